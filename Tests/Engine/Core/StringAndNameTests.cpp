@@ -1,0 +1,149 @@
+#include "CoreMinimal.h"
+
+#include <gtest/gtest.h>
+
+TEST(StringTests, EqualityOperatorIgnoresCaseButEqualsDoesNot)
+{
+	const FString Upper("HEAD");
+	EXPECT_TRUE(Upper == FString("head"));
+	EXPECT_FALSE(Upper.Equals("head"));
+	EXPECT_TRUE(Upper.Equals("head", ESearchCase::IgnoreCase));
+	EXPECT_FALSE(FString("head") == FString("heads"));
+	EXPECT_EQ(GetTypeHash(FString("Fixture")), GetTypeHash(FString("fIXTURE")));
+}
+
+TEST(StringTests, SearchingIgnoresCaseByDefault)
+{
+	const FString Text("Spotlight_01.CV");
+	EXPECT_TRUE(Text.EndsWith(".cv"));
+	EXPECT_FALSE(Text.EndsWith(".cv", ESearchCase::CaseSensitive));
+	EXPECT_TRUE(Text.StartsWith("SPOT"));
+	EXPECT_EQ(Text.Find("light"), 4);
+	EXPECT_EQ(Text.Find("LIGHT", ESearchCase::CaseSensitive), INDEX_NONE);
+	EXPECT_EQ(FString("a.b.c").Find(".", ESearchCase::IgnoreCase, ESearchDir::FromEnd), 3);
+	EXPECT_EQ(FString("aXbxc").Replace("x", "-"), FString("a-b-c"));
+}
+
+TEST(StringTests, SlicingClampsInsteadOfReadingOutside)
+{
+	const FString Text("abcdef");
+	EXPECT_EQ(Text.Left(10), Text);
+	EXPECT_EQ(Text.Right(2), FString("ef"));
+	EXPECT_EQ(Text.Mid(4, 100), FString("ef"));
+	EXPECT_EQ(Text.Mid(-3, 4), FString("a"));
+	EXPECT_EQ(Text.LeftChop(2), FString("abcd"));
+	EXPECT_EQ(Text.RightChop(7), FString(""));
+	FString Left, Right;
+	ASSERT_TRUE(FString("key=value=x").Split("=", &Left, &Right));
+	EXPECT_EQ(Left, FString("key"));
+	EXPECT_EQ(Right, FString("value=x"));
+	TArray<FString> Parts;
+	EXPECT_EQ(FString("a,,b,").ParseIntoArray(Parts, ",", true), 2);
+	EXPECT_EQ(FString("a,,b,").ParseIntoArray(Parts, ",", false), 4);
+}
+
+TEST(StringTests, PrintfAndShortestFloat)
+{
+	EXPECT_EQ(FString::Printf("Unknown type '%i' for '%s'!", 22, "Spot 1"), FString("Unknown type '22' for 'Spot 1'!"));
+	EXPECT_EQ(FString::SanitizeFloat(0.1), FString("0.1"));
+	EXPECT_EQ(FString::SanitizeFloat(static_cast<double>(0.1f)), FString("0.10000000149011612"));
+}
+
+TEST(NameTests, NamesCompareIgnoringCaseAndKeepTheirSpelling)
+{
+	const FName Lower("fixture");
+	const FName Upper("FIXTURE");
+	EXPECT_EQ(Lower, Upper);
+	EXPECT_EQ(Lower.ToString().ToStdString(), "fixture");
+	EXPECT_EQ(Upper.ToString().ToStdString(), "FIXTURE");
+	EXPECT_NE(Lower, FName("fixtures"));
+	EXPECT_EQ(GetTypeHash(Lower), GetTypeHash(Upper));
+}
+
+TEST(NameTests, NoneIsEmptyAndPrintsNone)
+{
+	EXPECT_TRUE(FName().IsNone());
+	EXPECT_TRUE(FName("").IsNone());
+	EXPECT_EQ(FName(NAME_None).ToString().ToStdString(), "None");
+	EXPECT_EQ(FName("none"), FName(NAME_None));
+}
+
+TEST(NameTests, ObjectNameValidationNamesTheCharacter)
+{
+	FText Reason;
+	EXPECT_TRUE(FName("Good_Name1").IsValidXName(INVALID_OBJECTNAME_CHARACTERS, &Reason));
+	EXPECT_FALSE(FName("../Escape").IsValidXName(INVALID_OBJECTNAME_CHARACTERS, &Reason));
+	EXPECT_NE(Reason.ToString().Find("'.'"), INDEX_NONE);
+	EXPECT_FALSE(FName(NAME_None).IsValidXName(INVALID_OBJECTNAME_CHARACTERS, &Reason));
+}
+
+TEST(ContainerTests, MapKeepsInsertionOrderAndReplacesOnAdd)
+{
+	TMap<FName, int32> Map;
+	Map.Add("b", 1);
+	Map.Add("a", 2);
+	Map.Add("B", 3); // same key as "b" for names
+	ASSERT_EQ(Map.Num(), 2);
+	TArray<FName> Keys;
+	Map.GetKeys(Keys);
+	EXPECT_EQ(Keys[0], FName("b"));
+	EXPECT_EQ(Keys[1], FName("a"));
+	EXPECT_EQ(Map.FindRef("b"), 3);
+	EXPECT_EQ(Map.Find("c"), nullptr);
+}
+
+TEST(ContainerTests, MapSurvivesManyRemovalsInOrder)
+{
+	TMap<int32, int32> Map;
+	for (int32 Index = 0; Index < 1000; ++Index)
+	{
+		Map.Add(Index, Index * 2);
+	}
+	for (int32 Index = 0; Index < 1000; Index += 3)
+	{
+		EXPECT_EQ(Map.Remove(Index), 1);
+	}
+	EXPECT_EQ(Map.Remove(0), 0);
+	int32 Previous = -1;
+	int32 Count = 0;
+	for (const auto& Pair : Map)
+	{
+		EXPECT_GT(Pair.Key, Previous);
+		EXPECT_NE(Pair.Key % 3, 0);
+		EXPECT_EQ(Pair.Value, Pair.Key * 2);
+		Previous = Pair.Key;
+		++Count;
+	}
+	EXPECT_EQ(Count, Map.Num());
+	EXPECT_EQ(*Map.Find(998), 1996);
+}
+
+TEST(ContainerTests, StringSetIgnoresCase)
+{
+	TSet<FString> Names{"Spot 1", "spot 1", "Wash"};
+	EXPECT_EQ(Names.Num(), 2);
+	EXPECT_TRUE(Names.Contains("SPOT 1"));
+}
+
+TEST(ContainerTests, ArrayOutOfBoundsIsFatal)
+{
+	TArray<int32> Values{1, 2, 3};
+	EXPECT_EQ(Values.Find(3), 2);
+	EXPECT_DEATH((void)Values[3], "out of bounds");
+}
+
+TEST(AssertionTests, EnsureReportsEveryFailureButReturnsAndContinues)
+{
+	int32 Failures = 0;
+	const int32 Handle = FDebug::AddEnsureListener([&Failures](const char*, const char*) { ++Failures; });
+	FLog::SetConsoleOutputEnabled(false);
+	for (int32 Index = 0; Index < 3; ++Index)
+	{
+		const bool bResult = ensureMsgf(Index < 0, "index %d", Index);
+		EXPECT_FALSE(bResult);
+	}
+	FLog::SetConsoleOutputEnabled(true);
+	FDebug::RemoveEnsureListener(Handle);
+	EXPECT_EQ(Failures, 3);
+	EXPECT_TRUE(ensure(true));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Records every failed ensure while it lives (also repeats of a site that no longer logs).
+class FEnsureCapture
+{
+public:
+	FEnsureCapture();
+	~FEnsureCapture();
+	FEnsureCapture(const FEnsureCapture&) = delete;
+	FEnsureCapture& operator=(const FEnsureCapture&) = delete;
+
+	int32 Count() const { return static_cast<int32>(Messages.size()); }
+	const std::vector<std::string>& GetMessages() const { return Messages; }
+
+private:
+	std::vector<std::string> Messages;
+	int32 Handle;
+};
+
+// Records every log line while it lives; the console stays quiet meanwhile.
+class FLogCapture : public FOutputDevice
+{
+public:
+	FLogCapture();
+	~FLogCapture() override;
+	void Serialize(const TCHAR* Message, ELogVerbosity::Type Verbosity, const TCHAR* Category) override;
+
+	bool Contains(const std::string& Text) const;
+	int32 CountAtOrAbove(ELogVerbosity::Type Verbosity) const;
+
+	struct FLine
+	{
+		std::string Category;
+		ELogVerbosity::Type Verbosity;
+		std::string Message;
+	};
+	std::vector<FLine> Lines;
+};
+
+// A fresh directory under the system temporary folder, removed with everything in it.
+class FTempDirectory
+{
+public:
+	FTempDirectory();
+	~FTempDirectory();
+	const std::filesystem::path& Path() const { return Root; }
+	FString operator/(const char* Relative) const { return FString((Root / Relative).string()); }
+	// Writes a file (creating folders) and returns its full path.
+	FString WriteFile(const char* Relative, const std::string& Bytes) const;
+
+private:
+	std::filesystem::path Root;
+};
+
+// Path of a file under Tests/Data.
+FString TestDataPath(const char* Relative);
