@@ -1,0 +1,187 @@
+#include "Misc/FileHelper.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+std::atomic<int64> GFileOpenCount{0};
+
+void AppendUtf8(std::string& Out, uint32 CodePoint)
+{
+	if (CodePoint < 0x80)
+	{
+		Out.push_back(static_cast<char>(CodePoint));
+	}
+	else if (CodePoint < 0x800)
+	{
+		Out.push_back(static_cast<char>(0xC0 | (CodePoint >> 6)));
+		Out.push_back(static_cast<char>(0x80 | (CodePoint & 0x3F)));
+	}
+	else if (CodePoint < 0x10000)
+	{
+		Out.push_back(static_cast<char>(0xE0 | (CodePoint >> 12)));
+		Out.push_back(static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F)));
+		Out.push_back(static_cast<char>(0x80 | (CodePoint & 0x3F)));
+	}
+	else
+	{
+		Out.push_back(static_cast<char>(0xF0 | (CodePoint >> 18)));
+		Out.push_back(static_cast<char>(0x80 | ((CodePoint >> 12) & 0x3F)));
+		Out.push_back(static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F)));
+		Out.push_back(static_cast<char>(0x80 | (CodePoint & 0x3F)));
+	}
+}
+
+std::string Utf16ToUtf8(const uint8* Buffer, int32 Size, bool bBigEndian)
+{
+	std::string Out;
+	Out.reserve(static_cast<SIZE_T>(Size / 2));
+	auto UnitAt = [&](int32 Index) -> uint32 {
+		const uint8 First = Buffer[Index];
+		const uint8 Second = Buffer[Index + 1];
+		return bBigEndian ? (uint32(First) << 8 | Second) : (uint32(Second) << 8 | First);
+	};
+	for (int32 Index = 0; Index + 1 < Size; Index += 2)
+	{
+		uint32 Unit = UnitAt(Index);
+		if (Unit >= 0xD800 && Unit <= 0xDBFF && Index + 3 < Size)
+		{
+			const uint32 Low = UnitAt(Index + 2);
+			if (Low >= 0xDC00 && Low <= 0xDFFF)
+			{
+				Unit = 0x10000 + ((Unit - 0xD800) << 10) + (Low - 0xDC00);
+				Index += 2;
+			}
+		}
+		AppendUtf8(Out, Unit);
+	}
+	return Out;
+}
+} // namespace
+
+bool FFileHelper::LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename)
+{
+	Result.Reset();
+	const int Descriptor = ::open(Filename, O_RDONLY | O_CLOEXEC);
+	if (Descriptor < 0)
+	{
+		return false;
+	}
+	++GFileOpenCount;
+	struct stat Status;
+	if (::fstat(Descriptor, &Status) != 0 || !S_ISREG(Status.st_mode))
+	{
+		::close(Descriptor);
+		return false;
+	}
+	Result.SetNum(static_cast<int32>(Status.st_size));
+	int64 Done = 0;
+	while (Done < Status.st_size)
+	{
+		const ssize_t Read = ::read(Descriptor, Result.GetData() + Done, static_cast<SIZE_T>(Status.st_size - Done));
+		if (Read < 0 && errno == EINTR)
+		{
+			continue;
+		}
+		if (Read <= 0)
+		{
+			::close(Descriptor);
+			Result.Empty();
+			return false;
+		}
+		Done += Read;
+	}
+	::close(Descriptor);
+	return true;
+}
+
+bool FFileHelper::LoadFileToString(FString& Result, const TCHAR* Filename)
+{
+	TArray<uint8> Bytes;
+	if (!LoadFileToArray(Bytes, Filename))
+	{
+		Result.Empty();
+		return false;
+	}
+	BufferToString(Result, Bytes.GetData(), Bytes.Num());
+	return true;
+}
+
+void FFileHelper::BufferToString(FString& Result, const uint8* Buffer, int32 Size)
+{
+	if (Size >= 2 && Buffer[0] == 0xFF && Buffer[1] == 0xFE)
+	{
+		Result = FString(Utf16ToUtf8(Buffer + 2, Size - 2, false));
+	}
+	else if (Size >= 2 && Buffer[0] == 0xFE && Buffer[1] == 0xFF)
+	{
+		Result = FString(Utf16ToUtf8(Buffer + 2, Size - 2, true));
+	}
+	else if (Size >= 3 && Buffer[0] == 0xEF && Buffer[1] == 0xBB && Buffer[2] == 0xBF)
+	{
+		Result = FString(reinterpret_cast<const char*>(Buffer + 3), Size - 3);
+	}
+	else
+	{
+		Result = FString(reinterpret_cast<const char*>(Buffer), Size);
+	}
+}
+
+bool FFileHelper::SaveArrayToFile(const uint8* Data, int64 Size, const TCHAR* Filename)
+{
+	namespace fs = std::filesystem;
+	const fs::path Target(Filename);
+	std::error_code Error;
+	if (Target.has_parent_path())
+	{
+		fs::create_directories(Target.parent_path(), Error);
+	}
+	std::random_device Random;
+	const fs::path Temporary = Target.string() + ".tmp" + std::to_string(Random());
+	const int Descriptor = ::open(Temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+	if (Descriptor < 0)
+	{
+		return false;
+	}
+	int64 Done = 0;
+	bool bOk = true;
+	while (Done < Size)
+	{
+		const ssize_t Written = ::write(Descriptor, Data + Done, static_cast<SIZE_T>(Size - Done));
+		if (Written < 0 && errno == EINTR)
+		{
+			continue;
+		}
+		if (Written <= 0)
+		{
+			bOk = false;
+			break;
+		}
+		Done += Written;
+	}
+	bOk = bOk && ::fsync(Descriptor) == 0;
+	bOk = (::close(Descriptor) == 0) && bOk;
+	bOk = bOk && std::rename(Temporary.c_str(), Target.c_str()) == 0;
+	if (!bOk)
+	{
+		fs::remove(Temporary, Error);
+	}
+	return bOk;
+}
+
+bool FFileHelper::SaveStringToFile(FStringView Text, const TCHAR* Filename)
+{
+	return SaveArrayToFile(reinterpret_cast<const uint8*>(Text.data()), static_cast<int64>(Text.size()), Filename);
+}
+
+int64 FFileHelper::GetFileOpenCount()
+{
+	return GFileOpenCount.load();
+}
