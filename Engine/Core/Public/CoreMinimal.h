@@ -3,6 +3,7 @@
 // The everyday vocabulary of engine and plugin code.
 
 #include "Containers/Array.h"
+#include "Containers/ArrayView.h"
 #include "Containers/Map.h"
 #include "Containers/Set.h"
 #include "Containers/UnrealString.h"

@@ -81,6 +81,12 @@ bool FFileHelper::LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename)
 		::close(Descriptor);
 		return false;
 	}
+	if (Status.st_size > INT32_MAX)
+	{
+		// Arrays are indexed by int32; a larger file cannot be held.
+		::close(Descriptor);
+		return false;
+	}
 	Result.SetNum(static_cast<int32>(Status.st_size));
 	int64 Done = 0;
 	while (Done < Status.st_size)
