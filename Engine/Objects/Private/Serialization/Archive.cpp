@@ -1,0 +1,111 @@
+#include "Serialization/Archive.h"
+
+#include <cstring>
+
+void FArchive::SetError(const FString& Reason)
+{
+	if (ErrorText.IsEmpty())
+	{
+		ErrorText = Reason.IsEmpty() ? FString("unknown error") : Reason;
+	}
+}
+
+void FArchive::SerializeName(FName& Name)
+{
+	if (IsLoading())
+	{
+		FString Text;
+		*this << Text;
+		Name = FName(Text);
+	}
+	else
+	{
+		FString Text = Name.IsNone() ? FString() : Name.ToString();
+		*this << Text;
+	}
+}
+
+FArchive& FArchive::operator<<(bool& Value)
+{
+	uint8 Byte = Value ? 1 : 0;
+	*this << Byte;
+	Value = Byte != 0;
+	return *this;
+}
+
+FArchive& FArchive::operator<<(FString& Value)
+{
+	int32 Length = Value.Len();
+	if (!SerializeCount(Length, 1))
+	{
+		Value.Empty();
+		return *this;
+	}
+	if (IsLoading())
+	{
+		std::string Text(static_cast<SIZE_T>(Length), '\0');
+		Serialize(Text.data(), Length);
+		Value = FString(std::move(Text));
+	}
+	else
+	{
+		Serialize(const_cast<char*>(*Value), Length);
+	}
+	return *this;
+}
+
+bool FArchive::SerializeCount(int32& Count, int64 MinBytesPerItem)
+{
+	*this << Count;
+	if (IsLoading() && (Count < 0 || (MinBytesPerItem > 0 && Count > Remaining() / MinBytesPerItem)))
+	{
+		SetError(FString::Printf("a count of %d does not fit the %lld bytes left", Count, static_cast<long long>(Remaining())));
+		Count = 0;
+		return false;
+	}
+	return !IsError();
+}
+
+void FMemoryWriter::Serialize(void* Data, int64 Length)
+{
+	if (Length <= 0)
+	{
+		return;
+	}
+	const int64 End = Position + Length;
+	if (End > Bytes.Num())
+	{
+		Bytes.SetNum(static_cast<int32>(End));
+	}
+	std::memcpy(Bytes.GetData() + Position, Data, static_cast<SIZE_T>(Length));
+	Position = End;
+}
+
+void FMemoryReader::Serialize(void* Out, int64 Length)
+{
+	if (Length <= 0)
+	{
+		return;
+	}
+	if (IsError() || Length > Size - Position)
+	{
+		SetError(FString::Printf("read of %lld bytes at offset %lld runs past the end (%lld bytes)",
+			static_cast<long long>(Length), static_cast<long long>(Position), static_cast<long long>(Size)));
+		std::memset(Out, 0, static_cast<SIZE_T>(Length));
+		Position = Size;
+		return;
+	}
+	std::memcpy(Out, Data + Position, static_cast<SIZE_T>(Length));
+	Position += Length;
+}
+
+void FMemoryReader::Seek(int64 InPosition)
+{
+	if (InPosition < 0 || InPosition > Size)
+	{
+		SetError(FString::Printf("seek to %lld outside %lld bytes", static_cast<long long>(InPosition), static_cast<long long>(Size)));
+		Position = Size;
+		return;
+	}
+	Position = InPosition;
+}

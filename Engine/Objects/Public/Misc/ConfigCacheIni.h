@@ -1,0 +1,41 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+// One ini file in the engine's format:
+//   [/Script/Module.Class]     a section
+//   Key=Value                  a value (a later line replaces an earlier one)
+//   +Key=Value                 appends to an array value
+//   -Key=Value                 removes that entry from an array value
+//   !Key=ClearArray            empties an array value
+//   ; comment                  also lines starting with #
+class FConfigFile
+{
+public:
+	// Missing file: an empty config. Malformed lines are skipped with a warning naming the line.
+	bool Read(const FString& Filename);
+	void ParseText(FStringView Text, const FString& SourceName = FString());
+
+	// Every value of the key in the order of the file (one per + line; one for a plain Key=).
+	const TArray<FString>* FindValues(const FString& Section, const FString& Key) const;
+	bool GetString(const FString& Section, const FString& Key, FString& OutValue) const;
+	bool HasSection(const FString& Section) const { return Sections.Contains(Section); }
+
+private:
+	TMap<FString, TMap<FString, TArray<FString>>> Sections;
+};
+
+// The config files of the project by config name ("EditorConfig" is DIR/Config/EditorConfig.ini),
+// read on first use.
+class FConfigCacheIni
+{
+public:
+	const FConfigFile& Find(FName ConfigName);
+	// Forgets what was read, so the next use reads the files again (the project directory changed).
+	void Reset() { Files.Empty(); }
+
+private:
+	TMap<FName, FConfigFile> Files;
+};
+
+extern FConfigCacheIni* GConfig;

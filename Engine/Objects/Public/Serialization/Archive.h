@@ -1,0 +1,89 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+#include <bit>
+
+static_assert(std::endian::native == std::endian::little, "saved files are little-endian and written as the host lays them out");
+
+// Both directions of binary saving through one interface, as the engine's archives: the same
+// code writes a value when saving and reads it back when loading. A reader never reads outside
+// its data: running past the end sets the error state and yields zeros.
+class FArchive
+{
+public:
+	virtual ~FArchive() = default;
+
+	bool IsLoading() const { return bLoading; }
+	bool IsSaving() const { return !bLoading; }
+	bool IsError() const { return !ErrorText.IsEmpty(); }
+	const FString& GetError() const { return ErrorText; }
+	// Keeps the first error: it is the one that explains the others.
+	void SetError(const FString& Reason);
+
+	virtual void Serialize(void* Data, int64 Length) = 0;
+	virtual int64 Tell() const = 0;
+	virtual void Seek(int64 Position) = 0;
+	virtual int64 TotalSize() const = 0;
+	int64 Remaining() const { return TotalSize() - Tell(); }
+
+	// Names go through a table of the archive when it has one, else as text.
+	virtual void SerializeName(FName& Name);
+
+	FArchive& operator<<(bool& Value);
+	FArchive& operator<<(int8& Value) { Serialize(&Value, 1); return *this; }
+	FArchive& operator<<(uint8& Value) { Serialize(&Value, 1); return *this; }
+	FArchive& operator<<(int16& Value) { Serialize(&Value, 2); return *this; }
+	FArchive& operator<<(uint16& Value) { Serialize(&Value, 2); return *this; }
+	FArchive& operator<<(int32& Value) { Serialize(&Value, 4); return *this; }
+	FArchive& operator<<(uint32& Value) { Serialize(&Value, 4); return *this; }
+	FArchive& operator<<(int64& Value) { Serialize(&Value, 8); return *this; }
+	FArchive& operator<<(uint64& Value) { Serialize(&Value, 8); return *this; }
+	FArchive& operator<<(float& Value) { Serialize(&Value, 4); return *this; }
+	FArchive& operator<<(double& Value) { Serialize(&Value, 8); return *this; }
+	FArchive& operator<<(FString& Value);
+	FArchive& operator<<(FName& Value) { SerializeName(Value); return *this; }
+
+	// Reads a length written before a block and checks it against what is left, so that a damaged
+	// length cannot make the reader allocate or read beyond the data.
+	bool SerializeCount(int32& Count, int64 MinBytesPerItem);
+
+protected:
+	explicit FArchive(bool bInLoading) : bLoading(bInLoading) {}
+
+private:
+	bool bLoading;
+	FString ErrorText;
+};
+
+// Writes into a byte array it owns (or one it is given).
+class FMemoryWriter : public FArchive
+{
+public:
+	explicit FMemoryWriter(TArray<uint8>& InBytes) : FArchive(false), Bytes(InBytes) {}
+	void Serialize(void* Data, int64 Length) override;
+	int64 Tell() const override { return Position; }
+	void Seek(int64 InPosition) override { Position = InPosition; }
+	int64 TotalSize() const override { return Bytes.Num(); }
+
+private:
+	TArray<uint8>& Bytes;
+	int64 Position = 0;
+};
+
+// Reads from bytes it does not own.
+class FMemoryReader : public FArchive
+{
+public:
+	FMemoryReader(const uint8* InData, int64 InSize) : FArchive(true), Data(InData), Size(InSize) {}
+	explicit FMemoryReader(const TArray<uint8>& Bytes) : FMemoryReader(Bytes.GetData(), Bytes.Num()) {}
+	void Serialize(void* Out, int64 Length) override;
+	int64 Tell() const override { return Position; }
+	void Seek(int64 InPosition) override;
+	int64 TotalSize() const override { return Size; }
+
+private:
+	const uint8* Data;
+	int64 Size;
+	int64 Position = 0;
+};

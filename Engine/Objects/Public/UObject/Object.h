@@ -1,0 +1,125 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "UObject/ObjectMacros.h"
+#include "UObject/WeakReferenceTarget.h"
+
+class FProperty;
+class UClass;
+class UPackage;
+template <typename T>
+class TReflectionDeclarer;
+
+// Declares the reflection entry points of a class; IMPLEMENT_CLASS defines them.
+#define DECLARE_CLASS(TClass, TSuperClass) \
+public: \
+	using ThisClass = TClass; \
+	using Super = TSuperClass; \
+	static UClass* StaticClass(); \
+	static void DeclareReflection(TReflectionDeclarer<TClass>& Declare);
+
+// What a property edit in the details view reports to the edited object.
+struct FPropertyChangedEvent
+{
+	enum class EChangeType
+	{
+		ValueSet,
+		ArrayAdd,
+		ArrayRemove,
+		ArrayClear,
+		Interactive,
+	};
+
+	explicit FPropertyChangedEvent(FProperty* InProperty, EChangeType InChangeType = EChangeType::ValueSet, FProperty* InMemberProperty = nullptr)
+		: Property(InProperty), MemberProperty(InMemberProperty ? InMemberProperty : InProperty), ChangeType(InChangeType)
+	{
+	}
+
+	FName GetPropertyName() const;
+	// The top-level member of the edited object that holds the changed value.
+	FName GetMemberPropertyName() const;
+
+	FProperty* Property;
+	FProperty* MemberProperty;
+	EChangeType ChangeType;
+};
+
+// Base of every engine object: a name inside an outer (ultimately a package), a class that
+// describes its reflected properties, flags, and a lifetime the object registry manages.
+// Destroying or deleting an object marks it garbage at once (IsValid turns false, weak pointers
+// stop resolving, its name is free again); its memory is freed at the next safe point
+// (CollectGarbage), so a raw pointer held during one call never dangles.
+class UObject : public FWeakReferenceTarget
+{
+	DECLARE_CLASS(UObject, UObject)
+
+	UObject();
+	virtual ~UObject();
+	UObject(const UObject&) = delete;
+	UObject& operator=(const UObject&) = delete;
+
+	FName GetFName() const { return NamePrivate; }
+	FString GetName() const { return NamePrivate.ToString(); }
+	UObject* GetOuter() const { return OuterPrivate; }
+	UClass* GetClass() const { return ClassPrivate; }
+	// The outermost object: the package the object is saved in.
+	UPackage* GetPackage() const;
+	UPackage* GetOutermost() const { return GetPackage(); }
+	// "/Game/Folder/Asset.Asset", "/Game/Folder/Asset.Asset:Inner".
+	virtual FString GetPathName() const;
+	// "ClassName /Game/Folder/Asset.Asset".
+	FString GetFullName() const;
+
+	EObjectFlags GetFlags() const { return FlagsPrivate; }
+	bool HasAnyFlags(EObjectFlags Mask) const { return (FlagsPrivate & Mask) != RF_NoFlags; }
+	void SetFlags(EObjectFlags Mask) { FlagsPrivate |= Mask; }
+	void ClearFlags(EObjectFlags Mask) { FlagsPrivate &= ~Mask; }
+	bool IsTemplate() const { return HasAnyFlags(RF_ClassDefaultObject | RF_ArchetypeObject); }
+
+	bool IsA(const UClass* SomeBase) const;
+	template <typename T>
+	bool IsA() const { return IsA(T::StaticClass()); }
+	bool IsInOuter(const UObject* SomeOuter) const;
+
+	bool IsGarbage() const { return bGarbage; }
+	// Marks this object and everything inside it garbage.
+	void MarkAsGarbage();
+
+	// Records the object in the open transaction (if it is transactional) and, when asked, marks
+	// its package dirty. Returns whether it was recorded.
+	virtual bool Modify(bool bAlwaysMarkDirty = true);
+	bool MarkPackageDirty() const;
+
+	virtual bool Rename(const TCHAR* NewName, UObject* NewOuter = nullptr);
+
+	// Called after the constructor, once the object is registered.
+	virtual void PostInitProperties() {}
+	// Called after the object's saved properties were loaded.
+	virtual void PostLoad() {}
+	// Called after a property was edited in the details view.
+	virtual void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) {}
+	virtual void PreEditChange(FProperty* PropertyAboutToChange) {}
+	// Saves and loads the object's data: its reflected properties, tagged by name and type.
+	virtual void Serialize(class FArchive& Ar);
+
+	// Reads the properties marked config from the class's config file.
+	void LoadConfig();
+
+private:
+	friend struct FObjectRegistryAccess;
+
+	FName NamePrivate;
+	UObject* OuterPrivate = nullptr;
+	UClass* ClassPrivate = nullptr;
+	EObjectFlags FlagsPrivate = RF_NoFlags;
+	bool bGarbage = false;
+};
+
+// Non-null and not garbage: the object may be used.
+inline bool IsValid(const UObject* Object)
+{
+	return Object != nullptr && !Object->IsGarbage();
+}
+
+#define CORVANE_STRINGIFY_INNER(x) #x
+#define CORVANE_STRINGIFY(x) CORVANE_STRINGIFY_INNER(x)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Templates/TypeHash.h"
+
+#include <cstddef>
+#include <type_traits>
+
+// A hard object reference held by a reflected member.
+template <typename T>
+class TObjectPtr
+{
+public:
+	using ElementType = T;
+
+	TObjectPtr() = default;
+	TObjectPtr(std::nullptr_t) {}
+	TObjectPtr(T* InPtr) : Ptr(InPtr) {}
+	template <typename U>
+		requires std::is_convertible_v<U*, T*>
+	TObjectPtr(const TObjectPtr<U>& Other) : Ptr(Other.Get())
+	{
+	}
+
+	T* Get() const { return Ptr; }
+	operator T*() const { return Ptr; }
+	T* operator->() const { return Ptr; }
+	T& operator*() const { return *Ptr; }
+
+	template <typename U>
+	bool operator==(const TObjectPtr<U>& Other) const { return Ptr == Other.Get(); }
+	bool operator==(const T* Other) const { return Ptr == Other; }
+	bool operator==(std::nullptr_t) const { return Ptr == nullptr; }
+
+private:
+	T* Ptr = nullptr;
+};
+
+template <typename T>
+uint32 GetTypeHash(const TObjectPtr<T>& Ptr)
+{
+	return GetTypeHash(Ptr.Get());
+}

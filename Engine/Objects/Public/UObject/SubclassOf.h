@@ -1,0 +1,27 @@
+#pragma once
+
+#include "UObject/Class.h"
+
+// A class reference limited to T and its subclasses; a class outside that hierarchy reads as null.
+template <typename T>
+class TSubclassOf
+{
+public:
+	TSubclassOf() = default;
+	TSubclassOf(std::nullptr_t) {}
+	TSubclassOf(UClass* InClass) : Class(InClass) {}
+
+	UClass* Get() const { return Class && Class->IsChildOf(T::StaticClass()) ? Class : nullptr; }
+	operator UClass*() const { return Get(); }
+	UClass* operator->() const { return Get(); }
+	T* GetDefaultObject() const
+	{
+		UClass* Valid = Get();
+		return Valid ? static_cast<T*>(Valid->GetDefaultObject()) : nullptr;
+	}
+
+	bool operator==(const TSubclassOf& Other) const { return Class == Other.Class; }
+
+private:
+	UClass* Class = nullptr;
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "UObject/Class.h"
+#include "UObject/Package.h"
+
+#include <functional>
+
+// Creates an object of Class (or a subclass of it) named Name inside Outer. A null outer puts it
+// in the transient package; a None name picks a unique one. An existing live object with the
+// same name in the same outer is a programming error (checked).
+UObject* StaticConstructObject(UClass* Class, UObject* Outer, FName Name = NAME_None, EObjectFlags Flags = RF_NoFlags);
+
+template <typename T>
+T* NewObject(UObject* Outer = nullptr, UClass* Class = T::StaticClass(), FName Name = NAME_None, EObjectFlags Flags = RF_NoFlags)
+{
+	check(Class && Class->IsChildOf(T::StaticClass()));
+	return static_cast<T*>(StaticConstructObject(Class, Outer, Name, Flags));
+}
+
+template <typename T>
+T* NewObject(UObject* Outer, FName Name, EObjectFlags Flags = RF_NoFlags)
+{
+	return NewObject<T>(Outer, T::StaticClass(), Name, Flags);
+}
+
+UPackage* GetTransientPackage();
+// Finds the package of that name or creates an empty one.
+UPackage* CreatePackage(const TCHAR* PackageName);
+UPackage* FindPackage(const TCHAR* PackageName);
+
+// Finds a live object. With an outer, Name is the object's name inside it; without one, Name is a
+// full path ("/Game/Folder/Asset.Asset", "/Script/Module.Class"). Never loads.
+UObject* StaticFindObject(UClass* Class, UObject* Outer, FStringView Name);
+
+template <typename T>
+T* FindObject(UObject* Outer, FStringView Name)
+{
+	return static_cast<T*>(StaticFindObject(T::StaticClass(), Outer, Name));
+}
+
+// Finds the object or loads its package; null when it cannot be found or is of another class.
+UObject* StaticLoadObject(UClass* Class, UObject* Outer, FStringView Path);
+UClass* StaticLoadClass(UClass* BaseClass, UObject* Outer, FStringView Path);
+
+template <typename T>
+T* LoadObject(UObject* Outer, FStringView Path)
+{
+	return static_cast<T*>(StaticLoadObject(T::StaticClass(), Outer, Path));
+}
+
+// Loading packages is the asset layer's job; it installs the loader at start-up.
+using FPackageLoader = std::function<UPackage*(const FString& LongPackageName)>;
+void SetPackageLoader(FPackageLoader Loader);
+UPackage* LoadPackage(const FString& LongPackageName);
+
+template <typename T>
+T* Cast(UObject* Object)
+{
+	return Object && Object->IsA(T::StaticClass()) ? static_cast<T*>(Object) : nullptr;
+}
+
+template <typename T>
+const T* Cast(const UObject* Object)
+{
+	return Object && Object->IsA(T::StaticClass()) ? static_cast<const T*>(Object) : nullptr;
+}
+
+template <typename T>
+T* CastChecked(UObject* Object)
+{
+	T* Result = Cast<T>(Object);
+	checkf(Result != nullptr, "Cast of %s to %s failed", Object ? *Object->GetPathName() : "nullptr", *T::StaticClass()->GetName());
+	return Result;
+}
+
+FName MakeUniqueObjectName(UObject* Outer, UClass* Class, FName BaseName = NAME_None);
+
+void GetObjectsOfClass(const UClass* Class, TArray<UObject*>& OutObjects, bool bIncludeDerivedClasses = true);
+void GetObjectsWithOuter(const UObject* Outer, TArray<UObject*>& OutObjects, bool bIncludeNestedObjects = true);
+
+template <typename T>
+TArray<T*> GetObjectsOfClass()
+{
+	TArray<UObject*> Objects;
+	GetObjectsOfClass(T::StaticClass(), Objects);
+	TArray<T*> Result;
+	Result.Reserve(Objects.Num());
+	for (UObject* Object : Objects)
+	{
+		Result.Add(static_cast<T*>(Object));
+	}
+	return Result;
+}
+
+// The safe point: frees the objects marked garbage, after clearing every reflected reference
+// that still points at one of them. Returns the number of objects freed.
+int32 CollectGarbage();
+
+// Registers the native classes of every loaded library (call once at start-up, and after
+// loading more code).
+void ProcessNewlyLoadedUObjects();
+
+// Names the native module a reflected type belongs to ("/Script/<Module>").
+#ifndef CORVANE_MODULE_NAME
+#define CORVANE_MODULE_NAME "Unknown"
+#endif
