@@ -1,46 +1,34 @@
 #include "Misc/DateTime.h"
 
+#include "ScopedEnvironmentVariable.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
-#include <optional>
-#include <string>
 
 namespace
 {
 // The same tick count other platforms that count from year 1 use for 1970-01-01.
 constexpr int64 UnixEpochTicks = 621'355'968'000'000'000;
 
-// Sets the process time zone for the life of the scope.
+// Sets the process time zone for the life of the scope; the C library reads it again at tzset.
 class FScopedTimeZone
 {
 public:
 	explicit FScopedTimeZone(const char* Zone)
 	{
-		if (const char* Previous = std::getenv("TZ"))
-		{
-			PreviousZone = Previous;
-		}
-		setenv("TZ", Zone, 1);
+		Variable.emplace("TZ", Zone);
 		tzset();
 	}
 	~FScopedTimeZone()
 	{
-		if (PreviousZone)
-		{
-			setenv("TZ", PreviousZone->c_str(), 1);
-		}
-		else
-		{
-			unsetenv("TZ");
-		}
+		Variable.reset();
 		tzset();
 	}
 
 private:
-	std::optional<std::string> PreviousZone;
+	std::optional<FScopedEnvironmentVariable> Variable;
 };
 
 int64 SystemClockTicks()
