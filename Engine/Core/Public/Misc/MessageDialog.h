@@ -94,6 +94,7 @@ struct FMessageDialog
 	static EAppReturnType::Type Open(EAppMsgType::Type MessageType, const FText& Message, const FText& Title);
 
 	// Installs a backend, which must outlive its installation; nullptr restores the default one.
+	// Backends are installed and dialogs opened on one thread, the game thread.
 	static void SetBackend(IMessageDialogBackend* Backend);
 	static IMessageDialogBackend& GetBackend();
 	// The console backend used when no other is installed.

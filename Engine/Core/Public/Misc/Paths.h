@@ -37,7 +37,7 @@ struct FPaths
 	static bool IsRelative(const FString& InPath);
 
 	// A relative path is taken from the current directory (or BasePath); the result is normalized
-	// and its "." and ".." parts collapsed.
+	// and its "." and ".." parts collapsed (left as they are when ".." would climb above the root).
 	static FString ConvertRelativePathToFull(const FString& InPath);
 	static FString ConvertRelativePathToFull(const FString& BasePath, const FString& InPath);
 
