@@ -1,0 +1,48 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+// Tells whether the object it was taken from is still alive, without keeping it alive.
+class FWeakReferenceHandle
+{
+public:
+	FWeakReferenceHandle() = default;
+
+	bool IsAlive() const
+	{
+		const std::shared_ptr<std::atomic<bool>> Token = AliveToken.lock();
+		return Token && Token->load(std::memory_order_acquire);
+	}
+
+private:
+	friend class FWeakReferenceTarget;
+	explicit FWeakReferenceHandle(std::weak_ptr<std::atomic<bool>> InAliveToken) : AliveToken(std::move(InAliveToken)) {}
+
+	std::weak_ptr<std::atomic<bool>> AliveToken;
+};
+
+// Base of objects that others may refer to weakly: delegate bindings made with BindUObject or
+// BindWeakLambda, and the object system's weak pointers. An object's lifetime can end before its
+// memory is freed: the object system calls EndLifetime when it destroys an object or marks it as
+// garbage and frees the memory later, and every weak reference sees the end at once.
+class FWeakReferenceTarget
+{
+public:
+	FWeakReferenceTarget() : AliveToken(std::make_shared<std::atomic<bool>>(true)) {}
+	// A copy is another object with a lifetime of its own; assigning does not change whose
+	// lifetime an object has.
+	FWeakReferenceTarget(const FWeakReferenceTarget&) : FWeakReferenceTarget() {}
+	FWeakReferenceTarget& operator=(const FWeakReferenceTarget&) { return *this; }
+
+	FWeakReferenceHandle GetWeakReferenceHandle() const { return FWeakReferenceHandle(AliveToken); }
+
+protected:
+	// Not virtual: objects are never deleted through this base.
+	~FWeakReferenceTarget() { EndLifetime(); }
+
+	void EndLifetime() { AliveToken->store(false, std::memory_order_release); }
+
+private:
+	std::shared_ptr<std::atomic<bool>> AliveToken;
+};
