@@ -20,7 +20,7 @@ const char* const ProjectDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
 	<?editor hint?>
 	<LAYER Name="Second">Front &lt;wash&gt;<![CDATA[ <raw> ]]></LAYER>
 	trailing text
-	<Group><Layer Name="Nested"/></Group>
+	<Group>before<Layer Name="Nested"/>after</Group>
 </Project>)";
 
 // The element tree as text, for example "r(a(b),c)", walked through the first-child and
@@ -105,6 +105,7 @@ TEST(XmlFileTests, ChildrenAreOnlyTheElementsInDocumentOrder)
 	const FXmlNode* Second = Root->GetFirstChildNode()->GetNextNode();
 	EXPECT_EQ(Second->GetContent().ToStdString(), "Front <wash> <raw> ");
 	EXPECT_EQ(Root->GetFirstChildNode()->GetContent().ToStdString(), "");
+	EXPECT_EQ(Root->FindChildNode("Group")->GetContent().ToStdString(), "beforeafter");
 }
 
 TEST(XmlFileTests, SiblingLinksSkipWholeSubtrees)

@@ -6,13 +6,17 @@
 
 namespace
 {
+// The node itself or its first following sibling that is an element; an empty node if none.
 pugi::xml_node NextElement(pugi::xml_node Node)
 {
-	while (Node && Node.type() != pugi::node_element)
+	for (;; Node = Node.next_sibling())
 	{
-		Node = Node.next_sibling();
+		const pugi::xml_node_type Type = Node.type();
+		if (Type == pugi::node_element || Type == pugi::node_null)
+		{
+			return Node;
+		}
 	}
-	return Node;
 }
 
 // pugixml accepts several top-level elements, and in fragment mode keeps top-level text where
@@ -70,10 +74,12 @@ bool FXmlFile::Parse(bool bDetectEncoding)
 {
 	Document = MakeUnique<pugi::xml_document>();
 	// A string handed in is already UTF-8; bytes from a file may carry a UTF-16 byte order mark,
-	// which pugixml recognises and converts from. Fragment mode only so that stray top-level text
-	// is kept, to be refused below.
-	const pugi::xml_parse_result Result = Document->load_buffer_inplace(Buffer.GetData(), Buffer.size(),
-		pugi::parse_default | pugi::parse_fragment, bDetectEncoding ? pugi::encoding_auto : pugi::encoding_utf8);
+	// which pugixml recognises and converts from. An element's leading text is kept as its value
+	// rather than as a node of its own, which spares a node per text element. Fragment mode only
+	// so that stray top-level text is kept, to be refused below.
+	const uint32 Options = pugi::parse_default | pugi::parse_embed_pcdata | pugi::parse_fragment;
+	const pugi::xml_parse_result Result = Document->load_buffer_inplace(Buffer.GetData(), Buffer.size(), Options,
+		bDetectEncoding ? pugi::encoding_auto : pugi::encoding_utf8);
 	if (!Result)
 	{
 		LastError = FString::Printf("%s at offset %lld", Result.description(), static_cast<long long>(Result.offset));
@@ -94,12 +100,17 @@ bool FXmlFile::Parse(bool bDetectEncoding)
 
 void FXmlFile::BuildNodeIndex()
 {
+	// Elements rarely take fewer than this many bytes of text each; reserving from the text size
+	// spares the array its regrowth on large files, and a denser file just grows it as usual.
+	constexpr SIZE_T MinBytesPerElementGuess = 32;
+	Nodes.Reserve(static_cast<int32>(Buffer.size() / MinBytesPerElementGuess));
+
 	// A pre-order walk that climbs back through parent links instead of recursing, so that a
 	// deeply nested document cannot exhaust the stack. Ancestors holds the index of every open
 	// ancestor of the current node.
 	TArray<int32> Ancestors;
 	pugi::xml_node Node = Document->document_element();
-	int32 Current = Nodes.Add(FXmlNode(Node.internal_object()));
+	int32 Current = Nodes.Emplace(FXmlNode(Node.internal_object(), Node.name()));
 	for (;;)
 	{
 		if (const pugi::xml_node Child = NextElement(Node.first_child()))
@@ -107,7 +118,7 @@ void FXmlFile::BuildNodeIndex()
 			Nodes[Current].bHasChildren = true;
 			Ancestors.Add(Current);
 			Node = Child;
-			Current = Nodes.Add(FXmlNode(Node.internal_object()));
+			Current = Nodes.Emplace(FXmlNode(Node.internal_object(), Node.name()));
 			continue;
 		}
 		for (;;)
@@ -119,7 +130,7 @@ void FXmlFile::BuildNodeIndex()
 			}
 			if (const pugi::xml_node Sibling = NextElement(Node.next_sibling()))
 			{
-				const int32 SiblingIndex = Nodes.Add(FXmlNode(Sibling.internal_object()));
+				const int32 SiblingIndex = Nodes.Emplace(FXmlNode(Sibling.internal_object(), Sibling.name()));
 				Nodes[Current].NextSiblingOffset = SiblingIndex - Current;
 				Node = Sibling;
 				Current = SiblingIndex;

@@ -21,15 +21,19 @@ bool NameMatches(const pugi::char_t* Name, FStringView Wanted)
 
 FString FXmlNode::GetTag() const
 {
-	return FString(pugi::xml_node(Element).name());
+	return FString(Tag);
 }
 
 FString FXmlNode::GetContent() const
 {
-	FString Content;
-	for (const pugi::xml_node Child : pugi::xml_node(Element).children())
+	// The document is parsed with the leading text of an element kept as the element's value;
+	// any text after a child element or a CDATA section is a node of its own.
+	const pugi::xml_node Node(Element);
+	FString Content(Node.value());
+	for (pugi::xml_node Child = Node.first_child(); Child; Child = Child.next_sibling())
 	{
-		if (Child.type() == pugi::node_pcdata || Child.type() == pugi::node_cdata)
+		const pugi::xml_node_type Type = Child.type();
+		if (Type == pugi::node_pcdata || Type == pugi::node_cdata)
 		{
 			Content += Child.value();
 		}
@@ -37,11 +41,11 @@ FString FXmlNode::GetContent() const
 	return Content;
 }
 
-FString FXmlNode::GetAttribute(FStringView Tag) const
+FString FXmlNode::GetAttribute(FStringView Name) const
 {
-	for (const pugi::xml_attribute Attribute : pugi::xml_node(Element).attributes())
+	for (pugi::xml_attribute Attribute = pugi::xml_node(Element).first_attribute(); Attribute; Attribute = Attribute.next_attribute())
 	{
-		if (NameMatches(Attribute.name(), Tag))
+		if (NameMatches(Attribute.name(), Name))
 		{
 			return FString(Attribute.value());
 		}
@@ -52,18 +56,18 @@ FString FXmlNode::GetAttribute(FStringView Tag) const
 TArray<FXmlAttribute> FXmlNode::GetAttributes() const
 {
 	TArray<FXmlAttribute> Attributes;
-	for (const pugi::xml_attribute Attribute : pugi::xml_node(Element).attributes())
+	for (pugi::xml_attribute Attribute = pugi::xml_node(Element).first_attribute(); Attribute; Attribute = Attribute.next_attribute())
 	{
 		Attributes.Emplace(FString(Attribute.name()), FString(Attribute.value()));
 	}
 	return Attributes;
 }
 
-const FXmlNode* FXmlNode::FindChildNode(FStringView Tag) const
+const FXmlNode* FXmlNode::FindChildNode(FStringView Name) const
 {
-	for (const FXmlNode* Child : GetChildrenNodes())
+	for (const FXmlNode* Child = GetFirstChildNode(); Child; Child = Child->GetNextNode())
 	{
-		if (NameMatches(pugi::xml_node(Child->Element).name(), Tag))
+		if (NameMatches(Child->Tag, Name))
 		{
 			return Child;
 		}

@@ -60,11 +60,11 @@ public:
 	// The element's own text: its text and CDATA children, joined in document order.
 	FString GetContent() const;
 	// The value of the attribute whose name matches ignoring case; empty when there is none.
-	FString GetAttribute(FStringView Tag) const;
+	FString GetAttribute(FStringView Name) const;
 	TArray<FXmlAttribute> GetAttributes() const;
 
 	// The first child element whose tag matches ignoring case, or null.
-	const FXmlNode* FindChildNode(FStringView Tag) const;
+	const FXmlNode* FindChildNode(FStringView Name) const;
 	const FXmlNode* GetFirstChildNode() const { return bHasChildren ? this + 1 : nullptr; }
 	const FXmlNode* GetNextNode() const { return NextSiblingOffset != 0 ? this + NextSiblingOffset : nullptr; }
 	FXmlNodeRange GetChildrenNodes() const { return FXmlNodeRange(GetFirstChildNode()); }
@@ -72,14 +72,17 @@ public:
 private:
 	friend class FXmlFile;
 
-	explicit FXmlNode(pugi::xml_node_struct* InElement) : Element(InElement) {}
+	FXmlNode(pugi::xml_node_struct* InElement, const char* InTag) : Element(InElement), Tag(InTag) {}
 
 	// Nodes sit in one flat array in document order (a pre-order walk), so the first child of a
 	// node, when it has any, is the very next entry and the next sibling follows the node's whole
 	// subtree. Links are offsets from this entry rather than pointers, which keeps them correct
 	// while the array grows and lets the whole index be built in one pass with no allocation per
-	// node.
+	// node. pugixml is reached through calls into its library, so the walks and the tag
+	// comparisons that readers make all the time stay inside this array; only attributes and text
+	// are read from pugixml's own nodes.
 	pugi::xml_node_struct* Element;
+	const char* Tag;
 	int32 NextSiblingOffset = 0;
 	bool bHasChildren = false;
 };
