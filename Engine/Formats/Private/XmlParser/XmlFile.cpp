@@ -1,0 +1,143 @@
+#include "XmlParser/XmlFile.h"
+
+#include "Misc/FileHelper.h"
+
+#include <pugixml.hpp>
+
+namespace
+{
+// The node itself or its first following sibling that is an element; an empty node if none.
+pugi::xml_node NextElement(pugi::xml_node Node)
+{
+	for (;; Node = Node.next_sibling())
+	{
+		const pugi::xml_node_type Type = Node.type();
+		if (Type == pugi::node_element || Type == pugi::node_null)
+		{
+			return Node;
+		}
+	}
+}
+
+// pugixml accepts several top-level elements, and in fragment mode keeps top-level text where
+// it can be seen; a well-formed document has exactly one element at the top and no text beside it.
+// Returns what is wrong, or null.
+const char* FindTopLevelError(const pugi::xml_document& Document)
+{
+	int32 Elements = 0;
+	for (const pugi::xml_node Child : Document.children())
+	{
+		if (Child.type() != pugi::node_element)
+		{
+			return "Text outside the document element";
+		}
+		++Elements;
+	}
+	return Elements == 0 ? "No document element found" : (Elements > 1 ? "More than one document element" : nullptr);
+}
+} // namespace
+
+FXmlFile::FXmlFile() = default;
+
+FXmlFile::FXmlFile(const FString& InFileOrBuffer, EConstructMethod::Type ConstructMethod)
+{
+	LoadFile(InFileOrBuffer, ConstructMethod);
+}
+
+FXmlFile::~FXmlFile() = default;
+
+bool FXmlFile::LoadFile(const FString& InFileOrBuffer, EConstructMethod::Type ConstructMethod)
+{
+	Clear();
+	if (ConstructMethod == EConstructMethod::ConstructFromBuffer)
+	{
+		Buffer.assign(InFileOrBuffer.begin(), InFileOrBuffer.end());
+		return Parse(false);
+	}
+	if (!FFileHelper::LoadFileToArray(Buffer, *InFileOrBuffer))
+	{
+		LastError = FString::Printf("Failed to open or read the file '%s'", *InFileOrBuffer);
+		return false;
+	}
+	return Parse(true);
+}
+
+void FXmlFile::Clear()
+{
+	Nodes.Empty();
+	Document.reset();
+	Buffer.Empty();
+	LastError.Empty();
+}
+
+bool FXmlFile::Parse(bool bDetectEncoding)
+{
+	Document = MakeUnique<pugi::xml_document>();
+	// A string handed in is already UTF-8; bytes from a file may carry a UTF-16 byte order mark,
+	// which pugixml recognises and converts from. An element's leading text is kept as its value
+	// rather than as a node of its own, which spares a node per text element. Fragment mode only
+	// so that stray top-level text is kept, to be refused below.
+	const uint32 Options = pugi::parse_default | pugi::parse_embed_pcdata | pugi::parse_fragment;
+	const pugi::xml_parse_result Result = Document->load_buffer_inplace(Buffer.GetData(), Buffer.size(), Options,
+		bDetectEncoding ? pugi::encoding_auto : pugi::encoding_utf8);
+	if (!Result)
+	{
+		LastError = FString::Printf("%s at offset %lld", Result.description(), static_cast<long long>(Result.offset));
+	}
+	else if (const char* TopLevelError = FindTopLevelError(*Document))
+	{
+		LastError = TopLevelError;
+	}
+	else
+	{
+		BuildNodeIndex();
+		return true;
+	}
+	Document.reset();
+	Buffer.Empty();
+	return false;
+}
+
+void FXmlFile::BuildNodeIndex()
+{
+	// Elements rarely take fewer than this many bytes of text each; reserving from the text size
+	// spares the array its regrowth on large files, and a denser file just grows it as usual.
+	constexpr SIZE_T MinBytesPerElementGuess = 32;
+	Nodes.Reserve(static_cast<int32>(Buffer.size() / MinBytesPerElementGuess));
+
+	// A pre-order walk that climbs back through parent links instead of recursing, so that a
+	// deeply nested document cannot exhaust the stack. Ancestors holds the index of every open
+	// ancestor of the current node.
+	TArray<int32> Ancestors;
+	pugi::xml_node Node = Document->document_element();
+	int32 Current = Nodes.Emplace(FXmlNode(Node.internal_object(), Node.name()));
+	for (;;)
+	{
+		if (const pugi::xml_node Child = NextElement(Node.first_child()))
+		{
+			Nodes[Current].bHasChildren = true;
+			Ancestors.Add(Current);
+			Node = Child;
+			Current = Nodes.Emplace(FXmlNode(Node.internal_object(), Node.name()));
+			continue;
+		}
+		for (;;)
+		{
+			if (Ancestors.IsEmpty())
+			{
+				// Back at the document element: whatever follows it is not part of the tree.
+				return;
+			}
+			if (const pugi::xml_node Sibling = NextElement(Node.next_sibling()))
+			{
+				const int32 SiblingIndex = Nodes.Emplace(FXmlNode(Sibling.internal_object(), Sibling.name()));
+				Nodes[Current].NextSiblingOffset = SiblingIndex - Current;
+				Node = Sibling;
+				Current = SiblingIndex;
+				break;
+			}
+			Node = Node.parent();
+			Current = Ancestors.Pop();
+		}
+	}
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Containers/UnrealString.h"
+#include "HAL/Platform.h"
+
+#include <vector>
+
+enum class EJsonPrintPolicy : uint8
+{
+	// One item per line, indented with tabs, the document ending in a newline.
+	Pretty,
+	// No whitespace at all.
+	Condensed,
+};
+
+// Writes one JSON document straight into a string, appending to what the string already holds.
+// Calls chain:
+//
+//	FJsonWriter(Text).BeginObject().Key("Name").WriteString(Name).Key("Count").WriteNumber(Count).EndObject();
+//
+// Numbers are written in their shortest form that reads back as the same value: a float as the
+// shortest text for that float, a double as the shortest text for that double, integers without
+// a decimal point. JSON cannot spell infinities and NaN, so they are written as null. Strings are
+// escaped as RFC 8259 asks and otherwise passed through as UTF-8. Calls out of order (a value in
+// an object without a key, an unbalanced End, a second top-level value) are programming errors
+// and stop the process.
+class FJsonWriter
+{
+public:
+	explicit FJsonWriter(FString& InOutput, EJsonPrintPolicy InPolicy = EJsonPrintPolicy::Pretty);
+
+	FJsonWriter& BeginObject();
+	FJsonWriter& EndObject();
+	FJsonWriter& BeginArray();
+	FJsonWriter& EndArray();
+	// Names the next value; every value inside an object needs one.
+	FJsonWriter& Key(FStringView Name);
+
+	FJsonWriter& WriteString(FStringView Value);
+	FJsonWriter& WriteNumber(double Value);
+	FJsonWriter& WriteNumber(float Value);
+	FJsonWriter& WriteNumber(int32 Value);
+	FJsonWriter& WriteNumber(uint32 Value);
+	FJsonWriter& WriteNumber(int64 Value);
+	FJsonWriter& WriteNumber(uint64 Value);
+	FJsonWriter& WriteBool(bool bValue);
+	FJsonWriter& WriteNull();
+
+	// True once a whole top-level value has been written.
+	bool IsComplete() const { return bComplete; }
+
+private:
+	struct FScope
+	{
+		bool bObject;
+		bool bHasItems;
+	};
+
+	FJsonWriter& WriteScalar(FStringView Text);
+	FJsonWriter& BeginScope(bool bObject, char Opening);
+	FJsonWriter& EndScope(bool bObject, char Closing);
+	void BeginValue();
+	void EndValue();
+	void BeginLine(SIZE_T Depth);
+	void WriteEscaped(FStringView Text);
+
+	std::string& Output;
+	std::vector<FScope> Scopes;
+	bool bPretty;
+	bool bKeyPending = false;
+	bool bComplete = false;
+};

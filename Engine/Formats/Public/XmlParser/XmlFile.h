@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Containers/Array.h"
+#include "Containers/UnrealString.h"
+#include "HAL/Platform.h"
+#include "Templates/SharedPointer.h"
+#include "XmlParser/XmlNode.h"
+
+namespace pugi
+{
+class xml_document;
+}
+
+namespace EConstructMethod
+{
+enum Type
+{
+	ConstructFromFile,
+	ConstructFromBuffer,
+};
+}
+
+// A parsed XML document. Files may be UTF-8 or UTF-16 (told apart by their byte order mark);
+// text is handed out as UTF-8. A document that is missing, unreadable or not well-formed has no
+// root node, and GetLastError says why.
+class FXmlFile
+{
+public:
+	FXmlFile();
+	explicit FXmlFile(const FString& InFileOrBuffer, EConstructMethod::Type ConstructMethod = EConstructMethod::ConstructFromFile);
+	~FXmlFile();
+	FXmlFile(const FXmlFile&) = delete;
+	FXmlFile& operator=(const FXmlFile&) = delete;
+
+	// Replaces whatever was loaded before. With ConstructFromBuffer the string is the document.
+	bool LoadFile(const FString& InFileOrBuffer, EConstructMethod::Type ConstructMethod = EConstructMethod::ConstructFromFile);
+	bool IsValid() const { return !Nodes.IsEmpty(); }
+	const FString& GetLastError() const { return LastError; }
+	// The document element, or null when nothing valid is loaded.
+	const FXmlNode* GetRootNode() const { return Nodes.IsEmpty() ? nullptr : &Nodes[0]; }
+	void Clear();
+
+private:
+	bool Parse(bool bDetectEncoding);
+	void BuildNodeIndex();
+
+	// Parsing happens in place, so the document points into this buffer.
+	TArray<uint8> Buffer;
+	TUniquePtr<pugi::xml_document> Document;
+	TArray<FXmlNode> Nodes;
+	FString LastError;
+};

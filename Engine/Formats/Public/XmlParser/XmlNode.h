@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Containers/Array.h"
+#include "Containers/UnrealString.h"
+#include "HAL/Platform.h"
+
+namespace pugi
+{
+struct xml_node_struct;
+}
+
+class FXmlAttribute
+{
+public:
+	FXmlAttribute(FString InTag, FString InValue) : Tag(std::move(InTag)), Value(std::move(InValue)) {}
+
+	const FString& GetTag() const { return Tag; }
+	const FString& GetValue() const { return Value; }
+
+private:
+	FString Tag;
+	FString Value;
+};
+
+class FXmlNode;
+
+// The child elements of a node, walked through the sibling links; nothing is copied.
+class FXmlNodeRange
+{
+public:
+	class FIterator
+	{
+	public:
+		explicit FIterator(const FXmlNode* InNode) : Node(InNode) {}
+		const FXmlNode* operator*() const { return Node; }
+		FIterator& operator++();
+		bool operator==(const FIterator& Other) const { return Node == Other.Node; }
+		bool operator!=(const FIterator& Other) const { return Node != Other.Node; }
+
+	private:
+		const FXmlNode* Node;
+	};
+
+	explicit FXmlNodeRange(const FXmlNode* InFirst) : First(InFirst) {}
+	FIterator begin() const { return FIterator(First); }
+	FIterator end() const { return FIterator(nullptr); }
+	bool IsEmpty() const { return First == nullptr; }
+
+private:
+	const FXmlNode* First;
+};
+
+// One element of a parsed document. Only elements are nodes: text, comments and processing
+// instructions are reached through GetContent or not at all. A node is valid while the FXmlFile
+// that made it lives.
+class FXmlNode
+{
+public:
+	FString GetTag() const;
+	// The element's own text: its text and CDATA children, joined in document order.
+	FString GetContent() const;
+	// The value of the attribute whose name matches ignoring case; empty when there is none.
+	FString GetAttribute(FStringView Name) const;
+	TArray<FXmlAttribute> GetAttributes() const;
+
+	// The first child element whose tag matches ignoring case, or null.
+	const FXmlNode* FindChildNode(FStringView Name) const;
+	const FXmlNode* GetFirstChildNode() const { return bHasChildren ? this + 1 : nullptr; }
+	const FXmlNode* GetNextNode() const { return NextSiblingOffset != 0 ? this + NextSiblingOffset : nullptr; }
+	FXmlNodeRange GetChildrenNodes() const { return FXmlNodeRange(GetFirstChildNode()); }
+
+private:
+	friend class FXmlFile;
+
+	FXmlNode(pugi::xml_node_struct* InElement, const char* InTag) : Element(InElement), Tag(InTag) {}
+
+	// Nodes sit in one flat array in document order (a pre-order walk), so the first child of a
+	// node, when it has any, is the very next entry and the next sibling follows the node's whole
+	// subtree. Links are offsets from this entry rather than pointers, which keeps them correct
+	// while the array grows and lets the whole index be built in one pass with no allocation per
+	// node. pugixml is reached through calls into its library, so the walks and the tag
+	// comparisons that readers make all the time stay inside this array; only attributes and text
+	// are read from pugixml's own nodes.
+	pugi::xml_node_struct* Element;
+	const char* Tag;
+	int32 NextSiblingOffset = 0;
+	bool bHasChildren = false;
+};
+
+inline FXmlNodeRange::FIterator& FXmlNodeRange::FIterator::operator++()
+{
+	Node = Node->GetNextNode();
+	return *this;
+}

@@ -1,0 +1,126 @@
+#include "Serialization/JsonWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace
+{
+std::string WriteCondensed(const std::function<void(FJsonWriter&)>& Write)
+{
+	FString Text;
+	FJsonWriter Writer(Text, EJsonPrintPolicy::Condensed);
+	Write(Writer);
+	EXPECT_TRUE(Writer.IsComplete());
+	return Text.ToStdString();
+}
+} // namespace
+
+TEST(JsonWriterTests, NumbersAreWrittenInTheirShortestRoundTripForm)
+{
+	struct FCase
+	{
+		std::function<void(FJsonWriter&)> Write;
+		const char* Expected;
+	};
+	const FCase Cases[] = {
+		{[](FJsonWriter& W) { W.WriteNumber(0.1); }, "0.1"},
+		{[](FJsonWriter& W) { W.WriteNumber(0.1f); }, "0.1"},
+		{[](FJsonWriter& W) { W.WriteNumber(static_cast<double>(0.1f)); }, "0.10000000149011612"},
+		{[](FJsonWriter& W) { W.WriteNumber(1.0); }, "1"},
+		{[](FJsonWriter& W) { W.WriteNumber(-0.0); }, "-0"},
+		{[](FJsonWriter& W) { W.WriteNumber(1e21); }, "1e+21"},
+		{[](FJsonWriter& W) { W.WriteNumber(5e-324); }, "5e-324"},
+		{[](FJsonWriter& W) { W.WriteNumber(std::numeric_limits<double>::max()); }, "1.7976931348623157e+308"},
+		{[](FJsonWriter& W) { W.WriteNumber(std::numeric_limits<float>::max()); }, "3.4028235e+38"},
+		{[](FJsonWriter& W) { W.WriteNumber(16777216.0f); }, "16777216"},
+		{[](FJsonWriter& W) { W.WriteNumber(-42); }, "-42"},
+		{[](FJsonWriter& W) { W.WriteNumber(4294967295u); }, "4294967295"},
+		{[](FJsonWriter& W) { W.WriteNumber(std::numeric_limits<int64>::min()); }, "-9223372036854775808"},
+		{[](FJsonWriter& W) { W.WriteNumber(std::numeric_limits<uint64>::max()); }, "18446744073709551615"},
+		{[](FJsonWriter& W) { W.WriteNumber(std::numeric_limits<double>::quiet_NaN()); }, "null"},
+		{[](FJsonWriter& W) { W.WriteNumber(-std::numeric_limits<float>::infinity()); }, "null"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_EQ(WriteCondensed(Case.Write), Case.Expected);
+	}
+}
+
+TEST(JsonWriterTests, StringsAndKeysAreEscapedAsJsonAsks)
+{
+	struct FCase
+	{
+		std::string Text;
+		const char* Expected;
+	};
+	const FCase Cases[] = {
+		{"plain", R"("plain")"},
+		{"", R"("")"},
+		{"say \"hi\" \\ done", R"("say \"hi\" \\ done")"},
+		{"\n\r\t\b\f", R"("\n\r\t\b\f")"},
+		{"\x01\x1f", R"("\u0001\u001F")"},
+		{std::string("a\0b", 3), R"("a\u0000b")"},
+		{"/ \x7f é ✓ 😀", "\"/ \x7f é ✓ 😀\""},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_EQ(WriteCondensed([&](FJsonWriter& W) { W.WriteString(Case.Text); }), Case.Expected);
+		EXPECT_EQ(WriteCondensed([&](FJsonWriter& W) { W.BeginObject().Key(Case.Text).WriteNull().EndObject(); }),
+			std::string("{") + Case.Expected + ":null}");
+	}
+}
+
+TEST(JsonWriterTests, PrettyAndCondensedLayouts)
+{
+	const auto Write = [](FJsonWriter& Writer) {
+		Writer.BeginObject()
+			.Key("Name").WriteString("Spot")
+			.Key("Channels").BeginArray().WriteNumber(1).WriteNumber(2.5f).BeginObject().Key("On").WriteBool(true).EndObject().EndArray()
+			.Key("Empty").BeginObject().EndObject()
+			.Key("None").BeginArray().EndArray()
+			.EndObject();
+	};
+	EXPECT_EQ(WriteCondensed(Write), R"({"Name":"Spot","Channels":[1,2.5,{"On":true}],"Empty":{},"None":[]})");
+
+	FString Pretty("prefix ");
+	FJsonWriter Writer(Pretty);
+	Write(Writer);
+	EXPECT_EQ(Pretty.ToStdString(), "prefix {\n"
+									"\t\"Name\": \"Spot\",\n"
+									"\t\"Channels\": [\n"
+									"\t\t1,\n"
+									"\t\t2.5,\n"
+									"\t\t{\n"
+									"\t\t\t\"On\": true\n"
+									"\t\t}\n"
+									"\t],\n"
+									"\t\"Empty\": {},\n"
+									"\t\"None\": []\n"
+									"}\n");
+}
+
+TEST(JsonWriterDeathTests, CallsOutOfOrderStopTheProcess)
+{
+	const std::function<void(FJsonWriter&)> Misuses[] = {
+		[](FJsonWriter& W) { W.BeginObject().WriteNumber(1); },
+		[](FJsonWriter& W) { W.BeginArray().Key("a"); },
+		[](FJsonWriter& W) { W.BeginObject().Key("a").Key("b"); },
+		[](FJsonWriter& W) { W.BeginObject().Key("a").EndObject(); },
+		[](FJsonWriter& W) { W.BeginObject().EndArray(); },
+		[](FJsonWriter& W) { W.EndObject(); },
+		[](FJsonWriter& W) { W.WriteNull().WriteNull(); },
+	};
+	for (const auto& Misuse : Misuses)
+	{
+		EXPECT_DEATH(
+			{
+				FString Text;
+				FJsonWriter Writer(Text, EJsonPrintPolicy::Condensed);
+				Misuse(Writer);
+			},
+			"JSON");
+	}
+}
