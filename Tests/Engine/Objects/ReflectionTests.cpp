@@ -207,15 +207,17 @@ TEST(ReflectionTests, TextFormReadsEngineConfigValues)
 		const char* Text;
 		bool bAccepted;
 	};
+	// In order: a refused value may leave its property partly written, so the accepted value of a
+	// property comes last.
 	const FCase Cases[] = {
 		{"Count", " 12", true},
 		{"Count", "12x", false},
 		{"Tint", "(R=10,G=20,B=30,A=40)", true},
 		{"Tint", "(R=10,Q=1)", false},
 		{"Items", "(\"a, b\",c)", true},
-		{"Paths", "((First, \"/Game/A\"),(Second,\"/Game/B\"))", true},
 		{"Paths", "((Unknown, \"/Game/A\"))", false},
 		{"Paths", "((First \"/Game/A\"))", false},
+		{"Paths", "((First, \"/Game/A\"),(Second,\"/Game/B\"))", true},
 	};
 	for (const FCase& Case : Cases)
 	{

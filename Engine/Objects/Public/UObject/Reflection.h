@@ -247,6 +247,47 @@ public:
 	}
 };
 
+// Class references: TSubclassOf<T> (limited to T's subclasses) or a plain UClass*.
+template <typename THolder>
+class TClassPropertyImpl final : public FClassProperty
+{
+	static UClass* MetaClass()
+	{
+		if constexpr (std::is_same_v<THolder, UClass*>)
+		{
+			return UObject::StaticClass();
+		}
+		else
+		{
+			return THolder::ElementType::StaticClass();
+		}
+	}
+
+public:
+	TClassPropertyImpl(FName Name, int32 Offset) : FClassProperty(Name, Offset, MetaClass()) {}
+	UObject* GetObjectPropertyValue(const void* Value) const override
+	{
+		if constexpr (std::is_same_v<THolder, UClass*>)
+		{
+			return *static_cast<UClass* const*>(Value);
+		}
+		else
+		{
+			return static_cast<const THolder*>(Value)->Get();
+		}
+	}
+	bool SetObjectPropertyValue(void* Value, UObject* Object) const override
+	{
+		UClass* Class = Cast<UClass>(Object);
+		if (Object && !(Class && Class->IsChildOf(MetaClass())))
+		{
+			return false;
+		}
+		*static_cast<THolder*>(Value) = Class;
+		return true;
+	}
+};
+
 template <typename T>
 	requires std::is_base_of_v<UObject, T>
 struct TPropertyTraits<T*>
@@ -255,7 +296,7 @@ struct TPropertyTraits<T*>
 	{
 		if constexpr (std::is_same_v<T, UClass>)
 		{
-			return new FClassProperty(Name, Offset, UObject::StaticClass());
+			return new TClassPropertyImpl<UClass*>(Name, Offset);
 		}
 		else
 		{
@@ -271,27 +312,9 @@ struct TPropertyTraits<TObjectPtr<T>>
 };
 
 template <typename T>
-class TClassPropertyImpl final : public FClassProperty
-{
-public:
-	TClassPropertyImpl(FName Name, int32 Offset) : FClassProperty(Name, Offset, T::StaticClass()) {}
-	UObject* GetObjectPropertyValue(const void* Value) const override { return static_cast<const TSubclassOf<T>*>(Value)->Get(); }
-	bool SetObjectPropertyValue(void* Value, UObject* Object) const override
-	{
-		UClass* Class = Cast<UClass>(Object);
-		if (Object && !(Class && Class->IsChildOf(T::StaticClass())))
-		{
-			return false;
-		}
-		*static_cast<TSubclassOf<T>*>(Value) = Class;
-		return true;
-	}
-};
-
-template <typename T>
 struct TPropertyTraits<TSubclassOf<T>>
 {
-	static FProperty* Create(FName Name, int32 Offset) { return new TClassPropertyImpl<T>(Name, Offset); }
+	static FProperty* Create(FName Name, int32 Offset) { return new TClassPropertyImpl<TSubclassOf<T>>(Name, Offset); }
 };
 
 template <typename THolder>

@@ -7,6 +7,8 @@ template <typename T>
 class TSubclassOf
 {
 public:
+	using ElementType = T;
+
 	TSubclassOf() = default;
 	TSubclassOf(std::nullptr_t) {}
 	TSubclassOf(UClass* InClass) : Class(InClass) {}
