@@ -19,7 +19,7 @@ enum class EJson
 };
 
 // A JSON value. The TryGet functions convert between kinds as the engine does: a number reads as
-// a string in its shortest form and as a boolean (non-zero); a string reads as a number only when
+// a string in its shortest form, as FJsonWriter writes it, and as a boolean (non-zero); a string reads as a number only when
 // it is numeric and as a boolean the way FString::ToBool reads it; a boolean reads as 1/0 and
 // "true"/"false"; null, arrays and objects read as nothing else. Integer reads round half away
 // from zero and fail when the number lies outside the target type. The As functions log an error
