@@ -120,6 +120,11 @@ TEST(JsonValueTests, ConversionsFollowTheEngine)
 			EXPECT_EQ(bFlag, *Case.Bool) << Label;
 		}
 	}
+
+	// The integer reads are reachable through the concrete value types too.
+	int32 Whole = 0;
+	EXPECT_TRUE(FJsonValueNumber(2.5).TryGetNumber(Whole));
+	EXPECT_EQ(Whole, 3);
 }
 
 TEST(JsonValueTests, FailedAsConversionsLogAndReturnEmptyValues)

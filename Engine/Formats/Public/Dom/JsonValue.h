@@ -61,6 +61,8 @@ class FJsonValueNumber : public FJsonValue
 {
 public:
 	explicit FJsonValueNumber(double InValue) : FJsonValue(EJson::Number), Value(InValue) {}
+	// The integer and float reads of the base stay visible next to this override.
+	using FJsonValue::TryGetNumber;
 	bool TryGetNumber(double& OutNumber) const override;
 	bool TryGetString(FString& OutString) const override;
 	bool TryGetBool(bool& OutBool) const override;
@@ -73,6 +75,7 @@ class FJsonValueString : public FJsonValue
 {
 public:
 	explicit FJsonValueString(FString InValue) : FJsonValue(EJson::String), Value(std::move(InValue)) {}
+	using FJsonValue::TryGetNumber;
 	bool TryGetNumber(double& OutNumber) const override;
 	bool TryGetString(FString& OutString) const override;
 	bool TryGetBool(bool& OutBool) const override;
@@ -85,6 +88,7 @@ class FJsonValueBoolean : public FJsonValue
 {
 public:
 	explicit FJsonValueBoolean(bool InValue) : FJsonValue(EJson::Boolean), Value(InValue) {}
+	using FJsonValue::TryGetNumber;
 	bool TryGetNumber(double& OutNumber) const override;
 	bool TryGetString(FString& OutString) const override;
 	bool TryGetBool(bool& OutBool) const override;
