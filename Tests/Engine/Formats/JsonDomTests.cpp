@@ -70,7 +70,7 @@ TEST(JsonValueTests, ConversionsFollowTheEngine)
 		{.Value = Number(1.0), .Double = 1.0, .Float = 1.0f, .Int32 = 1, .UInt32 = 1u, .Int64 = 1, .UInt8 = 1, .String = "1", .Bool = true},
 		{.Value = Number(0.0), .Double = 0.0, .Float = 0.0f, .Int32 = 0, .UInt32 = 0u, .Int64 = 0, .UInt8 = 0, .String = "0", .Bool = false},
 		{.Value = Number(0.1), .Double = 0.1, .Float = 0.1f, .Int32 = 0, .UInt32 = 0u, .Int64 = 0, .UInt8 = 0, .String = "0.1", .Bool = true},
-		{.Value = Number(3e9), .Double = 3e9, .Float = 3e9f, .UInt32 = 3000000000u, .Int64 = 3000000000, .String = "3e+09", .Bool = true},
+		{.Value = Number(3e9), .Double = 3e9, .Float = 3e9f, .UInt32 = 3000000000u, .Int64 = 3000000000, .String = "3000000000", .Bool = true},
 		{.Value = Number(-1.0), .Double = -1.0, .Float = -1.0f, .Int32 = -1, .Int64 = -1, .String = "-1", .Bool = true},
 		// The range is checked before rounding: 255.4 would round to 255 but lies above it.
 		{.Value = Number(255.4), .Double = 255.4, .Float = 255.4f, .Int32 = 255, .UInt32 = 255u, .Int64 = 255, .String = "255.4", .Bool = true},
@@ -120,6 +120,11 @@ TEST(JsonValueTests, ConversionsFollowTheEngine)
 			EXPECT_EQ(bFlag, *Case.Bool) << Label;
 		}
 	}
+
+	// The integer reads are reachable through the concrete value types too.
+	int32 Whole = 0;
+	EXPECT_TRUE(FJsonValueNumber(2.5).TryGetNumber(Whole));
+	EXPECT_EQ(Whole, 3);
 }
 
 TEST(JsonValueTests, FailedAsConversionsLogAndReturnEmptyValues)

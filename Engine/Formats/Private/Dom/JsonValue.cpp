@@ -1,6 +1,7 @@
 #include "Dom/JsonValue.h"
 
 #include "Dom/JsonLog.h"
+#include "Serialization/JsonNumberFormat.h"
 
 #include <charconv>
 #include <cmath>
@@ -159,7 +160,8 @@ bool FJsonValueNumber::TryGetNumber(double& OutNumber) const
 
 bool FJsonValueNumber::TryGetString(FString& OutString) const
 {
-	OutString = FString::SanitizeFloat(Value);
+	char Buffer[64];
+	OutString = FString(FormatJsonNumber(Buffer, Value));
 	return true;
 }
 

@@ -13,7 +13,8 @@ namespace
 constexpr SIZE_T MaxNestingDepth = 512;
 
 // Builds the DOM straight from nlohmann's parse events, so no intermediate nlohmann document is
-// made. The containers being filled are kept on an explicit stack.
+// made. The containers being filled are kept on an explicit stack. The event functions carry the
+// names nlohmann calls them by.
 class FJsonDomBuilder
 {
 public:

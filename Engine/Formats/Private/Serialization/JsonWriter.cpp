@@ -1,21 +1,46 @@
 #include "Serialization/JsonWriter.h"
 
 #include "Misc/AssertionMacros.h"
+#include "Serialization/JsonNumberFormat.h"
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace
 {
-template <typename NumberType>
-FStringView FormatNumber(char (&Buffer)[32], NumberType Value)
+template <typename FloatType>
+FStringView FormatFloat(char (&Buffer)[64], FloatType Value)
 {
-	// to_chars without a format gives the shortest text that reads back as the same value of the
-	// argument's own type.
+	// to_chars without a precision gives the shortest text that reads back as the same value of
+	// the argument's own type, in the notation asked for. Plain notation is only asked for below
+	// 2^(mantissa bits), where every whole number is exact: above that it would spell out the
+	// binary value's noise digits (123456788999999995904 for 1.23456789e+20).
+	const FloatType Magnitude = std::fabs(Value);
+	const FloatType PlainLimit = std::ldexp(FloatType(1), std::numeric_limits<FloatType>::digits);
+	const bool bPlain = Magnitude == 0 || (Magnitude >= static_cast<FloatType>(1e-6) && Magnitude < PlainLimit);
+	const std::to_chars_result Result = bPlain ? std::to_chars(Buffer, Buffer + sizeof(Buffer), Value, std::chars_format::fixed)
+											   : std::to_chars(Buffer, Buffer + sizeof(Buffer), Value);
+	return FStringView(Buffer, static_cast<SIZE_T>(Result.ptr - Buffer));
+}
+
+template <typename IntegerType>
+FStringView FormatInteger(char (&Buffer)[64], IntegerType Value)
+{
 	const std::to_chars_result Result = std::to_chars(Buffer, Buffer + sizeof(Buffer), Value);
 	return FStringView(Buffer, static_cast<SIZE_T>(Result.ptr - Buffer));
 }
 } // namespace
+
+FStringView FormatJsonNumber(char (&Buffer)[64], double Value)
+{
+	return FormatFloat(Buffer, Value);
+}
+
+FStringView FormatJsonNumber(char (&Buffer)[64], float Value)
+{
+	return FormatFloat(Buffer, Value);
+}
 
 FJsonWriter::FJsonWriter(FString& InOutput, EJsonPrintPolicy InPolicy)
 	: Output(InOutput.GetStdString())
@@ -72,8 +97,8 @@ FJsonWriter& FJsonWriter::WriteNumber(double Value)
 	{
 		return WriteNull();
 	}
-	char Buffer[32];
-	return WriteScalar(FormatNumber(Buffer, Value));
+	char Buffer[64];
+	return WriteScalar(FormatJsonNumber(Buffer, Value));
 }
 
 FJsonWriter& FJsonWriter::WriteNumber(float Value)
@@ -82,8 +107,8 @@ FJsonWriter& FJsonWriter::WriteNumber(float Value)
 	{
 		return WriteNull();
 	}
-	char Buffer[32];
-	return WriteScalar(FormatNumber(Buffer, Value));
+	char Buffer[64];
+	return WriteScalar(FormatJsonNumber(Buffer, Value));
 }
 
 FJsonWriter& FJsonWriter::WriteNumber(int32 Value)
@@ -98,14 +123,14 @@ FJsonWriter& FJsonWriter::WriteNumber(uint32 Value)
 
 FJsonWriter& FJsonWriter::WriteNumber(int64 Value)
 {
-	char Buffer[32];
-	return WriteScalar(FormatNumber(Buffer, Value));
+	char Buffer[64];
+	return WriteScalar(FormatInteger(Buffer, Value));
 }
 
 FJsonWriter& FJsonWriter::WriteNumber(uint64 Value)
 {
-	char Buffer[32];
-	return WriteScalar(FormatNumber(Buffer, Value));
+	char Buffer[64];
+	return WriteScalar(FormatInteger(Buffer, Value));
 }
 
 FJsonWriter& FJsonWriter::WriteBool(bool bValue)

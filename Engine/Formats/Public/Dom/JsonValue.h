@@ -19,7 +19,7 @@ enum class EJson
 };
 
 // A JSON value. The TryGet functions convert between kinds as the engine does: a number reads as
-// a string in its shortest form and as a boolean (non-zero); a string reads as a number only when
+// a string in its shortest form, as FJsonWriter writes it, and as a boolean (non-zero); a string reads as a number only when
 // it is numeric and as a boolean the way FString::ToBool reads it; a boolean reads as 1/0 and
 // "true"/"false"; null, arrays and objects read as nothing else. Integer reads round half away
 // from zero and fail when the number lies outside the target type. The As functions log an error
@@ -61,6 +61,8 @@ class FJsonValueNumber : public FJsonValue
 {
 public:
 	explicit FJsonValueNumber(double InValue) : FJsonValue(EJson::Number), Value(InValue) {}
+	// The integer and float reads of the base stay visible next to this override.
+	using FJsonValue::TryGetNumber;
 	bool TryGetNumber(double& OutNumber) const override;
 	bool TryGetString(FString& OutString) const override;
 	bool TryGetBool(bool& OutBool) const override;
@@ -73,6 +75,7 @@ class FJsonValueString : public FJsonValue
 {
 public:
 	explicit FJsonValueString(FString InValue) : FJsonValue(EJson::String), Value(std::move(InValue)) {}
+	using FJsonValue::TryGetNumber;
 	bool TryGetNumber(double& OutNumber) const override;
 	bool TryGetString(FString& OutString) const override;
 	bool TryGetBool(bool& OutBool) const override;
@@ -85,6 +88,7 @@ class FJsonValueBoolean : public FJsonValue
 {
 public:
 	explicit FJsonValueBoolean(bool InValue) : FJsonValue(EJson::Boolean), Value(InValue) {}
+	using FJsonValue::TryGetNumber;
 	bool TryGetNumber(double& OutNumber) const override;
 	bool TryGetString(FString& OutString) const override;
 	bool TryGetBool(bool& OutBool) const override;

@@ -19,8 +19,10 @@ enum class EJsonPrintPolicy : uint8
 //	FJsonWriter(Text).BeginObject().Key("Name").WriteString(Name).Key("Count").WriteNumber(Count).EndObject();
 //
 // Numbers are written in their shortest form that reads back as the same value: a float as the
-// shortest text for that float, a double as the shortest text for that double, integers without
-// a decimal point. JSON cannot spell infinities and NaN, so they are written as null. Strings are
+// shortest text for that float, a double as the shortest text for that double, integers (and
+// whole floating-point numbers) without a decimal point. Magnitudes from 1e-6 up to 2^53 (2^24
+// for a float) are written plainly (1000000, 0.000015), others with an exponent (1e+21). JSON
+// cannot spell infinities and NaN, so they are written as null. Strings are
 // escaped as RFC 8259 asks and otherwise passed through as UTF-8. Calls out of order (a value in
 // an object without a key, an unbalanced End, a second top-level value) are programming errors
 // and stop the process.
