@@ -1,0 +1,68 @@
+#include "Commands/ReadCommand.h"
+
+#include "Misc/MessageDialog.h"
+#include "Misc/Paths.h"
+#include "Project/CorvaneXMLReader.h"
+#include "Serialization/JsonWriter.h"
+
+namespace
+{
+// Forwards to the console and remembers whether the reader showed anything, so that a failure
+// the reader did not explain gets an explanation from the host.
+class FCountingDialogBackend : public IMessageDialogBackend
+{
+public:
+	explicit FCountingDialogBackend(IMessageDialogBackend& InInner) : Inner(InInner) {}
+	EAppReturnType::Type Show(EAppMsgType::Type MessageType, const FText& Message, const FText& Title) override
+	{
+		++Shown;
+		return Inner.Show(MessageType, Message, Title);
+	}
+	int32 Shown = 0;
+
+private:
+	IMessageDialogBackend& Inner;
+};
+
+template <typename TModel>
+void PrintModel(const TModel& Model)
+{
+	FString Json;
+	FJsonWriter Writer(Json, EJsonPrintPolicy::Pretty);
+	TModel::StaticStruct()->WriteJsonObject(Writer, &Model);
+	std::fputs(*Json, stdout);
+}
+
+template <typename TModel>
+EHostExit ReadXml(const FString& Filename, bool (*Reader)(const FFilePath&, TModel&), const char* Kind)
+{
+	FCountingDialogBackend Dialogs(FMessageDialog::GetBackend());
+	FScopedMessageDialogBackend ScopedDialogs(Dialogs);
+	TModel Model;
+	if (!Reader(FFilePath{Filename}, Model))
+	{
+		if (Dialogs.Shown == 0)
+		{
+			PrintError(FString::Printf("'%s' is not a %s: its root element is not \"%s\".", *Filename, Kind, *FCorvaneProject::XMLTag_head));
+		}
+		return EHostExit::Failed;
+	}
+	PrintModel(Model);
+	return EHostExit::Success;
+}
+} // namespace
+
+EHostExit RunReadCommand(const FString& Filename)
+{
+	const FString Extension = FPaths::GetExtension(Filename);
+	if (Extension == "cv")
+	{
+		return ReadXml<FCorvaneProject>(Filename, &FCorvaneXMLReader::ReadProject, "Corvane project file");
+	}
+	if (Extension == "cvlib")
+	{
+		return ReadXml<FCorvaneFixturesLibrary>(Filename, &FCorvaneXMLReader::ReadFixturesLibrary, "Corvane fixtures library file");
+	}
+	PrintError(FString::Printf("'%s': read knows .cv, .cvlib and .cvue files.", *Filename));
+	return EHostExit::Usage;
+}

@@ -1,0 +1,44 @@
+#include "EditorHostRunner.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST(ReadCommandTests, PrintsTheSampleProjectWithReflectedNames)
+{
+	const FEditorRun Run = RunEditor({"read", SourcePath("Content/Samples/SampleProject.cv")});
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+	for (const char* Expected : {"\"PatchToPoint\":", "\"bEnable\":", "\"BeamSettings\":", "\"Type\": \"Spotlight\"", "\"FixturesLibrary\":"})
+	{
+		EXPECT_NE(Run.Out.find(Expected), std::string::npos) << Expected;
+	}
+}
+
+TEST(ReadCommandTests, PrintsALibraryFile)
+{
+	const FEditorRun Run = RunEditor({"read", SourcePath("Content/Samples/SampleFixtures.cvlib")});
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+	EXPECT_NE(Run.Out.find("\"Channels\":"), std::string::npos);
+}
+
+TEST(ReadCommandTests, UnreadableAndForeignFilesFailWithAMessage)
+{
+	FTempDirectory Folder;
+	const FString Broken = Folder.WriteFile("broken.cv", "<head><scene>");
+	const FString Foreign = Folder.WriteFile("foreign.cv", "<project/>");
+
+	const FEditorRun Missing = RunEditor({"read", (Folder / "missing.cv").ToStdString()});
+	EXPECT_NE(Missing.ExitCode, 0);
+	EXPECT_NE(Missing.Out.find("Invalid dataflow xml-markup."), std::string::npos);
+
+	const FEditorRun Malformed = RunEditor({"read", Broken.ToStdString()});
+	EXPECT_NE(Malformed.ExitCode, 0);
+	EXPECT_NE(Malformed.Out.find("Invalid dataflow xml-markup."), std::string::npos);
+
+	const FEditorRun WrongRoot = RunEditor({"read", Foreign.ToStdString()});
+	EXPECT_NE(WrongRoot.ExitCode, 0);
+	EXPECT_NE(WrongRoot.Err.find("root element is not \"head\""), std::string::npos) << WrongRoot.Err;
+	EXPECT_EQ(WrongRoot.Out.find("Invalid dataflow"), std::string::npos);
+
+	const FEditorRun Unknown = RunEditor({"read", Folder.WriteFile("notes.txt", "x").ToStdString()});
+	EXPECT_NE(Unknown.ExitCode, 0);
+}
