@@ -1,0 +1,42 @@
+#include "Project/CorvaneProjectPrivate.h"
+
+#include "Misc/DefaultValueHelper.h"
+#include "XmlParser/XmlNode.h"
+
+namespace CorvaneXML
+{
+void ReadString(const FXmlNode& Node, FStringView Name, FString& OutValue)
+{
+	OutValue = Node.GetAttribute(Name);
+}
+
+void ReadBool(const FXmlNode& Node, FStringView Name, bool& OutValue)
+{
+	OutValue = Node.GetAttribute(Name) == "True";
+}
+
+void ReadInt(const FXmlNode& Node, FStringView Name, int32& OutValue)
+{
+	FDefaultValueHelper::ParseInt(Node.GetAttribute(Name), OutValue);
+}
+
+void ReadFloat(const FXmlNode& Node, FStringView Name, float& OutValue)
+{
+	FDefaultValueHelper::ParseFloat(Node.GetAttribute(Name), OutValue);
+}
+
+void ReadDouble(const FXmlNode& Node, FStringView Name, double& OutValue)
+{
+	FDefaultValueHelper::ParseDouble(Node.GetAttribute(Name), OutValue);
+}
+
+void ReadGuid(const FXmlNode& Node, FStringView Name, FGuid& OutValue)
+{
+	FGuid::Parse(Node.GetAttribute(Name), OutValue);
+}
+
+bool HasTag(const FXmlNode& Node, FStringView Tag)
+{
+	return FCharUtils::EqualsIgnoreCase(Node.GetTag(), Tag);
+}
+} // namespace CorvaneXML
