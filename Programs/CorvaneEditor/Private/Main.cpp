@@ -1,10 +1,12 @@
 // corvane-editor: the editor a person runs from a terminal. It boots the engine layer, loads the
 // plugin and drives it the way a user drives the editor.
 
+// CLI11 comes first: the engine's check() macro would otherwise rewrite its member functions.
+#include <CLI/CLI.hpp>
+
 #include "Commands/ReadCommand.h"
 #include "EditorCommand.h"
 
-#include <CLI/CLI.hpp>
 #include <cstdio>
 
 void PrintLine(const FString& Text)

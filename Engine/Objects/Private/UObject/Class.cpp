@@ -286,7 +286,7 @@ int64 UEnum::GetValueByNameString(FStringView Name) const
 	}
 	const FName Wanted(ShortName);
 	const TPair<FName, int64>* Entry = Names.FindByPredicate([Wanted](const TPair<FName, int64>& Candidate) { return Candidate.Key == Wanted; });
-	return Entry ? Entry->Value : INDEX_NONE;
+	return Entry ? Entry->Value : int64(INDEX_NONE);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include "Misc/MessageDialog.h"
 #include "Misc/Paths.h"
+#include "Project/CorvaneFixturesLibrary.h"
+#include "Project/CorvaneProject.h"
 #include "Project/CorvaneXMLReader.h"
 #include "Serialization/JsonWriter.h"
 
