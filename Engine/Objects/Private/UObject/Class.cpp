@@ -294,6 +294,7 @@ int64 UEnum::GetValueByNameString(FStringView Name) const
 
 FString UClass::GetDisplayName() const
 {
+	EnsurePropertiesDeclared();
 	return DisplayName.IsEmpty() ? GetName() : DisplayName;
 }
 
