@@ -359,6 +359,23 @@ void UClass::GetAllClasses(TArray<UClass*>& OutClasses)
 	OutClasses = GetObjectsOfClass<UClass>();
 }
 
+void GetDerivedClasses(const UClass* ClassToLookFor, TArray<UClass*>& Results, bool bRecursive)
+{
+	ProcessNewlyLoadedUObjects();
+	TArray<UClass*> AllClasses;
+	UClass::GetAllClasses(AllClasses);
+	Results.Reset();
+	for (UClass* Class : AllClasses)
+	{
+		if (Class != ClassToLookFor && (bRecursive ? Class->IsChildOf(ClassToLookFor) : Class->GetSuperClass() == ClassToLookFor))
+		{
+			Results.Add(Class);
+		}
+	}
+	// Registration order depends on which code asked for a class first; path order does not.
+	Results.Sort([](const UClass* A, const UClass* B) { return A->GetPathName().Compare(B->GetPathName()) < 0; });
+}
+
 // ---------------------------------------------------------------------------------------------
 // Native type registration
 
