@@ -69,7 +69,7 @@ bool FModuleManager::UnloadModule(FName ModuleName)
 		return false;
 	}
 	Module->ShutdownModule();
-	// Found again: the shutdown may have loaded or unloaded other modules.
+	// By name: the shutdown may have loaded or unloaded modules and so moved the entries.
 	Modules.Remove(ModuleName);
 	LoadOrder.Remove(ModuleName);
 	return true;

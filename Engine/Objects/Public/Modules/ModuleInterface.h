@@ -1,7 +1,5 @@
 #pragma once
 
-#include "HAL/Platform.h"
-
 // What every module implements. The module manager constructs the module when it is first
 // loaded, calls StartupModule once, and calls ShutdownModule before destroying it.
 class IModuleInterface
