@@ -294,6 +294,7 @@ int64 UEnum::GetValueByNameString(FStringView Name) const
 
 FString UClass::GetDisplayName() const
 {
+	EnsurePropertiesDeclared();
 	return DisplayName.IsEmpty() ? GetName() : DisplayName;
 }
 
@@ -356,6 +357,23 @@ UClass* UClass::FindByPath(FStringView PathName)
 void UClass::GetAllClasses(TArray<UClass*>& OutClasses)
 {
 	OutClasses = GetObjectsOfClass<UClass>();
+}
+
+void GetDerivedClasses(const UClass* ClassToLookFor, TArray<UClass*>& Results, bool bRecursive)
+{
+	ProcessNewlyLoadedUObjects();
+	TArray<UClass*> AllClasses;
+	UClass::GetAllClasses(AllClasses);
+	Results.Reset();
+	for (UClass* Class : AllClasses)
+	{
+		if (Class != ClassToLookFor && (bRecursive ? Class->IsChildOf(ClassToLookFor) : Class->GetSuperClass() == ClassToLookFor))
+		{
+			Results.Add(Class);
+		}
+	}
+	// Registration order depends on which code asked for a class first; path order does not.
+	Results.Sort([](const UClass* A, const UClass* B) { return A->GetPathName().Compare(B->GetPathName()) < 0; });
 }
 
 // ---------------------------------------------------------------------------------------------

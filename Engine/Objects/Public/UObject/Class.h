@@ -135,11 +135,20 @@ class UClass : public UStruct
 	template <typename T>
 	bool IsChildOf() const { return IsChildOf(T::StaticClass()); }
 
-	EClassFlags GetClassFlags() const { return ClassFlags; }
-	bool HasAnyClassFlags(EClassFlags Mask) const { return (ClassFlags & Mask) != CLASS_None; }
+	// The class settings are part of the lazy declaration, so reading them declares the class.
+	EClassFlags GetClassFlags() const
+	{
+		EnsurePropertiesDeclared();
+		return ClassFlags;
+	}
+	bool HasAnyClassFlags(EClassFlags Mask) const { return (GetClassFlags() & Mask) != CLASS_None; }
 	void AddClassFlags(EClassFlags Mask) { ClassFlags |= Mask; }
 
-	FName GetConfigName() const { return ClassConfigName; }
+	FName GetConfigName() const
+	{
+		EnsurePropertiesDeclared();
+		return ClassConfigName;
+	}
 	void SetConfigName(FName Name) { ClassConfigName = Name; }
 	FString GetDisplayName() const;
 	void SetDisplayName(FString Name) { DisplayName = std::move(Name); }

@@ -92,6 +92,11 @@ TArray<T*> GetObjectsOfClass()
 	return Result;
 }
 
+// The classes derived from ClassToLookFor (not the class itself): all of them, or with
+// bRecursive false only its direct subclasses; sorted by path name. Registers the native classes
+// still pending first, so that every class linked into the process is found.
+void GetDerivedClasses(const UClass* ClassToLookFor, TArray<UClass*>& Results, bool bRecursive = true);
+
 // The safe point: frees the objects marked garbage, after clearing every reflected reference
 // that still points at one of them. Returns the number of objects freed.
 int32 CollectGarbage();
