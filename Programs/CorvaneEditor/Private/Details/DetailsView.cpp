@@ -1,0 +1,130 @@
+#include "Details/DetailsView.h"
+
+#include "Serialization/JsonWriter.h"
+#include "UObject/Class.h"
+#include "UObject/UObjectGlobals.h"
+
+namespace
+{
+FString CategoryOf(const FProperty* Property)
+{
+	const FString& Category = Property->GetMetaData("Category");
+	return Category.IsEmpty() ? Property->GetOwnerStruct()->GetName() : Category;
+}
+
+void WriteFlags(FJsonWriter& Writer, const FProperty* Property)
+{
+	struct FFlagName
+	{
+		EPropertyFlags Flag;
+		const char* Name;
+	};
+	static const FFlagName Names[] = {
+		{CPF_EditConst, "ReadOnly"},
+		{CPF_BlueprintVisible, "BlueprintVisible"},
+		{CPF_BlueprintReadOnly, "BlueprintReadOnly"},
+		{CPF_Config, "Config"},
+		{CPF_Transient, "Transient"},
+		{CPF_EditorOnly, "EditorOnly"},
+	};
+	Writer.Key("Flags").BeginArray();
+	for (const FFlagName& Name : Names)
+	{
+		if (Property->HasAnyPropertyFlags(Name.Flag))
+		{
+			Writer.WriteString(Name.Name);
+		}
+	}
+	Writer.EndArray();
+}
+
+void WriteGrouped(FJsonWriter& Writer, UObject* Object)
+{
+	UClass* Class = Object->GetClass();
+	Writer.BeginObject();
+	Writer.Key("Object").WriteString(Object->GetPathName().View());
+	Writer.Key("Class").WriteString(Class->GetDisplayName().View());
+
+	// Categories in the order their first property is declared, as the panel lists them.
+	TArray<FString> Categories;
+	for (const FProperty* Property : Class->GetProperties())
+	{
+		if (Property->HasAnyPropertyFlags(CPF_Edit))
+		{
+			Categories.AddUnique(CategoryOf(Property));
+		}
+	}
+	Writer.Key("Categories").BeginObject();
+	for (const FString& Category : Categories)
+	{
+		Writer.Key(Category.View()).BeginArray();
+		for (const FProperty* Property : Class->GetProperties())
+		{
+			if (!Property->HasAnyPropertyFlags(CPF_Edit) || !CategoryOf(Property).Equals(Category))
+			{
+				continue;
+			}
+			Writer.BeginObject();
+			Writer.Key("Name").WriteString(Property->GetName().View());
+			Writer.Key("DisplayName").WriteString(Property->GetDisplayName().View());
+			Writer.Key("Type").WriteString(Property->GetCPPType().View());
+			Writer.Key("Value");
+			Property->WriteJson(Writer, Property->ContainerPtrToValuePtr(Object));
+			if (Property->HasMetaData("ToolTip"))
+			{
+				Writer.Key("ToolTip").WriteString(Property->GetToolTip().View());
+			}
+			if (Property->HasMetaData("EditCondition"))
+			{
+				Writer.Key("EditCondition").WriteString(Property->GetMetaData("EditCondition").View());
+			}
+			WriteFlags(Writer, Property);
+			Writer.EndObject();
+		}
+		Writer.EndArray();
+	}
+	Writer.EndObject();
+
+	Writer.Key("Functions").BeginArray();
+	for (const UClass* Owner = Class; Owner; Owner = Owner->GetSuperClass())
+	{
+		for (const FReflectedFunction& Function : Owner->GetFunctions())
+		{
+			if (Function.Flags & FUNC_CallInEditor)
+			{
+				Writer.BeginObject();
+				Writer.Key("Name").WriteString(Function.Name.View());
+				Writer.Key("Category").WriteString(Function.Category.View());
+				Writer.EndObject();
+			}
+		}
+	}
+	Writer.EndArray();
+	Writer.EndObject();
+}
+} // namespace
+
+FString DescribeObject(UObject* Object, bool bGrouped)
+{
+	FString Json;
+	FJsonWriter Writer(Json, EJsonPrintPolicy::Pretty);
+	if (bGrouped)
+	{
+		WriteGrouped(Writer, Object);
+	}
+	else
+	{
+		Object->GetClass()->WriteJsonObject(Writer, Object, CPF_Edit);
+	}
+	return Json;
+}
+
+UObject* ResolveEditableObject(const FString& Path)
+{
+	UObject* Object = StaticLoadObject(nullptr, nullptr, Path);
+	if (UClass* Class = Cast<UClass>(Object))
+	{
+		return Class->GetClassConstructor() ? Class->GetDefaultObject() : nullptr;
+	}
+	return Object;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+class UObject;
+
+// What the details panel shows of an object, as JSON: the properties it shows (those marked
+// edit), by their reflected names. With bGrouped, grouped by category with display names,
+// tooltips, read-only state and edit conditions, followed by the object's buttons.
+FString DescribeObject(UObject* Object, bool bGrouped);
+
+// An asset by object path ("/Game/A/B.B") or package path ("/Game/A/B"), loading it when needed;
+// a class path ("/Script/Module.Class") gives the class's default object (settings live there).
+UObject* ResolveEditableObject(const FString& Path);

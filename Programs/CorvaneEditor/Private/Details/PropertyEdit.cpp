@@ -1,0 +1,123 @@
+#include "Details/PropertyEdit.h"
+
+#include "Dom/JsonValue.h"
+#include "Misc/Transaction.h"
+#include "Serialization/Archive.h"
+#include "Serialization/JsonSerializer.h"
+#include "UObject/Class.h"
+
+namespace
+{
+// "bFlag" or "!bFlag", naming a bool member of the same container.
+bool IsEditConditionMet(const FProperty* Property, const UStruct* ContainerStruct, const void* Container, FString& OutError)
+{
+	FString Condition = Property->GetMetaData("EditCondition").TrimStartAndEnd();
+	if (Condition.IsEmpty())
+	{
+		return true;
+	}
+	const bool bNegated = Condition.StartsWith("!");
+	if (bNegated)
+	{
+		Condition = Condition.Mid(1).TrimStartAndEnd();
+	}
+	const FBoolProperty* ConditionProperty = dynamic_cast<const FBoolProperty*>(ContainerStruct->FindPropertyByName(FName(Condition)));
+	if (!ConditionProperty)
+	{
+		return true; // a condition the panel cannot evaluate does not lock the property
+	}
+	const bool bValue = *ConditionProperty->ContainerPtrToValuePtr<bool>(Container);
+	if (bValue == bNegated)
+	{
+		OutError = FString::Printf("'%s' cannot be edited while '%s' is %s", *Property->GetName(), *Condition, bNegated ? "on" : "off");
+		return false;
+	}
+	return true;
+}
+} // namespace
+
+bool SetPropertyFromJson(UObject* Object, const FString& PropertyPath, const FString& JsonText, FString& OutError)
+{
+	TArray<FString> Names;
+	PropertyPath.ParseIntoArray(Names, ".");
+	if (Names.IsEmpty())
+	{
+		OutError = "no property named";
+		return false;
+	}
+
+	// Walk from the object down to the edited value, checking each step as the panel would.
+	const UStruct* ContainerStruct = Object->GetClass();
+	void* Container = Object;
+	FProperty* MemberProperty = nullptr;
+	FProperty* Property = nullptr;
+	for (int32 Index = 0; Index < Names.Num(); ++Index)
+	{
+		Property = ContainerStruct ? ContainerStruct->FindPropertyByName(FName(Names[Index])) : nullptr;
+		if (!Property)
+		{
+			OutError = FString::Printf("%s has no property '%s'", ContainerStruct ? *ContainerStruct->GetName() : *Names[Index - 1], *Names[Index]);
+			return false;
+		}
+		if (!Property->HasAnyPropertyFlags(CPF_Edit))
+		{
+			OutError = FString::Printf("'%s' is not shown in the details panel and cannot be edited", *Property->GetName());
+			return false;
+		}
+		if (Property->HasAnyPropertyFlags(CPF_EditConst))
+		{
+			OutError = FString::Printf("'%s' is read-only", *Property->GetName());
+			return false;
+		}
+		if (!IsEditConditionMet(Property, ContainerStruct, Container, OutError))
+		{
+			return false;
+		}
+		MemberProperty = MemberProperty ? MemberProperty : Property;
+		if (Index + 1 < Names.Num())
+		{
+			const FStructProperty* StructProperty = dynamic_cast<const FStructProperty*>(Property);
+			ContainerStruct = StructProperty ? StructProperty->GetStruct() : nullptr;
+			Container = Property->ContainerPtrToValuePtr(Container);
+		}
+	}
+
+	TSharedPtr<FJsonValue> Json;
+	if (!FJsonSerializer::Deserialize(JsonText.View(), Json) || !Json.IsValid())
+	{
+		OutError = FString::Printf("'%s' is not a JSON value (text needs quotes: '\"text\"')", *JsonText);
+		return false;
+	}
+
+	void* Value = Property->ContainerPtrToValuePtr(Container);
+	// Keep the old value so that a refused edit changes nothing.
+	TArray<uint8> OldValue;
+	FMemoryWriter Backup(OldValue);
+	Property->SerializeItem(Backup, Value);
+
+	Object->PreEditChange(MemberProperty);
+	FScopedTransaction Transaction(FText::FromString(FString::Printf("Edit %s", *PropertyPath)));
+	Object->Modify();
+	if (!Property->ReadJson(*Json, Value, OutError))
+	{
+		FMemoryReader Restore(OldValue);
+		Property->SerializeItem(Restore, Value);
+		return false;
+	}
+	FPropertyChangedEvent Event(Property, FPropertyChangedEvent::EChangeType::ValueSet, MemberProperty);
+	Object->PostEditChangeProperty(Event);
+	return true;
+}
+
+bool CallEditorFunction(UObject* Object, const FString& FunctionName, FString& OutError)
+{
+	const FReflectedFunction* Function = Object->GetClass()->FindFunctionByName(FName(FunctionName));
+	if (!Function || !(Function->Flags & FUNC_CallInEditor))
+	{
+		OutError = FString::Printf("%s has no button '%s'", *Object->GetClass()->GetName(), *FunctionName);
+		return false;
+	}
+	FScopedTransaction Transaction(FText::FromString(FunctionName));
+	Function->Invoke(Object);
+	return true;
+}

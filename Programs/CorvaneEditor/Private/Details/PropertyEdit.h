@@ -1,0 +1,15 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+class UObject;
+
+// Edits one property the way the details panel does: only what the panel shows and lets the
+// user change (not read-only, edit condition met) can be set. PropertyPath is a member name, or
+// member.field... to reach into structs. The value is JSON. On success the object is marked
+// modified in an undo transaction and told through PostEditChangeProperty, with the member
+// property that holds the change; on failure nothing changes and OutError says why.
+bool SetPropertyFromJson(UObject* Object, const FString& PropertyPath, const FString& JsonText, FString& OutError);
+
+// Presses one of the object's details-panel buttons (a function callable in the editor).
+bool CallEditorFunction(UObject* Object, const FString& FunctionName, FString& OutError);
