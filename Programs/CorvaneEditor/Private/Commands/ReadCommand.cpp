@@ -2,6 +2,7 @@
 
 #include "Misc/MessageDialog.h"
 #include "Misc/Paths.h"
+#include "Project/CorvaneCVUEData.h"
 #include "Project/CorvaneFixturesLibrary.h"
 #include "Project/CorvaneProject.h"
 #include "Project/CorvaneXMLReader.h"
@@ -64,6 +65,17 @@ EHostExit RunReadCommand(const FString& Filename)
 	if (Extension == "cvlib")
 	{
 		return ReadXml<FCorvaneFixturesLibrary>(Filename, &FCorvaneXMLReader::ReadFixturesLibrary, "Corvane fixtures library file");
+	}
+	if (Extension == "cvue")
+	{
+		FCorvaneCVUEData Data;
+		if (!Data.ParseByFilePath(FFilePath{Filename}))
+		{
+			PrintError(FString::Printf("'%s' is not a readable CVUE geometry file (see the log above for the reason).", *Filename));
+			return EHostExit::Failed;
+		}
+		PrintModel(Data);
+		return EHostExit::Success;
 	}
 	PrintError(FString::Printf("'%s': read knows .cv, .cvlib and .cvue files.", *Filename));
 	return EHostExit::Usage;
