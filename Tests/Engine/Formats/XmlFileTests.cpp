@@ -64,6 +64,29 @@ TEST(XmlFileTests, AttributesMatchIgnoringCaseAndTheFirstMatchWins)
 	EXPECT_EQ(Attributes[1].GetValue().ToStdString(), "second");
 }
 
+TEST(XmlFileTests, EveryNodeAnswersForItsOwnAttributesOnly)
+{
+	// "abcd" and "aXcd" agree in length and in the letters lookups are keyed on; nodes without
+	// attributes sit between nodes with them.
+	const FXmlFile File(R"(<r a="root"><empty><x/></empty><n abcd="1" aXcd="2" ABCE="3"/><last a="tail"/></r>)",
+		EConstructMethod::ConstructFromBuffer);
+	const FXmlNode* Root = File.GetRootNode();
+	ASSERT_NE(Root, nullptr) << File.GetLastError().ToStdString();
+	const FXmlNode* Empty = Root->FindChildNode("empty");
+	const FXmlNode* Similar = Root->FindChildNode("n");
+	ASSERT_TRUE(Empty && Similar && Root->FindChildNode("last"));
+
+	EXPECT_EQ(Root->GetAttribute("a").ToStdString(), "root");
+	EXPECT_TRUE(Empty->GetAttribute("a").IsEmpty());
+	EXPECT_TRUE(Empty->GetAttributes().IsEmpty());
+	EXPECT_TRUE(Empty->FindChildNode("x")->GetAttributes().IsEmpty());
+	EXPECT_EQ(Root->FindChildNode("last")->GetAttribute("a").ToStdString(), "tail");
+	for (const auto& [Name, Expected] : {std::pair("abcd", "1"), std::pair("axcd", "2"), std::pair("abce", "3"), std::pair("abxd", "")})
+	{
+		EXPECT_EQ(Similar->GetAttribute(Name).ToStdString(), Expected) << Name;
+	}
+}
+
 TEST(XmlFileTests, ChildLookupIgnoresCaseAndFindsTheFirstMatch)
 {
 	const FXmlFile File(ProjectDocument, EConstructMethod::ConstructFromBuffer);

@@ -65,6 +65,7 @@ bool FXmlFile::LoadFile(const FString& InFileOrBuffer, EConstructMethod::Type Co
 void FXmlFile::Clear()
 {
 	Nodes.Empty();
+	Attributes.Empty();
 	Document.reset();
 	Buffer.Empty();
 	LastError.Empty();
@@ -102,15 +103,19 @@ void FXmlFile::BuildNodeIndex()
 {
 	// Elements rarely take fewer than this many bytes of text each; reserving from the text size
 	// spares the array its regrowth on large files, and a denser file just grows it as usual.
+	// Attributes take fewer bytes still. Room that is reserved and never used is never touched,
+	// so a generous guess costs address space rather than memory.
 	constexpr SIZE_T MinBytesPerElementGuess = 32;
+	constexpr SIZE_T MinBytesPerAttributeGuess = 12;
 	Nodes.Reserve(static_cast<int32>(Buffer.size() / MinBytesPerElementGuess));
+	Attributes.Reserve(static_cast<int32>(Buffer.size() / MinBytesPerAttributeGuess));
 
 	// A pre-order walk that climbs back through parent links instead of recursing, so that a
 	// deeply nested document cannot exhaust the stack. Ancestors holds the index of every open
 	// ancestor of the current node.
 	TArray<int32> Ancestors;
 	pugi::xml_node Node = Document->document_element();
-	int32 Current = Nodes.Emplace(FXmlNode(Node.internal_object(), Node.name()));
+	int32 Current = AddNode(Node);
 	for (;;)
 	{
 		if (const pugi::xml_node Child = NextElement(Node.first_child()))
@@ -118,19 +123,24 @@ void FXmlFile::BuildNodeIndex()
 			Nodes[Current].bHasChildren = true;
 			Ancestors.Add(Current);
 			Node = Child;
-			Current = Nodes.Emplace(FXmlNode(Node.internal_object(), Node.name()));
+			Current = AddNode(Node);
 			continue;
 		}
 		for (;;)
 		{
 			if (Ancestors.IsEmpty())
 			{
-				// Back at the document element: whatever follows it is not part of the tree.
+				// Back at the document element: whatever follows it is not part of the tree. The
+				// attribute array is complete now, so the nodes can point into it.
+				for (FXmlNode& Indexed : Nodes)
+				{
+					Indexed.Attributes = Attributes.GetData() + Indexed.FirstAttribute;
+				}
 				return;
 			}
 			if (const pugi::xml_node Sibling = NextElement(Node.next_sibling()))
 			{
-				const int32 SiblingIndex = Nodes.Emplace(FXmlNode(Sibling.internal_object(), Sibling.name()));
+				const int32 SiblingIndex = AddNode(Sibling);
 				Nodes[Current].NextSiblingOffset = SiblingIndex - Current;
 				Node = Sibling;
 				Current = SiblingIndex;
@@ -140,4 +150,16 @@ void FXmlFile::BuildNodeIndex()
 			Current = Ancestors.Pop();
 		}
 	}
+}
+
+int32 FXmlFile::AddNode(const pugi::xml_node& Node)
+{
+	FXmlNode& Added = Nodes.Emplace_GetRef(FXmlNode(Node.internal_object(), Node.name(), Attributes.Num()));
+	for (pugi::xml_attribute Attribute = Node.first_attribute(); Attribute; Attribute = Attribute.next_attribute())
+	{
+		const char* Name = Attribute.name();
+		Attributes.Add({Name, Attribute.value(), FXmlNode::MakeNameKey(Name)});
+	}
+	Added.NumAttributes = Attributes.Num() - Added.FirstAttribute;
+	return Nodes.Num() - 1;
 }

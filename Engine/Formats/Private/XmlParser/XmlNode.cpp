@@ -1,6 +1,10 @@
 #include "XmlParser/XmlNode.h"
 
+#include "Containers/ArrayView.h"
+
 #include <pugixml.hpp>
+
+#include <algorithm>
 
 namespace
 {
@@ -18,6 +22,18 @@ bool NameMatches(const pugi::char_t* Name, FStringView Wanted)
 	return *Name == 0;
 }
 } // namespace
+
+uint32 FXmlNode::MakeNameKey(FStringView Name)
+{
+	if (Name.empty())
+	{
+		return 0;
+	}
+	// The length and three letters: names of one family ("posx", "posy", "rotx") differ in them.
+	const auto Letter = [](char Char) { return static_cast<uint32>(static_cast<uint8>(FCharUtils::ToLower(Char))); };
+	const uint32 Length = static_cast<uint32>(std::min<SIZE_T>(Name.size(), 0xFF));
+	return Length | (Letter(Name.front()) << 8) | (Letter(Name[Name.size() / 2]) << 16) | (Letter(Name.back()) << 24);
+}
 
 FString FXmlNode::GetTag() const
 {
@@ -43,11 +59,12 @@ FString FXmlNode::GetContent() const
 
 FString FXmlNode::GetAttribute(FStringView Name) const
 {
-	for (pugi::xml_attribute Attribute = pugi::xml_node(Element).first_attribute(); Attribute; Attribute = Attribute.next_attribute())
+	const uint32 NameKey = MakeNameKey(Name);
+	for (const FAttributeEntry& Attribute : TConstArrayView<FAttributeEntry>(Attributes, NumAttributes))
 	{
-		if (NameMatches(Attribute.name(), Name))
+		if (Attribute.NameKey == NameKey && NameMatches(Attribute.Name, Name))
 		{
-			return FString(Attribute.value());
+			return FString(Attribute.Value);
 		}
 	}
 	return FString();
@@ -55,12 +72,12 @@ FString FXmlNode::GetAttribute(FStringView Name) const
 
 TArray<FXmlAttribute> FXmlNode::GetAttributes() const
 {
-	TArray<FXmlAttribute> Attributes;
-	for (pugi::xml_attribute Attribute = pugi::xml_node(Element).first_attribute(); Attribute; Attribute = Attribute.next_attribute())
+	TArray<FXmlAttribute> Result;
+	for (const FAttributeEntry& Attribute : TConstArrayView<FAttributeEntry>(Attributes, NumAttributes))
 	{
-		Attributes.Emplace(FString(Attribute.name()), FString(Attribute.value()));
+		Result.Emplace(FString(Attribute.Name), FString(Attribute.Value));
 	}
-	return Attributes;
+	return Result;
 }
 
 const FXmlNode* FXmlNode::FindChildNode(FStringView Name) const

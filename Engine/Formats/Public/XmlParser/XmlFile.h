@@ -9,6 +9,7 @@
 namespace pugi
 {
 class xml_document;
+class xml_node;
 }
 
 namespace EConstructMethod
@@ -43,10 +44,12 @@ public:
 private:
 	bool Parse(bool bDetectEncoding);
 	void BuildNodeIndex();
+	int32 AddNode(const pugi::xml_node& Node);
 
 	// Parsing happens in place, so the document points into this buffer.
 	TArray<uint8> Buffer;
 	TUniquePtr<pugi::xml_document> Document;
 	TArray<FXmlNode> Nodes;
+	TArray<FXmlNode::FAttributeEntry> Attributes;
 	FString LastError;
 };

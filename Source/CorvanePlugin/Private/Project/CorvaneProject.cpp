@@ -284,6 +284,9 @@ bool FCorvaneScene::ParseXML(const FXmlNode* Node)
 		return false;
 	}
 	Preferences.ParseXML(Node->FindChildNode(XMLTag_preferences));
+	// A scene may hold a hundred thousand items; making room for all of them at once spares the
+	// array from moving every item it holds each time it grows.
+	SceneItems.SceneItems.Reserve(SceneItems.SceneItems.Num() + CorvaneXML::CountChildren(*Node, XMLTag_sceneitem));
 	for (const FXmlNode* Child : Node->GetChildrenNodes())
 	{
 		if (CorvaneXML::HasTag(*Child, XMLTag_sceneitem))
@@ -433,6 +436,8 @@ bool FCorvanePathFixtures::ParseXML(const FXmlNode* Node)
 	}
 	// Scene items refer to a path fixture by its position among all the children here, so every
 	// child counts, also those of names this reader does not know.
+	Fixtures.Reserve(Fixtures.Num() + CorvaneXML::CountChildren(*Node, XMLTag_fixture));
+	FixtureSplines.Reserve(FixtureSplines.Num() + CorvaneXML::CountChildren(*Node, XMLTag_fixture_spline));
 	int32 Position = 0;
 	for (const FXmlNode* Child : Node->GetChildrenNodes())
 	{

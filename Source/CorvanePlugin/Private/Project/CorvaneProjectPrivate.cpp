@@ -39,4 +39,14 @@ bool HasTag(const FXmlNode& Node, FStringView Tag)
 {
 	return FCharUtils::EqualsIgnoreCase(Node.GetTag(), Tag);
 }
+
+int32 CountChildren(const FXmlNode& Parent, FStringView Tag)
+{
+	int32 Count = 0;
+	for (const FXmlNode* Child : Parent.GetChildrenNodes())
+	{
+		Count += HasTag(*Child, Tag) ? 1 : 0;
+	}
+	return Count;
+}
 } // namespace CorvaneXML

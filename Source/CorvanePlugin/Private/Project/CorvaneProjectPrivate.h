@@ -23,4 +23,5 @@ void ReadDouble(const FXmlNode& Node, FStringView Name, double& OutValue);
 void ReadGuid(const FXmlNode& Node, FStringView Name, FGuid& OutValue);
 
 bool HasTag(const FXmlNode& Node, FStringView Tag);
+int32 CountChildren(const FXmlNode& Parent, FStringView Tag);
 } // namespace CorvaneXML

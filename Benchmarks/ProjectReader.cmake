@@ -1,0 +1,1 @@
+corvane_benchmark(ProjectReader DEPS CorvanePlugin pugixml::pugixml)

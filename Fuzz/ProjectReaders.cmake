@@ -1,0 +1,2 @@
+corvane_fuzz_target(ReadProject DEPS CorvanePlugin)
+corvane_fuzz_target(ReadFixturesLibrary DEPS CorvanePlugin)
