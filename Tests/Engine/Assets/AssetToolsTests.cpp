@@ -11,11 +11,11 @@
 
 namespace
 {
-UAssetTestAsset* CreateTestAsset(const char* Name, const char* Folder, UClass* Class = UAssetTestAsset::StaticClass())
+UAssetTestAsset* CreateTestAsset(const char* Name, const char* Folder)
 {
 	UDataAssetFactory* Factory = NewObject<UDataAssetFactory>();
-	Factory->DataAssetClass = Class;
-	return Cast<UAssetTestAsset>(FAssetToolsModule::GetModule().Get().CreateAsset(Name, Folder, Class, Factory));
+	Factory->DataAssetClass = UAssetTestAsset::StaticClass();
+	return Cast<UAssetTestAsset>(FAssetToolsModule::GetModule().Get().CreateAsset(Name, Folder, UAssetTestAsset::StaticClass(), Factory));
 }
 } // namespace
 
@@ -28,7 +28,9 @@ protected:
 
 TEST_F(FAssetToolsTest, FactoriesMakeDirtyUnsavedAssetsTheRegistryKnows)
 {
-	UAssetTestAsset* Asset = CreateTestAsset("Lamp", "/Game/Data", UAssetTestDerivedAsset::StaticClass());
+	UDataAssetFactory* Factory = NewObject<UDataAssetFactory>();
+	Factory->DataAssetClass = UAssetTestDerivedAsset::StaticClass();
+	UAssetTestAsset* Asset = Cast<UAssetTestAsset>(IAssetTools::Get().CreateAsset("Lamp", "/Game/Data", UAssetTestAsset::StaticClass(), Factory));
 	ASSERT_NE(Asset, nullptr);
 	EXPECT_TRUE(Asset->IsA<UAssetTestDerivedAsset>());
 	EXPECT_EQ(Asset->GetPathName().ToStdString(), "/Game/Data/Lamp.Lamp");
@@ -43,7 +45,13 @@ TEST_F(FAssetToolsTest, FactoriesMakeDirtyUnsavedAssetsTheRegistryKnows)
 	ASSERT_NE(Table, nullptr);
 	EXPECT_EQ(Table->GetRowStruct(), FAssetTestRow::StaticStruct());
 
+	Factory->Formats = {"cv;CorvaneProject"};
+	EXPECT_TRUE(Factory->FactoryCanImport("/Imports/Show.CV"));
+	EXPECT_FALSE(Factory->FactoryCanImport("/Imports/Show.cvlib"));
 	FLogCapture Log;
+	bool bCanceled = true;
+	EXPECT_EQ(Factory->FactoryCreateFile(UAssetTestAsset::StaticClass(), GetTransientPackage(), "Show", RF_NoFlags, "/Imports/Show.cv", nullptr, nullptr, bCanceled), nullptr);
+	EXPECT_TRUE(Log.Contains("does not import files"));
 	TableFactory->Struct = nullptr;
 	EXPECT_EQ(IAssetTools::Get().CreateAsset("NoRows", "/Game/Data", UDataTable::StaticClass(), TableFactory), nullptr);
 	EXPECT_EQ(FindPackage("/Game/Data/NoRows"), nullptr) << "a failed creation leaves no empty package behind";

@@ -106,8 +106,6 @@ TEST_F(FPackageNameTest, PathsAndObjectPathsSplitIntoTheirParts)
 	EXPECT_EQ(FPackageName::GetLongPackagePath("/Game/Data/Table").ToStdString(), "/Game/Data");
 	EXPECT_EQ(FPackageName::GetLongPackageAssetName("/Game/Data/Table").ToStdString(), "Table");
 	EXPECT_EQ(FPackageName::ObjectPathToPackageName("/Game/Data/Table.Table:Inner").ToStdString(), "/Game/Data/Table");
-	EXPECT_EQ(FPackageName::ObjectPathToObjectName("/Game/Data/Table.Table:Inner").ToStdString(), "Table");
-	EXPECT_EQ(FPackageName::ObjectPathToObjectName("/Game/Data/Table").ToStdString(), "Table");
 
 	FString Directory;
 	ASSERT_TRUE(FPackageName::TryConvertLongPackagePathToDirectory("/Game", Directory));

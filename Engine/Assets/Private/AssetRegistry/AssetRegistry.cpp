@@ -100,11 +100,6 @@ public:
 		}
 	}
 
-	bool GetAssetsByPackageName(FName PackageName, TArray<FAssetData>& OutAssetData) const override
-	{
-		return Collect(OutAssetData, [PackageName](const FAssetData& Asset) { return Asset.PackageName == PackageName; });
-	}
-
 	bool GetAssetsByPath(FName PackagePath, TArray<FAssetData>& OutAssetData, bool bRecursive) const override
 	{
 		const FString Path = WithoutTrailingSlash(PackagePath.ToString());

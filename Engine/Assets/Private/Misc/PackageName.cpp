@@ -248,15 +248,3 @@ FString FPackageName::ObjectPathToPackageName(const FString& ObjectPath)
 	int32 Dot = INDEX_NONE;
 	return ObjectPath.FindChar('.', Dot) ? ObjectPath.Left(Dot) : ObjectPath;
 }
-
-FString FPackageName::ObjectPathToObjectName(const FString& ObjectPath)
-{
-	int32 Dot = INDEX_NONE;
-	if (!ObjectPath.FindChar('.', Dot))
-	{
-		return GetLongPackageAssetName(ObjectPath);
-	}
-	const FString Rest = ObjectPath.Mid(Dot + 1);
-	int32 Colon = INDEX_NONE;
-	return Rest.FindChar(':', Colon) ? Rest.Left(Colon) : Rest;
-}

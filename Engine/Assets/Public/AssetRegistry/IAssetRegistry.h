@@ -21,7 +21,6 @@ public:
 	// disk and not in memory leave the registry.
 	virtual void ScanPathsSynchronous(const TArray<FString>& InPaths) = 0;
 
-	virtual bool GetAssetsByPackageName(FName PackageName, TArray<FAssetData>& OutAssetData) const = 0;
 	virtual bool GetAssetsByPath(FName PackagePath, TArray<FAssetData>& OutAssetData, bool bRecursive = false) const = 0;
 	// With bSearchSubClasses, assets of classes derived from the class count too (classes that are
 	// in memory; an asset of an unknown class matches only by its exact class path).

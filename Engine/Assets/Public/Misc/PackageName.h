@@ -42,6 +42,4 @@ struct FPackageName
 	static FString GetLongPackageAssetName(const FString& LongPackageName);
 	// "/Game/Folder/Asset.Asset:Inner" -> "/Game/Folder/Asset".
 	static FString ObjectPathToPackageName(const FString& ObjectPath);
-	// "/Game/Folder/Asset.Asset:Inner" -> "Asset".
-	static FString ObjectPathToObjectName(const FString& ObjectPath);
 };

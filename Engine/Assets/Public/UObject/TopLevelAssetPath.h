@@ -17,7 +17,6 @@ struct FTopLevelAssetPath
 	FName GetPackageName() const { return PackageName; }
 	FName GetAssetName() const { return AssetName; }
 	bool IsValid() const { return !PackageName.IsNone() && !AssetName.IsNone(); }
-	bool IsNull() const { return !IsValid(); }
 	FString ToString() const;
 
 	bool operator==(const FTopLevelAssetPath& Other) const { return PackageName == Other.PackageName && AssetName == Other.AssetName; }
