@@ -41,7 +41,7 @@ void UDataTable::SetRowStruct(UScriptStruct* NewRowStruct)
 			*StructName(NewRowStruct), *GetPathName());
 		return;
 	}
-	if (NewRowStruct != RowStruct)
+	if (NewRowStruct != RowStruct.Get())
 	{
 		EmptyTable();
 		RowStruct = NewRowStruct;
