@@ -6,6 +6,29 @@
 
 #include <gtest/gtest.h>
 
+namespace
+{
+// Holds a reference the reflection does not see, as a table's native rows do.
+class UNativeHolder : public UObject
+{
+	DECLARE_CLASS(UNativeHolder, UObject)
+
+	TArray<UObject*> Held;
+
+	void AddReferencedObjects(FReferenceVisitor& Visitor) override
+	{
+		for (UObject*& Object : Held)
+		{
+			Object = Visitor.Visit(Object);
+		}
+	}
+};
+} // namespace
+
+IMPLEMENT_CLASS(UNativeHolder)
+{
+}
+
 TEST(ObjectTests, NamesPathsAndLookup)
 {
 	UPackage* Package = CreatePackage("/Game/Tests/Lookup");
@@ -59,6 +82,19 @@ TEST(ObjectTests, GarbageStopsResolvingAtOnceAndIsFreedAtTheSafePoint)
 	EXPECT_EQ(Holder->Targets[1].Get(), nullptr);
 	EXPECT_TRUE(Weak.IsStale());
 	EXPECT_EQ(CollectGarbage(), 0);
+}
+
+TEST(ObjectTests, GarbageCollectionClearsNativeReferencesTheObjectReports)
+{
+	UTestTarget* Doomed = NewObject<UTestTarget>();
+	UTestTarget* Kept = NewObject<UTestTarget>();
+	UNativeHolder* Holder = NewObject<UNativeHolder>();
+	Holder->Held = {Doomed, Kept};
+
+	Doomed->MarkAsGarbage();
+	CollectGarbage();
+	EXPECT_EQ(Holder->Held[0], nullptr);
+	EXPECT_EQ(Holder->Held[1], Kept);
 }
 
 TEST(ObjectTests, ModifyDirtiesThePackageAndJoinsTheOpenTransaction)

@@ -8,6 +8,18 @@
 
 #include <gtest/gtest.h>
 
+// Named by no property or code path: only start-up registration can make it findable.
+struct FTestUnreferencedStruct
+{
+	DECLARE_STRUCT(FTestUnreferencedStruct)
+	int32 Value = 0;
+};
+
+IMPLEMENT_STRUCT(FTestUnreferencedStruct)
+{
+	PROPERTY(Value);
+}
+
 namespace
 {
 UTestObject* MakeFilledObject(UTestTarget* Target)
@@ -67,6 +79,12 @@ TEST(ReflectionTests, DerivedStructReachesInheritedMembersAndSkipsNativeOnes)
 	EXPECT_EQ(*Id->ContainerPtrToValuePtr<int32>(&Shape), 77);
 	EXPECT_EQ(*Size->ContainerPtrToValuePtr<double>(&Shape), 4.0);
 	EXPECT_EQ(Struct->FindPropertyByName("NativeOnly"), nullptr);
+}
+
+TEST(ReflectionTests, StructsAreFindableByPathAfterStartUpRegistration)
+{
+	ProcessNewlyLoadedUObjects();
+	EXPECT_NE(FindObject<UScriptStruct>(nullptr, "/Script/EngineObjectsTests.TestUnreferencedStruct"), nullptr);
 }
 
 TEST(ReflectionTests, TaggedSaveAndLoadRoundTripsEverySavedKind)

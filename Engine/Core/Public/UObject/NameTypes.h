@@ -32,6 +32,8 @@ public:
 	// Orders by text, ignoring case (stable across runs, unlike the table index).
 	bool LexicalLess(FName Other) const;
 	uint32 GetComparisonIndex() const { return ComparisonIndex; }
+	// Differs between spellings that compare equal, so that writers can keep each spelling.
+	uint32 GetDisplayIndex() const { return DisplayIndex; }
 
 	// Whether the name is usable for an object or asset; the reason is filled when it is not.
 	bool IsValidXName(FStringView InvalidChars, FText* OutReason = nullptr) const;

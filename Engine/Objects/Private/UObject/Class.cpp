@@ -393,6 +393,12 @@ std::vector<UClass* (*)()>& GetPendingClassRegistrations()
 	static std::vector<UClass* (*)()> Pending;
 	return Pending;
 }
+
+std::vector<UScriptStruct* (*)()>& GetPendingStructRegistrations()
+{
+	static std::vector<UScriptStruct* (*)()> Pending;
+	return Pending;
+}
 } // namespace
 
 FPropertyBuilder& FPropertyBuilder::Flags(EPropertyFlags InFlags)
@@ -427,6 +433,11 @@ void ConstructNativeClass(UClass*& OutClass, const FNativeClassParams& Params)
 FAutoRegisterClass::FAutoRegisterClass(UClass* (*StaticClassFunction)())
 {
 	GetPendingClassRegistrations().push_back(StaticClassFunction);
+}
+
+FAutoRegisterStruct::FAutoRegisterStruct(UScriptStruct* (*StaticStructFunction)())
+{
+	GetPendingStructRegistrations().push_back(StaticStructFunction);
 }
 
 void ConstructNativeStruct(UScriptStruct*& OutStruct, const FNativeStructParams& Params)
@@ -466,5 +477,11 @@ void ProcessNewlyLoadedUObjects()
 	for (UClass* (*StaticClassFunction)() : Pending)
 	{
 		StaticClassFunction();
+	}
+	std::vector<UScriptStruct* (*)()> PendingStructs;
+	PendingStructs.swap(GetPendingStructRegistrations());
+	for (UScriptStruct* (*StaticStructFunction)() : PendingStructs)
+	{
+		StaticStructFunction();
 	}
 }

@@ -487,10 +487,15 @@ int32 CollectGarbage()
 	FClearGarbageReferences Clearer(Doomed);
 	for (UObject* Object : R.Objects)
 	{
-		if (!Doomed.count(Object) && Object->GetClass() && Object->GetClass()->ContainsObjectReference())
+		if (Doomed.count(Object) || !Object->GetClass())
+		{
+			continue;
+		}
+		if (Object->GetClass()->ContainsObjectReference())
 		{
 			Object->GetClass()->VisitReferences(Object, Clearer);
 		}
+		Object->AddReferencedObjects(Clearer);
 	}
 
 	std::erase_if(R.Objects, [&Doomed](UObject* Object) { return Doomed.count(Object) != 0; });

@@ -101,6 +101,9 @@ class UObject : public FWeakReferenceTarget
 	virtual void PreEditChange(FProperty* PropertyAboutToChange) {}
 	// Saves and loads the object's data: its reflected properties, tagged by name and type.
 	virtual void Serialize(class FArchive& Ar);
+	// Reports the object references held outside the reflected properties (rows of native
+	// containers, for instance), so that references to freed objects are cleared with the rest.
+	virtual void AddReferencedObjects(class FReferenceVisitor& Visitor) {}
 
 	// Reads the properties marked config from the class's config file.
 	void LoadConfig();

@@ -442,6 +442,13 @@ struct FAutoRegisterClass
 	explicit FAutoRegisterClass(UClass* (*StaticClassFunction)());
 };
 
+// Structs are registered at start-up too: a saved table names its row struct by path, and the
+// struct must be findable before any code has touched it.
+struct FAutoRegisterStruct
+{
+	explicit FAutoRegisterStruct(UScriptStruct* (*StaticStructFunction)());
+};
+
 struct FNativeStructParams
 {
 	const char* ModuleName;
@@ -523,6 +530,7 @@ FNativeStructParams MakeNativeStructParams(const char* ModuleName, const char* C
 		} \
 		return Struct; \
 	} \
+	static ::ReflectionPrivate::FAutoRegisterStruct GAutoRegisterStruct_##TStruct(&TStruct::StaticStruct); \
 	void TStruct::DeclareReflection([[maybe_unused]] TReflectionDeclarer<TStruct>& Declare)
 
 // Reflection of a core struct (see CoreStructs.h): the body declares its properties with

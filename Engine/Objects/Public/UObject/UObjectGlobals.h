@@ -101,7 +101,7 @@ void GetDerivedClasses(const UClass* ClassToLookFor, TArray<UClass*>& Results, b
 // that still points at one of them. Returns the number of objects freed.
 int32 CollectGarbage();
 
-// Registers the native classes of every loaded library (call once at start-up, and after
+// Registers the native classes and structs of every loaded library (call once at start-up, and after
 // loading more code).
 void ProcessNewlyLoadedUObjects();
 

@@ -1,0 +1,3 @@
+#include "Editor/EditorDelegates.h"
+
+FEditorDelegates::FOnAssetsPreDelete FEditorDelegates::OnAssetsPreDelete;

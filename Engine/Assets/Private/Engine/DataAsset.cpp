@@ -1,0 +1,7 @@
+#include "Engine/DataAsset.h"
+
+#include "UObject/Reflection.h"
+
+IMPLEMENT_CLASS(UDataAsset)
+{
+}

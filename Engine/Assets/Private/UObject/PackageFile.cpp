@@ -1,0 +1,486 @@
+#include "UObject/PackageFile.h"
+
+#include "AssetRegistry/AssetRegistryPrivate.h"
+#include "Misc/FileHelper.h"
+#include "Misc/PackageName.h"
+#include "Serialization/Archive.h"
+#include "UObject/UObjectGlobals.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <zlib.h>
+
+DEFINE_LOG_CATEGORY_STATIC(LogLinker, Log, All);
+DEFINE_LOG_CATEGORY_STATIC(LogSavePackage, Log, All);
+
+namespace
+{
+constexpr uint8 PackageMagic[8] = {'C', 'V', 'A', 'S', 'S', 'E', 'T', 0x1A};
+constexpr uint32 PackageVersion = 1;
+// The flags an object keeps across saving; the others describe its life in this process.
+constexpr EObjectFlags SavedObjectFlags = RF_Public | RF_Standalone | RF_Transactional;
+// Class path, object name, outer, flags, data offset and data size.
+constexpr int64 ExportEntrySize = 4 + 4 + 4 + 4 + 8 + 8;
+
+uint32 Checksum(const uint8* Data, int64 Size)
+{
+	return static_cast<uint32>(crc32_z(0, Data, static_cast<z_size_t>(Size)));
+}
+
+// Names go into the package's name table once and are written as indices; each spelling keeps
+// its own entry, so that names load back exactly as they were written.
+class FPackageWriter final : public FMemoryWriter
+{
+public:
+	using FMemoryWriter::FMemoryWriter;
+
+	void SerializeName(FName& Name) override
+	{
+		int32 Index = IndexOf(Name);
+		*this << Index;
+	}
+
+	int32 IndexOf(FName Name)
+	{
+		if (const int32* Found = IndexByDisplay.Find(Name.GetDisplayIndex()))
+		{
+			return *Found;
+		}
+		IndexByDisplay.Add(Name.GetDisplayIndex(), Names.Num());
+		return Names.Add(Name);
+	}
+
+	const TArray<FName>& GetNames() const { return Names; }
+
+private:
+	TArray<FName> Names;
+	TMap<uint32, int32> IndexByDisplay;
+};
+
+class FPackageReader final : public FMemoryReader
+{
+public:
+	FPackageReader(const uint8* InData, int64 InSize, const TArray<FName>& InNames) : FMemoryReader(InData, InSize), Names(InNames) {}
+
+	void SerializeName(FName& Name) override
+	{
+		int32 Index = 0;
+		*this << Index;
+		if (!Names.IsValidIndex(Index))
+		{
+			SetError(FString::Printf("name index %d is outside the name table of %d names", Index, Names.Num()));
+			Name = NAME_None;
+			return;
+		}
+		Name = Names[Index];
+	}
+
+private:
+	const TArray<FName>& Names;
+};
+
+struct FExportEntry
+{
+	FName ClassPath;
+	FName ObjectName;
+	int32 OuterIndex = INDEX_NONE;
+	uint32 Flags = 0;
+	int64 DataOffset = 0;
+	int64 DataSize = 0;
+
+	void Serialize(FArchive& Ar) { Ar << ClassPath << ObjectName << OuterIndex << Flags << DataOffset << DataSize; }
+};
+
+struct FPackageTables
+{
+	TArray<FName> Names;
+	TArray<FExportEntry> Exports;
+};
+
+void SerializeSummary(FArchive& Ar, FPackageFileSummary& Summary)
+{
+	uint8 Magic[sizeof(PackageMagic)];
+	std::memcpy(Magic, PackageMagic, sizeof(Magic));
+	Ar.Serialize(Magic, sizeof(Magic));
+	if (Ar.IsLoading() && std::memcmp(Magic, PackageMagic, sizeof(Magic)) != 0)
+	{
+		Ar.SetError("it is not an asset file (wrong magic)");
+	}
+	Ar << Summary.Version << Summary.TablesCrc << Summary.DataCrc << Summary.TablesOffset << Summary.TablesSize;
+}
+
+// Reads and checks the summary against the size of the whole file.
+bool ParseSummary(const uint8* Data, int64 FileSize, FPackageFileSummary& OutSummary, FString& OutError)
+{
+	if (FileSize < FPackageFileSummary::Size)
+	{
+		OutError = FString::Printf("it is too short to be an asset file (%lld bytes)", static_cast<long long>(FileSize));
+		return false;
+	}
+	FMemoryReader Reader(Data, FPackageFileSummary::Size);
+	SerializeSummary(Reader, OutSummary);
+	if (Reader.IsError())
+	{
+		OutError = Reader.GetError();
+		return false;
+	}
+	if (OutSummary.Version != PackageVersion)
+	{
+		OutError = FString::Printf("it has format version %u; this program reads version %u", OutSummary.Version, PackageVersion);
+		return false;
+	}
+	if (OutSummary.TablesOffset < FPackageFileSummary::Size || OutSummary.TablesOffset > FileSize || OutSummary.TablesSize != FileSize - OutSummary.TablesOffset)
+	{
+		OutError = "it is truncated or its summary is damaged";
+		return false;
+	}
+	return true;
+}
+
+bool IsValidObjectName(FName Name)
+{
+	return Name.IsValidXName(INVALID_OBJECTNAME_CHARACTERS);
+}
+
+bool ParseTables(const uint8* Tables, const FPackageFileSummary& Summary, FPackageTables& Out, FString& OutError)
+{
+	if (Checksum(Tables, Summary.TablesSize) != Summary.TablesCrc)
+	{
+		OutError = "its tables are damaged (checksum mismatch)";
+		return false;
+	}
+	FPackageReader Reader(Tables, Summary.TablesSize, Out.Names);
+	int32 NameCount = 0;
+	if (Reader.SerializeCount(NameCount, 4))
+	{
+		Out.Names.Reserve(NameCount);
+		for (int32 Index = 0; Index < NameCount && !Reader.IsError(); ++Index)
+		{
+			FString Text;
+			Reader << Text;
+			Out.Names.Add(FName(Text));
+		}
+	}
+	int32 ExportCount = 0;
+	if (Reader.SerializeCount(ExportCount, ExportEntrySize))
+	{
+		Out.Exports.Reserve(ExportCount);
+		for (int32 Index = 0; Index < ExportCount && !Reader.IsError(); ++Index)
+		{
+			FExportEntry& Entry = Out.Exports.Add_GetRef(FExportEntry());
+			Entry.Serialize(Reader);
+			if (Reader.IsError())
+			{
+				break;
+			}
+			// Outers come first, so that every object can be created inside an existing one.
+			if (Entry.OuterIndex < INDEX_NONE || Entry.OuterIndex >= Index)
+			{
+				Reader.SetError(FString::Printf("object %d names object %d as its outer", Index, Entry.OuterIndex));
+			}
+			else if (!IsValidObjectName(Entry.ObjectName) || Entry.ClassPath.IsNone())
+			{
+				Reader.SetError(FString::Printf("object %d has an invalid name or class", Index));
+			}
+			else if (Entry.DataOffset < FPackageFileSummary::Size || Entry.DataSize < 0 || Entry.DataOffset > Summary.TablesOffset - Entry.DataSize)
+			{
+				Reader.SetError(FString::Printf("the data of object %s lies outside the file's data", *Entry.ObjectName.ToString()));
+			}
+		}
+	}
+	if (!Reader.IsError() && Reader.Remaining() != 0)
+	{
+		Reader.SetError("its tables have trailing bytes");
+	}
+	if (Reader.IsError())
+	{
+		OutError = Reader.GetError();
+		return false;
+	}
+	return true;
+}
+
+// Only classes that can be made and are meant to be saved may appear in a file: types, packages
+// and abstract or transient classes never do.
+bool IsLoadableClass(const UClass* Class)
+{
+	return Class->GetClassConstructor() != nullptr && !Class->HasAnyClassFlags(CLASS_Abstract | CLASS_Transient) && !Class->IsChildOf(UStruct::StaticClass())
+		&& !Class->IsChildOf(UEnum::StaticClass()) && !Class->IsChildOf(UPackage::StaticClass());
+}
+
+bool CreateExports(UPackage* Package, const FPackageTables& Tables, TArray<UObject*>& OutObjects, FString& OutError)
+{
+	for (const FExportEntry& Entry : Tables.Exports)
+	{
+		UObject* Outer = Entry.OuterIndex == INDEX_NONE ? static_cast<UObject*>(Package) : OutObjects[Entry.OuterIndex];
+		UClass* Class = StaticLoadClass(UObject::StaticClass(), nullptr, Entry.ClassPath.View());
+		if (!Class)
+		{
+			OutError = FString::Printf("object %s has the unknown class '%s'", *Entry.ObjectName.ToString(), *Entry.ClassPath.ToString());
+			return false;
+		}
+		if (!IsLoadableClass(Class))
+		{
+			OutError = FString::Printf("object %s is of class '%s', which asset files do not hold", *Entry.ObjectName.ToString(), *Entry.ClassPath.ToString());
+			return false;
+		}
+		if (StaticFindObject(nullptr, Outer, Entry.ObjectName.View()))
+		{
+			OutError = FString::Printf("two objects are named %s inside %s", *Entry.ObjectName.ToString(), *Outer->GetPathName());
+			return false;
+		}
+		OutObjects.Add(StaticConstructObject(Class, Outer, Entry.ObjectName, (EObjectFlags(Entry.Flags) & SavedObjectFlags) | RF_WasLoaded));
+	}
+	return true;
+}
+
+bool SerializeExports(const uint8* Data, const FPackageTables& Tables, const TArray<UObject*>& Objects, FString& OutError)
+{
+	for (int32 Index = 0; Index < Objects.Num(); ++Index)
+	{
+		const FExportEntry& Entry = Tables.Exports[Index];
+		// Each object reads from its own block only, so that damaged data cannot reach another's.
+		FPackageReader Reader(Data + Entry.DataOffset, Entry.DataSize, Tables.Names);
+		Objects[Index]->Serialize(Reader);
+		if (!Reader.IsError() && Reader.Remaining() != 0)
+		{
+			Reader.SetError("its data does not end where the file says");
+		}
+		if (Reader.IsError())
+		{
+			OutError = FString::Printf("object %s: %s", *Objects[Index]->GetName(), *Reader.GetError());
+			return false;
+		}
+	}
+	return true;
+}
+
+// Restores the previous value when a (possibly nested) load ends.
+class FLoadingScope
+{
+public:
+	FLoadingScope() : bWasLoading(GIsEditorLoadingPackage) { GIsEditorLoadingPackage = true; }
+	~FLoadingScope() { GIsEditorLoadingPackage = bWasLoading; }
+	FLoadingScope(const FLoadingScope&) = delete;
+	FLoadingScope& operator=(const FLoadingScope&) = delete;
+
+private:
+	bool bWasLoading;
+};
+
+void CollectExports(const UObject* Outer, TArray<UObject*>& OutExports)
+{
+	TArray<UObject*> Inners;
+	GetObjectsWithOuter(Outer, Inners, false);
+	for (UObject* Inner : Inners)
+	{
+		if (Inner->HasAnyFlags(RF_Transient | RF_ClassDefaultObject) || Inner->GetClass()->HasAnyClassFlags(CLASS_Transient))
+		{
+			continue;
+		}
+		OutExports.Add(Inner);
+		CollectExports(Inner, OutExports);
+	}
+}
+} // namespace
+
+void FPackageFile::SaveToMemory(UPackage* Package, TArray<uint8>& OutBytes)
+{
+	TArray<UObject*> Objects;
+	CollectExports(Package, Objects);
+	TMap<const UObject*, int32> IndexOfObject;
+
+	OutBytes.Reset();
+	FPackageWriter Writer(OutBytes);
+	FPackageFileSummary Summary;
+	SerializeSummary(Writer, Summary);
+
+	TArray<FExportEntry> Exports;
+	Exports.Reserve(Objects.Num());
+	for (UObject* Object : Objects)
+	{
+		FExportEntry& Entry = Exports.Add_GetRef(FExportEntry());
+		const int32* OuterIndex = IndexOfObject.Find(Object->GetOuter());
+		Entry.OuterIndex = OuterIndex ? *OuterIndex : INDEX_NONE;
+		IndexOfObject.Add(Object, Exports.Num() - 1);
+		Entry.ClassPath = FName(Object->GetClass()->GetPathName());
+		Entry.ObjectName = Object->GetFName();
+		Entry.Flags = static_cast<uint32>(Object->GetFlags() & SavedObjectFlags);
+		Entry.DataOffset = Writer.Tell();
+		Object->Serialize(Writer);
+		Entry.DataSize = Writer.Tell() - Entry.DataOffset;
+		// The table is written after the names, so its own names must be in the name table first.
+		Writer.IndexOf(Entry.ClassPath);
+		Writer.IndexOf(Entry.ObjectName);
+	}
+
+	Summary.TablesOffset = Writer.Tell();
+	int32 NameCount = Writer.GetNames().Num();
+	Writer << NameCount;
+	for (int32 Index = 0; Index < NameCount; ++Index)
+	{
+		FString Text = Writer.GetNames()[Index].ToString();
+		Writer << Text;
+	}
+	int32 ExportCount = Exports.Num();
+	Writer << ExportCount;
+	for (FExportEntry& Entry : Exports)
+	{
+		Entry.Serialize(Writer);
+	}
+	check(Writer.GetNames().Num() == NameCount);
+	Summary.TablesSize = Writer.Tell() - Summary.TablesOffset;
+	Summary.Version = PackageVersion;
+	Writer.Seek(0);
+	SerializeSummary(Writer, Summary);
+	verify(UpdateChecksums(OutBytes));
+}
+
+bool FPackageFile::UpdateChecksums(TArray<uint8>& Bytes)
+{
+	FPackageFileSummary Summary;
+	FString Ignored;
+	if (!ParseSummary(Bytes.GetData(), Bytes.Num(), Summary, Ignored))
+	{
+		return false;
+	}
+	Summary.DataCrc = Checksum(Bytes.GetData() + FPackageFileSummary::Size, Summary.TablesOffset - FPackageFileSummary::Size);
+	Summary.TablesCrc = Checksum(Bytes.GetData() + Summary.TablesOffset, Summary.TablesSize);
+	FMemoryWriter Writer(Bytes);
+	SerializeSummary(Writer, Summary);
+	return true;
+}
+
+UPackage* FPackageFile::LoadFromMemory(const FString& LongPackageName, const uint8* Data, int64 Size, const FString& SourcePath)
+{
+	FString Error;
+	FPackageFileSummary Summary;
+	FPackageTables Tables;
+	if (!ParseSummary(Data, Size, Summary, Error) || !ParseTables(Data + Summary.TablesOffset, Summary, Tables, Error))
+	{
+		UE_LOG(LogLinker, Error, "Failed to load '%s': %s.", *SourcePath, *Error);
+		return nullptr;
+	}
+	if (Checksum(Data + FPackageFileSummary::Size, Summary.TablesOffset - FPackageFileSummary::Size) != Summary.DataCrc)
+	{
+		UE_LOG(LogLinker, Error, "Failed to load '%s': its data is damaged (checksum mismatch).", *SourcePath);
+		return nullptr;
+	}
+	if (FindPackage(*LongPackageName))
+	{
+		UE_LOG(LogLinker, Error, "Failed to load '%s': the package %s is already in memory.", *SourcePath, *LongPackageName);
+		return nullptr;
+	}
+
+	FLoadingScope LoadingScope;
+	ProcessNewlyLoadedUObjects();
+	// The package exists before anything else is resolved, so that a reference back to it from a
+	// package this one loads finds it instead of loading it again.
+	UPackage* Package = CreatePackage(*LongPackageName);
+	TArray<UObject*> Objects;
+	if (!CreateExports(Package, Tables, Objects, Error) || !SerializeExports(Data, Tables, Objects, Error))
+	{
+		UE_LOG(LogLinker, Error, "Failed to load '%s': %s.", *SourcePath, *Error);
+		Package->MarkAsGarbage();
+		return nullptr;
+	}
+	for (UObject* Object : Objects)
+	{
+		Object->PostLoad();
+	}
+	Package->SetFlags(RF_WasLoaded);
+	Package->SetLoadedPath(SourcePath);
+	Package->SetDirtyFlag(false);
+	AssetRegistryPrivate::PackageUpdated(Package);
+	return Package;
+}
+
+UPackage* FPackageFile::LoadFromDisk(const FString& LongPackageName)
+{
+	// A package in memory is either loaded, being loaded (a reference back to it) or new; none of
+	// them is read from disk again.
+	if (UPackage* Existing = FindPackage(*LongPackageName))
+	{
+		return Existing;
+	}
+	FString Filename;
+	if (!FPackageName::TryConvertLongPackageNameToFilename(LongPackageName, Filename) || !FPaths::FileExists(Filename))
+	{
+		return nullptr;
+	}
+	TArray<uint8> Bytes;
+	if (!FFileHelper::LoadFileToArray(Bytes, *Filename))
+	{
+		UE_LOG(LogLinker, Error, "Failed to load '%s': the file cannot be read.", *Filename);
+		return nullptr;
+	}
+	return LoadFromMemory(LongPackageName, Bytes.GetData(), Bytes.Num(), Filename);
+}
+
+bool FPackageFile::ReadAssetList(const FString& Filename, TArray<FPackageFileAsset>& OutAssets, FString& OutError)
+{
+	OutAssets.Reset();
+	std::ifstream Stream(*Filename, std::ios::binary | std::ios::ate);
+	const int64 FileSize = Stream ? static_cast<int64>(Stream.tellg()) : -1;
+	if (FileSize < 0)
+	{
+		OutError = "the file cannot be read";
+		return false;
+	}
+	uint8 SummaryBytes[FPackageFileSummary::Size] = {};
+	Stream.seekg(0);
+	Stream.read(reinterpret_cast<char*>(SummaryBytes), std::min<int64>(FileSize, FPackageFileSummary::Size));
+	FPackageFileSummary Summary;
+	if (!ParseSummary(SummaryBytes, FileSize, Summary, OutError))
+	{
+		return false;
+	}
+	if (Summary.TablesSize > INT32_MAX)
+	{
+		OutError = "its tables are too large";
+		return false;
+	}
+	TArray<uint8> Tables;
+	Tables.SetNum(static_cast<int32>(Summary.TablesSize));
+	Stream.seekg(Summary.TablesOffset);
+	Stream.read(reinterpret_cast<char*>(Tables.GetData()), Summary.TablesSize);
+	if (!Stream)
+	{
+		OutError = "the file cannot be read";
+		return false;
+	}
+	FPackageTables Parsed;
+	if (!ParseTables(Tables.GetData(), Summary, Parsed, OutError))
+	{
+		return false;
+	}
+	for (const FExportEntry& Entry : Parsed.Exports)
+	{
+		if (Entry.OuterIndex == INDEX_NONE && (EObjectFlags(Entry.Flags) & RF_Public))
+		{
+			OutAssets.Add(FPackageFileAsset{Entry.ObjectName, Entry.ClassPath.ToString()});
+		}
+	}
+	return true;
+}
+
+bool SavePackage(UPackage* Package, const FString& Filename)
+{
+	if (!IsValid(Package) || Package->HasAnyFlags(RF_Transient))
+	{
+		UE_LOG(LogSavePackage, Error, "Cannot save '%s': it is not a package that can be saved.", *Filename);
+		return false;
+	}
+	TArray<uint8> Bytes;
+	FPackageFile::SaveToMemory(Package, Bytes);
+	if (!FFileHelper::SaveArrayToFile(Bytes, *Filename))
+	{
+		UE_LOG(LogSavePackage, Error, "Failed to save %s to '%s': the file cannot be written.", *Package->GetName(), *Filename);
+		return false;
+	}
+	Package->SetLoadedPath(Filename);
+	Package->SetDirtyFlag(false);
+	AssetRegistryPrivate::PackageUpdated(Package);
+	return true;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+struct FEngineAssets
+{
+	// Works on the project in ProjectDir: its Content folder becomes /Game/, packages load from
+	// the mounted content folders and the asset registry lists what they hold.
+	static void MountProject(const FString& ProjectDir);
+};

@@ -1,0 +1,67 @@
+#include "AssetTestTypes.h"
+
+IMPLEMENT_ENUM(EAssetTestKind, {{"Zero", 0}, {"One", 1}, {"Two", 2}})
+
+IMPLEMENT_STRUCT(FAssetTestInner)
+{
+	PROPERTY(Count);
+	PROPERTY(Labels);
+}
+
+IMPLEMENT_CLASS(UAssetTestAsset)
+{
+	PROPERTY(bFlag);
+	PROPERTY(Int8);
+	PROPERTY(Int16);
+	PROPERTY(Int32);
+	PROPERTY(Int64);
+	PROPERTY(UInt8);
+	PROPERTY(UInt16);
+	PROPERTY(UInt32);
+	PROPERTY(UInt64);
+	PROPERTY(Float);
+	PROPERTY(Double);
+	PROPERTY(String);
+	PROPERTY(Name);
+	PROPERTY(Text);
+	PROPERTY(Kind);
+	PROPERTY(Vector);
+	PROPERTY(Rotator);
+	PROPERTY(Transform);
+	PROPERTY(LinearColor);
+	PROPERTY(Guid);
+	PROPERTY(DateTime);
+	PROPERTY(SoftPath);
+	PROPERTY(Inner);
+	PROPERTY(Numbers);
+	PROPERTY(Bytes);
+	PROPERTY(Inners);
+	PROPERTY(Tags);
+	PROPERTY(Weights);
+	PROPERTY(Profile);
+	PROPERTY(RawReference);
+	PROPERTY(References);
+	PROPERTY(InnerObject);
+	PROPERTY(SoftProfile);
+	PROPERTY(SoftClass);
+	PROPERTY(Class);
+	PROPERTY(TransientText).Flags(CPF_Transient);
+}
+
+IMPLEMENT_CLASS(UAssetTestDerivedAsset)
+{
+}
+
+IMPLEMENT_STRUCT(FAssetTestRow)
+{
+	PROPERTY(Label);
+	PROPERTY(Weight);
+	PROPERTY(Profile);
+	PROPERTY(SoftAsset);
+	PROPERTY(TransientLabel).Flags(CPF_Transient);
+}
+
+IMPLEMENT_STRUCT(FAssetTestOtherRow)
+{
+	PROPERTY(Value);
+}

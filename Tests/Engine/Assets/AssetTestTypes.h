@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Engine/DataAsset.h"
+#include "Engine/DataTable.h"
+#include "Engine/TextureLightProfile.h"
+
+enum class EAssetTestKind : uint8
+{
+	Zero,
+	One,
+	Two,
+};
+DECLARE_ENUM(EAssetTestKind)
+
+struct FAssetTestInner
+{
+	DECLARE_STRUCT(FAssetTestInner)
+
+	int32 Count = 0;
+	TArray<FString> Labels;
+};
+
+// A data asset with a member of every property kind the property system saves.
+class UAssetTestAsset : public UDataAsset
+{
+	DECLARE_CLASS(UAssetTestAsset, UDataAsset)
+
+	bool bFlag = false;
+	int8 Int8 = 0;
+	int16 Int16 = 0;
+	int32 Int32 = 0;
+	int64 Int64 = 0;
+	uint8 UInt8 = 0;
+	uint16 UInt16 = 0;
+	uint32 UInt32 = 0;
+	uint64 UInt64 = 0;
+	float Float = 0.0f;
+	double Double = 0.0;
+	FString String;
+	FName Name;
+	FText Text;
+	EAssetTestKind Kind = EAssetTestKind::Zero;
+	FVector Vector;
+	FRotator Rotator;
+	FTransform Transform;
+	FLinearColor LinearColor;
+	FGuid Guid;
+	FDateTime DateTime;
+	FSoftObjectPath SoftPath;
+	FAssetTestInner Inner;
+	TArray<int32> Numbers;
+	TArray<uint8> Bytes;
+	TArray<FAssetTestInner> Inners;
+	TSet<FString> Tags;
+	TMap<FName, float> Weights;
+	TObjectPtr<UTextureLightProfile> Profile;
+	UDataAsset* RawReference = nullptr;
+	TArray<TObjectPtr<UDataAsset>> References;
+	TObjectPtr<UObject> InnerObject;
+	TSoftObjectPtr<UTextureLightProfile> SoftProfile;
+	TSoftClassPtr<UDataAsset> SoftClass;
+	TSubclassOf<UDataAsset> Class;
+	FString TransientText = "default";
+	int32 NativeOnly = 7;
+};
+
+class UAssetTestDerivedAsset : public UAssetTestAsset
+{
+	DECLARE_CLASS(UAssetTestDerivedAsset, UAssetTestAsset)
+};
+
+struct FAssetTestRow : public FTableRowBase
+{
+	DECLARE_STRUCT_DERIVED(FAssetTestRow, FTableRowBase)
+
+	FString Label;
+	float Weight = 1.0f;
+	TObjectPtr<UTextureLightProfile> Profile;
+	TSoftObjectPtr<UDataAsset> SoftAsset;
+	FString TransientLabel = "unset";
+	int32 NativeOnly = -1;
+};
+
+struct FAssetTestOtherRow : public FTableRowBase
+{
+	DECLARE_STRUCT_DERIVED(FAssetTestOtherRow, FTableRowBase)
+
+	int32 Value = 0;
+};

@@ -1,0 +1,109 @@
+#include "AssetTestProject.h"
+#include "AssetTestTypes.h"
+#include "Editor/EditorDelegates.h"
+#include "EditorAssetLibrary.h"
+
+#include <filesystem>
+
+namespace
+{
+std::filesystem::file_time_type MakeOld(const FString& File)
+{
+	const auto Old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+	std::filesystem::last_write_time(*File, Old);
+	return Old;
+}
+} // namespace
+
+using FEditorAssetLibraryTest = FAssetTest;
+
+TEST_F(FEditorAssetLibraryTest, SavingOnlyIfDirtyLeavesACleanFileAlone)
+{
+	UAssetTestAsset* Asset = NewAsset<UAssetTestAsset>("/Game/Data/Lamp");
+	const FString File = ContentFile("Data/Lamp.asset");
+	ASSERT_TRUE(UEditorAssetLibrary::SaveAsset("/Game/Data/Lamp"));
+	ASSERT_TRUE(FPaths::FileExists(File));
+	EXPECT_FALSE(Asset->GetPackage()->IsDirty());
+	EXPECT_EQ(Asset->GetPackage()->GetLoadedPath(), File);
+
+	const auto Old = MakeOld(File);
+	EXPECT_TRUE(UEditorAssetLibrary::SaveAsset("/Game/Data/Lamp.Lamp")) << "nothing to save counts as saved";
+	EXPECT_EQ(std::filesystem::last_write_time(*File), Old);
+
+	Asset->Int32 = 12;
+	Asset->Modify();
+	EXPECT_TRUE(UEditorAssetLibrary::SaveLoadedAsset(Asset));
+	EXPECT_NE(std::filesystem::last_write_time(*File), Old);
+	EXPECT_FALSE(Asset->GetPackage()->IsDirty());
+
+	const auto Older = MakeOld(File);
+	EXPECT_TRUE(UEditorAssetLibrary::SaveAsset("/Game/Data/Lamp", false));
+	EXPECT_NE(std::filesystem::last_write_time(*File), Older) << "a forced save writes a clean package";
+
+	FLogCapture Log;
+	EXPECT_FALSE(UEditorAssetLibrary::SaveAsset("/Game/Data/Missing"));
+	EXPECT_FALSE(UEditorAssetLibrary::SaveAsset("/Game/../Lamp"));
+	EXPECT_FALSE(UEditorAssetLibrary::SaveLoadedAsset(nullptr));
+	EXPECT_EQ(Log.CountAtOrAbove(ELogVerbosity::Error), 3);
+}
+
+TEST_F(FEditorAssetLibraryTest, DeletingTellsListenersWhileTheAssetAndItsFileStillExist)
+{
+	NewAsset<UAssetTestAsset>("/Game/Data/Doomed");
+	ASSERT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
+	ForgetAssets();
+	const FString File = ContentFile("Data/Doomed.asset");
+
+	TArray<std::string> Seen;
+	const FDelegateHandle Handle = FEditorDelegates::OnAssetsPreDelete.AddLambda([&](const TArray<UObject*>& Objects) {
+		for (const UObject* Object : Objects)
+		{
+			Seen.Add(Object->GetPathName().ToStdString() + (IsValid(Object) ? " valid" : " invalid") + (FPaths::FileExists(File) ? " on disk" : " gone"));
+		}
+	});
+	EXPECT_TRUE(UEditorAssetLibrary::DeleteAsset("/Game/Data/Doomed"));
+	FEditorDelegates::OnAssetsPreDelete.Remove(Handle);
+
+	EXPECT_EQ(Seen, (TArray<std::string>{"/Game/Data/Doomed.Doomed valid on disk"}));
+	EXPECT_FALSE(FPaths::FileExists(File));
+	EXPECT_FALSE(UEditorAssetLibrary::DoesAssetExist("/Game/Data/Doomed"));
+	FLogCapture Log;
+	EXPECT_FALSE(UEditorAssetLibrary::DeleteAsset("/Game/Data/Doomed"));
+	EXPECT_EQ(UEditorAssetLibrary::LoadAsset("/Game/Data/Doomed"), nullptr);
+}
+
+TEST_F(FEditorAssetLibraryTest, ExistenceIsAskedOfTheRegistryInEveryPathForm)
+{
+	NewAsset<UAssetTestAsset>("/Game/Data/Lamp");
+	ASSERT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
+	ForgetAssets();
+
+	struct FCase
+	{
+		const char* Path;
+		bool bExists;
+	};
+	const FCase Cases[] = {
+		{"/Game/Data/Lamp", true},
+		{"/Game/Data/Lamp.Lamp", true},
+		{"UAssetTestAsset'/Game/Data/Lamp.Lamp'", true},
+		{"/Game/Data/Lamp.Other", false},
+		{"/Game/Data/Other", false},
+		{"/Game/Lamp", false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_EQ(UEditorAssetLibrary::DoesAssetExist(Case.Path), Case.bExists) << Case.Path;
+	}
+	EXPECT_EQ(FindPackage("/Game/Data/Lamp"), nullptr) << "asking does not load";
+
+	FLogCapture Log;
+	EXPECT_FALSE(UEditorAssetLibrary::DoesAssetExist("/Game/../Data/Lamp"));
+	EXPECT_TRUE(Log.Contains("'/Game/../Data/Lamp' is not a valid asset path"));
+
+	EXPECT_TRUE(UEditorAssetLibrary::DoesDirectoryExist("/Game/Data"));
+	EXPECT_TRUE(UEditorAssetLibrary::DoesDirectoryExist("/Game/Data/"));
+	EXPECT_FALSE(UEditorAssetLibrary::DoesDirectoryExist("/Game/Nothing"));
+	EXPECT_EQ(UEditorAssetLibrary::ListAssets("/Game", false), TArray<FString>());
+	EXPECT_EQ(UEditorAssetLibrary::ListAssets("/Game"), (TArray<FString>{"/Game/Data/Lamp.Lamp"}));
+}

@@ -1,0 +1,253 @@
+#include "AssetTestProject.h"
+#include "AssetTestTypes.h"
+#include "EditorAssetLibrary.h"
+#include "Misc/PackageName.h"
+#include "Serialization/JsonWriter.h"
+#include "UObject/PackageFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace
+{
+FString PropertyJson(const FProperty* Property, const UObject* Object)
+{
+	FString Out;
+	FJsonWriter Writer(Out, EJsonPrintPolicy::Condensed);
+	Property->WriteJson(Writer, Property->ContainerPtrToValuePtr(Object));
+	return Out;
+}
+
+void Fill(UAssetTestAsset* Asset, UTextureLightProfile* Profile, UTextureLightProfile* SoftOnlyProfile, UAssetTestAsset* Other)
+{
+	Asset->bFlag = true;
+	Asset->Int8 = -8;
+	Asset->Int16 = -1600;
+	Asset->Int32 = -320000;
+	Asset->Int64 = -6400000000;
+	Asset->UInt8 = 200;
+	Asset->UInt16 = 60000;
+	Asset->UInt32 = 4000000000u;
+	Asset->UInt64 = 18000000000000000000ull;
+	Asset->Float = 0.1f;
+	Asset->Double = 1.0 / 3.0;
+	Asset->String = "Wash \"A\"\nsecond line";
+	Asset->Name = "Spot_1";
+	Asset->Text = FText::FromString("Shown text");
+	Asset->Kind = EAssetTestKind::Two;
+	Asset->Vector = FVector(1.5, -2, 3);
+	Asset->Rotator = FRotator(10, -90, 45);
+	Asset->Transform = FTransform(FRotator(0, 90, 0), FVector(10, 20, 30), FVector(2, 2, 2));
+	Asset->LinearColor = FLinearColor(0.25f, 0.5f, 0.75f, 1.0f);
+	FGuid::Parse("c61e71f7-6ae9-40df-ae40-caefb87d96b8", Asset->Guid);
+	Asset->DateTime = FDateTime(2024, 5, 17, 12, 30, 15);
+	Asset->SoftPath = FSoftObjectPath("/Game/Somewhere/Else.Else");
+	Asset->Inner.Count = 3;
+	Asset->Inner.Labels = {"x", "y"};
+	Asset->Numbers = {1, -2, 3};
+	Asset->Bytes = {0, 255, 7, 128};
+	Asset->Inners = {FAssetTestInner{1, {"a"}}, FAssetTestInner{2, {}}};
+	Asset->Tags = {"Red", "Green"};
+	Asset->Weights.Add("Left", 0.5f);
+	Asset->Weights.Add("Right", 2.0f);
+	Asset->Profile = Profile;
+	Asset->RawReference = Other;
+	Asset->References = {Other, nullptr, Asset};
+	Asset->InnerObject = NewObject<UAssetTestDerivedAsset>(Asset, "Sub", RF_Public);
+	Asset->SoftProfile = SoftOnlyProfile;
+	Asset->SoftClass = UAssetTestDerivedAsset::StaticClass();
+	Asset->Class = UAssetTestDerivedAsset::StaticClass();
+	Asset->TransientText = "changed at run time";
+	Asset->NativeOnly = 99;
+}
+} // namespace
+
+using FPackageFileTest = FAssetTest;
+
+TEST_F(FPackageFileTest, EveryPropertyKindSurvivesSaveForgetAndLoad)
+{
+	UTextureLightProfile* Profile = NewAsset<UTextureLightProfile>("/Game/IES/Profile");
+	Profile->Brightness = 1200.0f;
+	UTextureLightProfile* SoftOnlyProfile = NewAsset<UTextureLightProfile>("/Game/IES/SoftOnly");
+	UAssetTestAsset* Other = NewAsset<UAssetTestAsset>("/Game/Data/Other");
+	UAssetTestAsset* Source = NewAsset<UAssetTestAsset>("/Game/Data/Everything");
+	Fill(Source, Profile, SoftOnlyProfile, Other);
+	Other->RawReference = Source; // a cycle between two packages
+
+	const UAssetTestAsset* Defaults = UAssetTestAsset::StaticClass()->GetDefaultObject<UAssetTestAsset>();
+	TArray<TPair<const FProperty*, FString>> Expected;
+	for (const FProperty* Property : UAssetTestAsset::StaticClass()->GetProperties())
+	{
+		const bool bSaved = !Property->HasAnyPropertyFlags(CPF_Transient);
+		const FString SourceJson = PropertyJson(Property, Source);
+		// A value left at its default would prove nothing about saving it.
+		ASSERT_NE(SourceJson.ToStdString(), PropertyJson(Property, Defaults).ToStdString()) << *Property->GetName();
+		Expected.Add(TPair<const FProperty*, FString>{Property, bSaved ? SourceJson : PropertyJson(Property, Defaults)});
+	}
+
+	ASSERT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
+	ForgetAssets();
+	ASSERT_EQ(FindPackage("/Game/Data/Everything"), nullptr);
+
+	UAssetTestAsset* Loaded = Cast<UAssetTestAsset>(UEditorAssetLibrary::LoadAsset("/Game/Data/Everything"));
+	ASSERT_NE(Loaded, nullptr);
+	for (const TPair<const FProperty*, FString>& Entry : Expected)
+	{
+		EXPECT_EQ(PropertyJson(Entry.Key, Loaded).ToStdString(), Entry.Value.ToStdString()) << *Entry.Key->GetName();
+	}
+	EXPECT_EQ(Loaded->NativeOnly, 7) << "native members are not saved";
+	ASSERT_TRUE(IsValid(Loaded->Profile.Get()));
+	EXPECT_EQ(Loaded->Profile->Brightness, 1200.0f);
+	ASSERT_TRUE(IsValid(Loaded->RawReference));
+	EXPECT_EQ(Cast<UAssetTestAsset>(Loaded->RawReference)->RawReference, Loaded) << "the cycle closes on the loaded objects";
+	EXPECT_EQ(Loaded->References[2].Get(), Loaded);
+	EXPECT_EQ(Loaded->InnerObject->GetOuter(), Loaded);
+	EXPECT_TRUE(Loaded->InnerObject->IsA<UAssetTestDerivedAsset>());
+	EXPECT_EQ(Loaded->SoftProfile.Get(), nullptr) << "a soft reference does not load what it names";
+	EXPECT_TRUE(IsValid(Loaded->SoftProfile.LoadSynchronous()));
+	EXPECT_FALSE(Loaded->GetPackage()->IsDirty()) << "loading is not an edit";
+	EXPECT_FALSE(Loaded->RawReference->GetPackage()->IsDirty());
+	EXPECT_FALSE(GIsEditorLoadingPackage);
+}
+
+namespace
+{
+int64 ReadInt64(const TArray<uint8>& Bytes, int64 Offset)
+{
+	int64 Value = 0;
+	std::memcpy(&Value, Bytes.GetData() + Offset, sizeof(Value));
+	return Value;
+}
+
+void WriteInt32(TArray<uint8>& Bytes, int64 Offset, int32 Value)
+{
+	std::memcpy(Bytes.GetData() + Offset, &Value, sizeof(Value));
+}
+
+// Where the first entry of the object table starts: after the name table, which opens the tables.
+int64 FirstExportOffset(const TArray<uint8>& Bytes)
+{
+	int64 Offset = ReadInt64(Bytes, 20);
+	int32 NameCount = 0;
+	std::memcpy(&NameCount, Bytes.GetData() + Offset, 4);
+	Offset += 4;
+	for (int32 Index = 0; Index < NameCount; ++Index)
+	{
+		int32 Length = 0;
+		std::memcpy(&Length, Bytes.GetData() + Offset, 4);
+		Offset += 4 + Length;
+	}
+	return Offset + 4;
+}
+
+void ReplaceText(TArray<uint8>& Bytes, const std::string& From, const std::string& To)
+{
+	const auto Found = std::search(Bytes.begin(), Bytes.end(), From.begin(), From.end());
+	ASSERT_NE(Found, Bytes.end()) << From;
+	std::copy(To.begin(), To.end(), Found);
+}
+
+struct FDamageCase
+{
+	const char* Name;
+	std::function<void(TArray<uint8>&)> Damage;
+};
+} // namespace
+
+TEST_F(FPackageFileTest, DamagedFilesAreReportedLeftUntouchedAndStopNothingElse)
+{
+	UAssetTestAsset* Victim = NewAsset<UAssetTestAsset>("/Game/Data/Victim");
+	Victim->Int32 = 5;
+	Victim->String = "victim";
+	UAssetTestAsset* Good = NewAsset<UAssetTestAsset>("/Game/Data/Good");
+	Good->Int32 = 42;
+	Good->RawReference = Victim;
+	ASSERT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
+	const FString VictimFile = ContentFile("Data/Victim.asset");
+	const TArray<uint8> Original = ReadFile(VictimFile);
+	ASSERT_GT(Original.Num(), FPackageFileSummary::Size + 8);
+
+	const FDamageCase Cases[] = {
+		{"empty file", [](TArray<uint8>& Bytes) { Bytes.Reset(); }},
+		{"cut in the summary", [](TArray<uint8>& Bytes) { Bytes.SetNum(20); }},
+		{"cut after the summary", [](TArray<uint8>& Bytes) { Bytes.SetNum(FPackageFileSummary::Size + 3); }},
+		{"last byte missing", [](TArray<uint8>& Bytes) { Bytes.SetNum(Bytes.Num() - 1); }},
+		{"one byte too many", [](TArray<uint8>& Bytes) { Bytes.Add(0); }},
+		{"flipped magic", [](TArray<uint8>& Bytes) { Bytes[0] ^= 0x20; }},
+		{"flipped version", [](TArray<uint8>& Bytes) { Bytes[8] ^= 0x01; }},
+		{"flipped checksum", [](TArray<uint8>& Bytes) { Bytes[16] ^= 0x01; }},
+		{"flipped data byte", [](TArray<uint8>& Bytes) { Bytes[FPackageFileSummary::Size + 9] ^= 0x10; }},
+		{"flipped table byte", [](TArray<uint8>& Bytes) { Bytes[Bytes.Num() - 30] ^= 0x04; }},
+		{"bad name index in the data",
+			[](TArray<uint8>& Bytes) {
+				WriteInt32(Bytes, FPackageFileSummary::Size, 1000000);
+				FPackageFile::UpdateChecksums(Bytes);
+			}},
+		{"bad name index in the object table",
+			[](TArray<uint8>& Bytes) {
+				WriteInt32(Bytes, FirstExportOffset(Bytes), -3);
+				FPackageFile::UpdateChecksums(Bytes);
+			}},
+		{"outer that comes later",
+			[](TArray<uint8>& Bytes) {
+				WriteInt32(Bytes, FirstExportOffset(Bytes) + 8, 4);
+				FPackageFile::UpdateChecksums(Bytes);
+			}},
+		{"data beyond the file",
+			[](TArray<uint8>& Bytes) {
+				WriteInt32(Bytes, FirstExportOffset(Bytes) + 24, 1 << 30);
+				FPackageFile::UpdateChecksums(Bytes);
+			}},
+		{"unknown class",
+			[](TArray<uint8>& Bytes) {
+				ReplaceText(Bytes, "AssetTestAsset", "AssetTestAssex");
+				FPackageFile::UpdateChecksums(Bytes);
+			}},
+	};
+
+	for (const FDamageCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		TArray<uint8> Damaged = Original;
+		Case.Damage(Damaged);
+		ASSERT_NE(Damaged, Original);
+		WriteFile(VictimFile, Damaged);
+		ForgetAssets();
+
+		FLogCapture Log;
+		EXPECT_EQ(UEditorAssetLibrary::LoadAsset("/Game/Data/Victim"), nullptr);
+		const bool bReportedWithPath = std::any_of(Log.Lines.begin(), Log.Lines.end(), [&](const FLogCapture::FLine& Line) {
+			return Line.Verbosity == ELogVerbosity::Error && Line.Message.find(VictimFile.ToStdString()) != std::string::npos;
+		});
+		EXPECT_TRUE(bReportedWithPath);
+		EXPECT_EQ(FindPackage("/Game/Data/Victim"), nullptr) << "nothing of the damaged package stays in memory";
+		EXPECT_EQ(ReadFile(VictimFile), Damaged) << "the damaged file is left as it is";
+		EXPECT_FALSE(GIsEditorLoadingPackage);
+
+		UAssetTestAsset* Loaded = Cast<UAssetTestAsset>(UEditorAssetLibrary::LoadAsset("/Game/Data/Good"));
+		ASSERT_NE(Loaded, nullptr);
+		EXPECT_EQ(Loaded->Int32, 42);
+		EXPECT_EQ(Loaded->RawReference, nullptr) << "the reference to the damaged asset reads as empty";
+	}
+}
+
+TEST_F(FPackageFileTest, SavedBytesAreTheSameForTheSameObjects)
+{
+	UAssetTestAsset* Asset = NewAsset<UAssetTestAsset>("/Game/Data/Stable");
+	Asset->Name = "Spot";
+	Asset->Weights.Add("spot", 1.0f); // the same name in another spelling keeps its own spelling
+	TArray<uint8> First;
+	FPackageFile::SaveToMemory(Asset->GetPackage(), First);
+	TArray<uint8> Second;
+	FPackageFile::SaveToMemory(Asset->GetPackage(), Second);
+	EXPECT_EQ(First, Second);
+
+	UPackage* Loaded = FPackageFile::LoadFromMemory("/Game/Data/StableCopy", First.GetData(), First.Num(), "memory");
+	ASSERT_NE(Loaded, nullptr);
+	const UAssetTestAsset* Copy = FindObject<UAssetTestAsset>(Loaded, "Stable");
+	ASSERT_NE(Copy, nullptr);
+	EXPECT_EQ(Copy->Name.View(), "Spot");
+	ASSERT_EQ(Copy->Weights.Num(), 1);
+	EXPECT_EQ(Copy->Weights.begin()->Key.View(), "spot");
+}
