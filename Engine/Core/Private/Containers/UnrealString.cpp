@@ -346,6 +346,17 @@ FString FString::Printf(const TCHAR* Format, ...)
 {
 	va_list Args;
 	va_start(Args, Format);
+	FString Result = PrintfVa(Format, Args);
+	va_end(Args);
+	return Result;
+}
+
+FString FString::PrintfVa(const TCHAR* Format, va_list Args)
+{
+	if (!Format)
+	{
+		return FString();
+	}
 	va_list ArgsCopy;
 	va_copy(ArgsCopy, Args);
 	const int Needed = std::vsnprintf(nullptr, 0, Format, ArgsCopy);
@@ -356,7 +367,6 @@ FString FString::Printf(const TCHAR* Format, ...)
 		Result.resize(static_cast<SIZE_T>(Needed));
 		std::vsnprintf(Result.data(), Result.size() + 1, Format, Args);
 	}
-	va_end(Args);
 	return FString(std::move(Result));
 }
 

@@ -45,18 +45,9 @@ void FLog::Write(const FLogCategoryBase& Category, ELogVerbosity::Type Verbosity
 {
 	va_list Args;
 	va_start(Args, Format);
-	va_list ArgsCopy;
-	va_copy(ArgsCopy, Args);
-	const int Needed = std::vsnprintf(nullptr, 0, Format, ArgsCopy);
-	va_end(ArgsCopy);
-	std::string Message;
-	if (Needed > 0)
-	{
-		Message.resize(static_cast<SIZE_T>(Needed));
-		std::vsnprintf(Message.data(), Message.size() + 1, Format, Args);
-	}
+	const FString Message = FString::PrintfVa(Format, Args);
 	va_end(Args);
-	WriteMessage(Category.Name, Verbosity, FString(std::move(Message)));
+	WriteMessage(Category.Name, Verbosity, Message);
 }
 
 void FLog::WriteMessage(const TCHAR* Category, ELogVerbosity::Type Verbosity, const FString& Message)

@@ -12,25 +12,6 @@
 
 namespace
 {
-FString FormatVa(const char* Format, va_list Args)
-{
-	if (!Format)
-	{
-		return FString();
-	}
-	va_list ArgsCopy;
-	va_copy(ArgsCopy, Args);
-	const int Needed = std::vsnprintf(nullptr, 0, Format, ArgsCopy);
-	va_end(ArgsCopy);
-	std::string Result;
-	if (Needed > 0)
-	{
-		Result.resize(static_cast<SIZE_T>(Needed));
-		std::vsnprintf(Result.data(), Result.size() + 1, Format, Args);
-	}
-	return FString(std::move(Result));
-}
-
 struct FEnsureListeners
 {
 	std::mutex Mutex;
@@ -64,7 +45,7 @@ void FDebug::AssertFailed(const char* Expression, const char* File, int32 Line, 
 {
 	va_list Args;
 	va_start(Args, Format);
-	const FString Message = FormatVa(Format, Args);
+	const FString Message = FString::PrintfVa(Format, Args);
 	va_end(Args);
 	FLog::WriteMessage(LogCore.Name, ELogVerbosity::Fatal,
 		FString::Printf("Assertion failed: %s [File:%s] [Line: %d]\n%s\n%s", Expression, File, Line, *Message, *CaptureCallStack()));
@@ -75,7 +56,7 @@ bool FDebug::EnsureFailed(std::atomic<bool>& bSiteFiredBefore, const char* Expre
 {
 	va_list Args;
 	va_start(Args, Format);
-	const FString Message = FormatVa(Format, Args);
+	const FString Message = FString::PrintfVa(Format, Args);
 	va_end(Args);
 
 	if (!bSiteFiredBefore.exchange(true))

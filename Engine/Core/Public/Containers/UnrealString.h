@@ -4,6 +4,7 @@
 #include "HAL/Platform.h"
 
 #include <compare>
+#include <cstdarg>
 #include <string>
 #include <string_view>
 
@@ -88,6 +89,7 @@ public:
 	bool IsNumeric() const;
 
 	static FString Printf(const TCHAR* Format, ...) CORVANE_PRINTF_FORMAT(1, 2);
+	static FString PrintfVa(const TCHAR* Format, va_list Args);
 	static FString FromInt(int32 Value) { return FString(std::to_string(Value)); }
 	// Shortest text that reads back as the same double.
 	static FString SanitizeFloat(double Value);

@@ -96,6 +96,20 @@ private:
 	mutable FName TypeTag;
 };
 
+// The value operations every property kind implements (see FProperty).
+#define DECLARE_PROPERTY_SAVE_AND_TEXT_OPERATIONS() \
+	void SerializeItem(FArchive& Ar, void* Value) const override; \
+	void WriteJson(FJsonWriter& Writer, const void* Value) const override; \
+	bool ReadJson(const FJsonValue& Json, void* Value, FString& OutError) const override; \
+	void ExportText(FString& Out, const void* Value) const override; \
+	bool ImportText(FStringView& Buffer, void* Value, FString& OutError) const override;
+
+#define DECLARE_PROPERTY_VALUE_OPERATIONS() \
+	bool Identical(const void* A, const void* B) const override; \
+	void CopyValue(void* Dest, const void* Src) const override; \
+	void ClearValue(void* Value) const override; \
+	DECLARE_PROPERTY_SAVE_AND_TEXT_OPERATIONS()
+
 template <typename T>
 class TNumericProperty : public FProperty
 {
@@ -105,11 +119,7 @@ public:
 	bool Identical(const void* A, const void* B) const override { return *static_cast<const T*>(A) == *static_cast<const T*>(B); }
 	void CopyValue(void* Dest, const void* Src) const override { *static_cast<T*>(Dest) = *static_cast<const T*>(Src); }
 	void ClearValue(void* Value) const override { *static_cast<T*>(Value) = T(0); }
-	void SerializeItem(FArchive& Ar, void* Value) const override;
-	void WriteJson(FJsonWriter& Writer, const void* Value) const override;
-	bool ReadJson(const FJsonValue& Json, void* Value, FString& OutError) const override;
-	void ExportText(FString& Out, const void* Value) const override;
-	bool ImportText(FStringView& Buffer, void* Value, FString& OutError) const override;
+	DECLARE_PROPERTY_SAVE_AND_TEXT_OPERATIONS()
 };
 
 using FInt8Property = TNumericProperty<int8>;
@@ -139,14 +149,7 @@ class FBoolProperty : public FProperty
 public:
 	using FProperty::FProperty;
 	FString GetCPPType() const override { return "bool"; }
-	bool Identical(const void* A, const void* B) const override;
-	void CopyValue(void* Dest, const void* Src) const override;
-	void ClearValue(void* Value) const override;
-	void SerializeItem(FArchive& Ar, void* Value) const override;
-	void WriteJson(FJsonWriter& Writer, const void* Value) const override;
-	bool ReadJson(const FJsonValue& Json, void* Value, FString& OutError) const override;
-	void ExportText(FString& Out, const void* Value) const override;
-	bool ImportText(FStringView& Buffer, void* Value, FString& OutError) const override;
+	DECLARE_PROPERTY_VALUE_OPERATIONS()
 };
 
 class FStrProperty : public FProperty
@@ -154,14 +157,7 @@ class FStrProperty : public FProperty
 public:
 	using FProperty::FProperty;
 	FString GetCPPType() const override { return "FString"; }
-	bool Identical(const void* A, const void* B) const override;
-	void CopyValue(void* Dest, const void* Src) const override;
-	void ClearValue(void* Value) const override;
-	void SerializeItem(FArchive& Ar, void* Value) const override;
-	void WriteJson(FJsonWriter& Writer, const void* Value) const override;
-	bool ReadJson(const FJsonValue& Json, void* Value, FString& OutError) const override;
-	void ExportText(FString& Out, const void* Value) const override;
-	bool ImportText(FStringView& Buffer, void* Value, FString& OutError) const override;
+	DECLARE_PROPERTY_VALUE_OPERATIONS()
 };
 
 class FNameProperty : public FProperty
@@ -169,14 +165,7 @@ class FNameProperty : public FProperty
 public:
 	using FProperty::FProperty;
 	FString GetCPPType() const override { return "FName"; }
-	bool Identical(const void* A, const void* B) const override;
-	void CopyValue(void* Dest, const void* Src) const override;
-	void ClearValue(void* Value) const override;
-	void SerializeItem(FArchive& Ar, void* Value) const override;
-	void WriteJson(FJsonWriter& Writer, const void* Value) const override;
-	bool ReadJson(const FJsonValue& Json, void* Value, FString& OutError) const override;
-	void ExportText(FString& Out, const void* Value) const override;
-	bool ImportText(FStringView& Buffer, void* Value, FString& OutError) const override;
+	DECLARE_PROPERTY_VALUE_OPERATIONS()
 };
 
 class FTextProperty : public FProperty
@@ -184,14 +173,7 @@ class FTextProperty : public FProperty
 public:
 	using FProperty::FProperty;
 	FString GetCPPType() const override { return "FText"; }
-	bool Identical(const void* A, const void* B) const override;
-	void CopyValue(void* Dest, const void* Src) const override;
-	void ClearValue(void* Value) const override;
-	void SerializeItem(FArchive& Ar, void* Value) const override;
-	void WriteJson(FJsonWriter& Writer, const void* Value) const override;
-	bool ReadJson(const FJsonValue& Json, void* Value, FString& OutError) const override;
-	void ExportText(FString& Out, const void* Value) const override;
-	bool ImportText(FStringView& Buffer, void* Value, FString& OutError) const override;
+	DECLARE_PROPERTY_VALUE_OPERATIONS()
 };
 
 // An enumeration stored in an integer of ElementSize bytes; shown and saved by enumerator name.
@@ -204,14 +186,7 @@ public:
 	void SetValue(void* Value, int64 NewValue) const;
 
 	FString GetCPPType() const override;
-	bool Identical(const void* A, const void* B) const override;
-	void CopyValue(void* Dest, const void* Src) const override;
-	void ClearValue(void* Value) const override;
-	void SerializeItem(FArchive& Ar, void* Value) const override;
-	void WriteJson(FJsonWriter& Writer, const void* Value) const override;
-	bool ReadJson(const FJsonValue& Json, void* Value, FString& OutError) const override;
-	void ExportText(FString& Out, const void* Value) const override;
-	bool ImportText(FStringView& Buffer, void* Value, FString& OutError) const override;
+	DECLARE_PROPERTY_VALUE_OPERATIONS()
 
 private:
 	UEnum* Enum;
@@ -226,14 +201,7 @@ public:
 	UScriptStruct* GetStruct() const { return Struct; }
 
 	FString GetCPPType() const override;
-	bool Identical(const void* A, const void* B) const override;
-	void CopyValue(void* Dest, const void* Src) const override;
-	void ClearValue(void* Value) const override;
-	void SerializeItem(FArchive& Ar, void* Value) const override;
-	void WriteJson(FJsonWriter& Writer, const void* Value) const override;
-	bool ReadJson(const FJsonValue& Json, void* Value, FString& OutError) const override;
-	void ExportText(FString& Out, const void* Value) const override;
-	bool ImportText(FStringView& Buffer, void* Value, FString& OutError) const override;
+	DECLARE_PROPERTY_VALUE_OPERATIONS()
 	void VisitReferences(void* Value, FReferenceVisitor& Visitor) const override;
 	bool ContainsObjectReference() const override;
 
@@ -253,14 +221,7 @@ public:
 	virtual bool SetObjectPropertyValue(void* Value, UObject* Object) const = 0;
 
 	FString GetCPPType() const override;
-	bool Identical(const void* A, const void* B) const override;
-	void CopyValue(void* Dest, const void* Src) const override;
-	void ClearValue(void* Value) const override;
-	void SerializeItem(FArchive& Ar, void* Value) const override;
-	void WriteJson(FJsonWriter& Writer, const void* Value) const override;
-	bool ReadJson(const FJsonValue& Json, void* Value, FString& OutError) const override;
-	void ExportText(FString& Out, const void* Value) const override;
-	bool ImportText(FStringView& Buffer, void* Value, FString& OutError) const override;
+	DECLARE_PROPERTY_VALUE_OPERATIONS()
 	void VisitReferences(void* Value, FReferenceVisitor& Visitor) const override;
 	bool ContainsObjectReference() const override { return true; }
 
@@ -292,14 +253,7 @@ public:
 	virtual FString GetPath(const void* Value) const = 0;
 	virtual void SetPath(void* Value, const FString& Path) const = 0;
 
-	bool Identical(const void* A, const void* B) const override;
-	void CopyValue(void* Dest, const void* Src) const override;
-	void ClearValue(void* Value) const override;
-	void SerializeItem(FArchive& Ar, void* Value) const override;
-	void WriteJson(FJsonWriter& Writer, const void* Value) const override;
-	bool ReadJson(const FJsonValue& Json, void* Value, FString& OutError) const override;
-	void ExportText(FString& Out, const void* Value) const override;
-	bool ImportText(FStringView& Buffer, void* Value, FString& OutError) const override;
+	DECLARE_PROPERTY_VALUE_OPERATIONS()
 
 private:
 	UClass* PropertyClass;
@@ -326,11 +280,7 @@ public:
 	bool Identical(const void* A, const void* B) const override;
 	void CopyValue(void* Dest, const void* Src) const override;
 	void ClearValue(void* Value) const override { Resize(Value, 0); }
-	void SerializeItem(FArchive& Ar, void* Value) const override;
-	void WriteJson(FJsonWriter& Writer, const void* Value) const override;
-	bool ReadJson(const FJsonValue& Json, void* Value, FString& OutError) const override;
-	void ExportText(FString& Out, const void* Value) const override;
-	bool ImportText(FStringView& Buffer, void* Value, FString& OutError) const override;
+	DECLARE_PROPERTY_SAVE_AND_TEXT_OPERATIONS()
 	void VisitReferences(void* Value, FReferenceVisitor& Visitor) const override;
 	bool ContainsObjectReference() const override { return Inner->ContainsObjectReference(); }
 
@@ -359,11 +309,7 @@ public:
 	bool Identical(const void* A, const void* B) const override;
 	void CopyValue(void* Dest, const void* Src) const override;
 	void ClearValue(void* Value) const override { Empty(Value); }
-	void SerializeItem(FArchive& Ar, void* Value) const override;
-	void WriteJson(FJsonWriter& Writer, const void* Value) const override;
-	bool ReadJson(const FJsonValue& Json, void* Value, FString& OutError) const override;
-	void ExportText(FString& Out, const void* Value) const override;
-	bool ImportText(FStringView& Buffer, void* Value, FString& OutError) const override;
+	DECLARE_PROPERTY_SAVE_AND_TEXT_OPERATIONS()
 
 private:
 	FProperty* Element;
@@ -387,11 +333,7 @@ public:
 	bool Identical(const void* A, const void* B) const override;
 	void CopyValue(void* Dest, const void* Src) const override;
 	void ClearValue(void* Value) const override { Empty(Value); }
-	void SerializeItem(FArchive& Ar, void* Value) const override;
-	void WriteJson(FJsonWriter& Writer, const void* Value) const override;
-	bool ReadJson(const FJsonValue& Json, void* Value, FString& OutError) const override;
-	void ExportText(FString& Out, const void* Value) const override;
-	bool ImportText(FStringView& Buffer, void* Value, FString& OutError) const override;
+	DECLARE_PROPERTY_SAVE_AND_TEXT_OPERATIONS()
 	void VisitReferences(void* Value, FReferenceVisitor& Visitor) const override;
 	bool ContainsObjectReference() const override { return KeyProp->ContainsObjectReference() || ValueProp->ContainsObjectReference(); }
 
