@@ -36,16 +36,15 @@ protected:
 	static UCorvanePluginSettings* Settings() { return UCorvanePluginSettings::Get(); }
 
 	// The project as a previous editor run left it: meta data asset and a project saved, the
-	// settings' references empty again.
-	UCorvaneProjectDataAsset* SaveProjectAndRestart()
+	// settings' references empty again. Returns the project's path.
+	std::string SaveProjectAndRestart()
 	{
-		UCorvaneProjectDataAsset* ProjectAsset = UCorvaneProjectEditorSubsystem::AcquireProjectDataAsset("Show_CorvaneProjectDataAsset", true);
-		EXPECT_NE(ProjectAsset, nullptr);
+		const std::string ProjectPath = PathOf(UCorvaneProjectEditorSubsystem::AcquireProjectDataAsset("Show_CorvaneProjectDataAsset", true));
 		EXPECT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
 		ForgetAssets();
 		Settings()->SetProjectMetaDataAsset(nullptr);
 		Settings()->SetProjectSettingsDataAsset(nullptr);
-		return ProjectAsset;
+		return ProjectPath;
 	}
 };
 
@@ -167,7 +166,8 @@ TEST_F(FCorvaneProjectEditorSubsystemTest, ProjectDataAssetIsReturnedOnlyWhenCre
 
 TEST_F(FCorvaneProjectEditorSubsystemTest, NamesFromOutsideThatTheEngineRejectsCreateNothing)
 {
-	UCorvaneProjectDataAsset* Current = SaveProjectAndRestart();
+	const std::string Current = SaveProjectAndRestart();
+	ASSERT_EQ(Current, "/Game/CorvanePlugin/Data/Show_CorvaneProjectDataAsset.Show_CorvaneProjectDataAsset");
 	const std::vector<std::string> FilesBefore = FilesOnDisk();
 
 	FLogCapture Log;
@@ -180,7 +180,7 @@ TEST_F(FCorvaneProjectEditorSubsystemTest, NamesFromOutsideThatTheEngineRejectsC
 		EXPECT_EQ(Message.rfind(std::string("Cannot create the asset '") + Name + "' in '/Game/CorvanePlugin/Data': ", 0), 0u) << Message;
 		EXPECT_EQ(FilesOnDisk(), FilesBefore) << Name;
 		const UCorvaneProjectMetaDataAsset* Meta = UCorvaneProjectEditorSubsystem::AcquireProjectMetaDataAsset(false);
-		EXPECT_EQ(PathOf(Meta->GetProjectDataAsset()), PathOf(Current)) << Name << ": the current project stays";
+		EXPECT_EQ(PathOf(Meta->GetProjectDataAsset()), Current) << Name << ": the current project stays";
 		EXPECT_FALSE(Meta->GetPackage()->IsDirty()) << Name;
 	}
 
