@@ -1,5 +1,7 @@
 #include "Project/CorvaneFixturesLibrary.h"
 
+#include "CorvaneDataTableRows.h"
+#include "CorvanePluginSettings.h"
 #include "Project/CorvaneProjectPrivate.h"
 #include "XmlParser/XmlNode.h"
 
@@ -139,4 +141,20 @@ bool FCorvaneFixturesLibrary::ParseXML(const FXmlNode* Node)
 		}
 	}
 	return true;
+}
+
+void FCorvaneFixturesLibrary::FillDataTable(UDataTable* DataTable) const
+{
+	if (!IsValid(DataTable))
+	{
+		return;
+	}
+	DataTable->SetRowStruct(FCorvaneFixturesLibraryDataTableRow::StaticStruct());
+	for (const FCorvaneLibraryFixture& Fixture : Fixtures)
+	{
+		FCorvaneFixturesLibraryDataTableRow Row;
+		Row.LibraryFixture = Fixture;
+		Row.RowId = UCorvanePluginSettings::GetFixtureGuidAsName(Fixture.Guid);
+		DataTable->AddRow(Row.RowId, Row);
+	}
 }

@@ -5,6 +5,8 @@
 
 #include "Project/CorvaneProjectTypes.h"
 
+class UDataTable;
+
 struct FCorvaneChannel
 {
 	DECLARE_STRUCT(FCorvaneChannel)
@@ -44,4 +46,9 @@ struct FCorvaneFixturesLibrary
 	// Appends the fixture types found under Node (a library's "head" or a project's
 	// "fixtureslibrary").
 	bool ParseXML(const FXmlNode* Node);
+
+	// Writes one FCorvaneFixturesLibraryDataTableRow per fixture type into the table, keyed by the
+	// GUID name: a row of the same key is replaced (of fixture types sharing a GUID, the last one
+	// stays), other rows are kept. Neither marks nor saves the table.
+	void FillDataTable(UDataTable* DataTable) const;
 };

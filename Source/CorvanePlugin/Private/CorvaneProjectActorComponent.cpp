@@ -1,0 +1,8 @@
+#include "CorvaneProjectActorComponent.h"
+
+#include "UObject/Reflection.h"
+
+IMPLEMENT_CLASS(UCorvaneProjectActorComponent)
+{
+	Declare.ClassConfig("Engine");
+}

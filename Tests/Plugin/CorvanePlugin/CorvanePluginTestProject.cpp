@@ -1,0 +1,83 @@
+#include "CorvanePluginTestProject.h"
+
+#include "AssetRegistry/AssetRegistryModule.h"
+#include "CorvanePluginSettings.h"
+#include "EngineAssets.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/PackageName.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace
+{
+// The settings live in the class default object for the whole process: put back the values of a
+// newly constructed object, then read the project's config as the editor does at start-up.
+void ReloadSettings()
+{
+	GConfig->Reset();
+	UCorvanePluginSettings* Settings = UCorvanePluginSettings::Get();
+	UCorvanePluginSettings* Defaults = NewObject<UCorvanePluginSettings>();
+	UCorvanePluginSettings::StaticClass()->CopyValues(Settings, Defaults);
+	Defaults->MarkAsGarbage();
+	Settings->LoadConfig();
+}
+} // namespace
+
+void FCorvanePluginTest::SetUp()
+{
+	FEngineAssets::MountProject(FString((Temp.Path() / "Project").string()));
+	ReloadSettings();
+}
+
+void FCorvanePluginTest::TearDown()
+{
+	ForgetAssets();
+	ReloadSettings();
+}
+
+void FCorvanePluginTest::WriteEditorConfig(const std::string& Text) const
+{
+	Temp.WriteFile("Project/Config/EditorConfig.ini", Text);
+	ReloadSettings();
+}
+
+void FCorvanePluginTest::ForgetAssets()
+{
+	for (UPackage* Package : GetObjectsOfClass<UPackage>())
+	{
+		if (Package->GetName().StartsWith("/Game/"))
+		{
+			Package->MarkAsGarbage();
+		}
+	}
+	CollectGarbage();
+}
+
+UObject* FCorvanePluginTest::NewAssetOfClass(UClass* Class, const char* PackageName)
+{
+	UPackage* Package = CreatePackage(PackageName);
+	UObject* Asset = StaticConstructObject(Class, Package, FName(FPackageName::GetLongPackageAssetName(PackageName)), RF_Public | RF_Standalone | RF_Transactional);
+	FAssetRegistryModule::AssetCreated(Asset);
+	Asset->MarkPackageDirty();
+	return Asset;
+}
+
+FString FCorvanePluginTest::AssetFile(const char* PathBelowGame) const
+{
+	return FString((Temp.Path() / "Project" / "Content" / PathBelowGame).string()) + FPackageName::GetAssetPackageExtension();
+}
+
+std::vector<std::string> FCorvanePluginTest::FilesOnDisk() const
+{
+	std::vector<std::string> Files;
+	for (const auto& Entry : std::filesystem::recursive_directory_iterator(Temp.Path()))
+	{
+		if (Entry.is_regular_file())
+		{
+			Files.push_back(std::filesystem::relative(Entry.path(), Temp.Path()).generic_string());
+		}
+	}
+	std::sort(Files.begin(), Files.end());
+	return Files;
+}
