@@ -42,3 +42,13 @@ TEST(ReadCommandTests, UnreadableAndForeignFilesFailWithAMessage)
 	const FEditorRun Unknown = RunEditor({"read", Folder.WriteFile("notes.txt", "x").ToStdString()});
 	EXPECT_NE(Unknown.ExitCode, 0);
 }
+
+TEST(ReadCommandTests, PrintsAGeometryFileWithItsPixels)
+{
+	const FEditorRun Run = RunEditor({"read", SourcePath("Content/Samples/SampleGeometry.cvue")});
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+	for (const char* Expected : {"\"Mode\": \"RGB\"", "\"RenderType\": \"wallwasher\"", "\"Univ\": 2", "\"Addr\": 13", "\"QW\": 0.70710677"})
+	{
+		EXPECT_NE(Run.Out.find(Expected), std::string::npos) << Expected;
+	}
+}

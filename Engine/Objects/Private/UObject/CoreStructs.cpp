@@ -151,55 +151,56 @@ void CustomizeBaseStructure(FStructOps& Ops, FColor*) { SerializeRaw<FColor>(Ops
 void CustomizeBaseStructure(FStructOps& Ops, FLinearColor*) { SerializeRaw<FLinearColor>(Ops); }
 } // namespace
 
+// The members of the core structs are editable in the details panel, as the engine's are.
 IMPLEMENT_BASE_STRUCTURE(FVector)
 {
-	Declare.Property<&FVector::X>("X");
-	Declare.Property<&FVector::Y>("Y");
-	Declare.Property<&FVector::Z>("Z");
+	Declare.Property<&FVector::X>("X").Flags(CPF_Edit | CPF_BlueprintVisible);
+	Declare.Property<&FVector::Y>("Y").Flags(CPF_Edit | CPF_BlueprintVisible);
+	Declare.Property<&FVector::Z>("Z").Flags(CPF_Edit | CPF_BlueprintVisible);
 }
 
 IMPLEMENT_BASE_STRUCTURE(FVector2D)
 {
-	Declare.Property<&FVector2D::X>("X");
-	Declare.Property<&FVector2D::Y>("Y");
+	Declare.Property<&FVector2D::X>("X").Flags(CPF_Edit | CPF_BlueprintVisible);
+	Declare.Property<&FVector2D::Y>("Y").Flags(CPF_Edit | CPF_BlueprintVisible);
 }
 
 IMPLEMENT_BASE_STRUCTURE(FRotator)
 {
-	Declare.Property<&FRotator::Pitch>("Pitch");
-	Declare.Property<&FRotator::Yaw>("Yaw");
-	Declare.Property<&FRotator::Roll>("Roll");
+	Declare.Property<&FRotator::Pitch>("Pitch").Flags(CPF_Edit | CPF_BlueprintVisible);
+	Declare.Property<&FRotator::Yaw>("Yaw").Flags(CPF_Edit | CPF_BlueprintVisible);
+	Declare.Property<&FRotator::Roll>("Roll").Flags(CPF_Edit | CPF_BlueprintVisible);
 }
 
 IMPLEMENT_BASE_STRUCTURE(FQuat)
 {
-	Declare.Property<&FQuat::X>("X");
-	Declare.Property<&FQuat::Y>("Y");
-	Declare.Property<&FQuat::Z>("Z");
-	Declare.Property<&FQuat::W>("W");
+	Declare.Property<&FQuat::X>("X").Flags(CPF_Edit | CPF_BlueprintVisible);
+	Declare.Property<&FQuat::Y>("Y").Flags(CPF_Edit | CPF_BlueprintVisible);
+	Declare.Property<&FQuat::Z>("Z").Flags(CPF_Edit | CPF_BlueprintVisible);
+	Declare.Property<&FQuat::W>("W").Flags(CPF_Edit | CPF_BlueprintVisible);
 }
 
 IMPLEMENT_BASE_STRUCTURE(FTransform)
 {
-	Declare.Property<&FTransform::Rotation>("Rotation");
-	Declare.Property<&FTransform::Translation>("Translation");
-	Declare.Property<&FTransform::Scale3D>("Scale3D");
+	Declare.Property<&FTransform::Rotation>("Rotation").Flags(CPF_Edit | CPF_BlueprintVisible);
+	Declare.Property<&FTransform::Translation>("Translation").Flags(CPF_Edit | CPF_BlueprintVisible);
+	Declare.Property<&FTransform::Scale3D>("Scale3D").Flags(CPF_Edit | CPF_BlueprintVisible);
 }
 
 IMPLEMENT_BASE_STRUCTURE(FColor)
 {
-	Declare.Property<&FColor::R>("R");
-	Declare.Property<&FColor::G>("G");
-	Declare.Property<&FColor::B>("B");
-	Declare.Property<&FColor::A>("A");
+	Declare.Property<&FColor::R>("R").Flags(CPF_Edit | CPF_BlueprintVisible);
+	Declare.Property<&FColor::G>("G").Flags(CPF_Edit | CPF_BlueprintVisible);
+	Declare.Property<&FColor::B>("B").Flags(CPF_Edit | CPF_BlueprintVisible);
+	Declare.Property<&FColor::A>("A").Flags(CPF_Edit | CPF_BlueprintVisible);
 }
 
 IMPLEMENT_BASE_STRUCTURE(FLinearColor)
 {
-	Declare.Property<&FLinearColor::R>("R");
-	Declare.Property<&FLinearColor::G>("G");
-	Declare.Property<&FLinearColor::B>("B");
-	Declare.Property<&FLinearColor::A>("A");
+	Declare.Property<&FLinearColor::R>("R").Flags(CPF_Edit | CPF_BlueprintVisible);
+	Declare.Property<&FLinearColor::G>("G").Flags(CPF_Edit | CPF_BlueprintVisible);
+	Declare.Property<&FLinearColor::B>("B").Flags(CPF_Edit | CPF_BlueprintVisible);
+	Declare.Property<&FLinearColor::A>("A").Flags(CPF_Edit | CPF_BlueprintVisible);
 }
 
 IMPLEMENT_BASE_STRUCTURE(FGuid)
@@ -212,12 +213,12 @@ IMPLEMENT_BASE_STRUCTURE(FDateTime)
 
 IMPLEMENT_BASE_STRUCTURE(FFilePath)
 {
-	Declare.Property<&FFilePath::FilePath>("FilePath");
+	Declare.Property<&FFilePath::FilePath>("FilePath").Flags(CPF_Edit | CPF_BlueprintVisible);
 }
 
 IMPLEMENT_BASE_STRUCTURE(FDirectoryPath)
 {
-	Declare.Property<&FDirectoryPath::Path>("Path");
+	Declare.Property<&FDirectoryPath::Path>("Path").Flags(CPF_Edit | CPF_BlueprintVisible);
 }
 
 IMPLEMENT_BASE_STRUCTURE(FSoftObjectPath)
