@@ -51,6 +51,15 @@ TEST(ObjectTests, NamesPathsAndLookup)
 	EXPECT_TRUE(Unnamed->GetName().StartsWith("TestTarget_"));
 }
 
+TEST(ObjectTests, InterfacesAreImplementedByTheWholeHierarchy)
+{
+	EXPECT_TRUE(UTestInterface::StaticClass()->HasAnyClassFlags(CLASS_Interface));
+	EXPECT_TRUE(UTestTarget::StaticClass()->ImplementsInterface(UTestInterface::StaticClass()));
+	EXPECT_TRUE(UTestDerivedTarget::StaticClass()->ImplementsInterface(UTestInterface::StaticClass()));
+	EXPECT_TRUE(UTestDerivedTarget::StaticClass()->ImplementsInterface(UInterface::StaticClass()));
+	EXPECT_FALSE(UTestObject::StaticClass()->ImplementsInterface(UTestInterface::StaticClass()));
+}
+
 TEST(ObjectTests, GarbageStopsResolvingAtOnceAndIsFreedAtTheSafePoint)
 {
 	UPackage* Package = CreatePackage("/Game/Tests/Garbage");

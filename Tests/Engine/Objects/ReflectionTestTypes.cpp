@@ -21,9 +21,18 @@ IMPLEMENT_STRUCT(FTestShape)
 	PROPERTY(Size);
 }
 
+IMPLEMENT_CLASS(UTestInterface)
+{
+}
+
 IMPLEMENT_CLASS(UTestTarget)
 {
+	Declare.Implements(UTestInterface::StaticClass());
 	PROPERTY(Value);
+}
+
+IMPLEMENT_CLASS(UTestDerivedTarget)
+{
 }
 
 IMPLEMENT_CLASS(UTestObject)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UObject/Interface.h"
 #include "UObject/Reflection.h"
 
 enum class ETestKind : uint8
@@ -45,11 +46,21 @@ struct FTestShape : public FTestShapeBase
 	int32 NativeOnly = 99; // not reflected
 };
 
+class UTestInterface : public UInterface
+{
+	DECLARE_CLASS(UTestInterface, UInterface)
+};
+
 class UTestTarget : public UObject
 {
 	DECLARE_CLASS(UTestTarget, UObject)
 
 	int32 Value = 0;
+};
+
+class UTestDerivedTarget : public UTestTarget
+{
+	DECLARE_CLASS(UTestDerivedTarget, UTestTarget)
 };
 
 class UTestObject : public UObject

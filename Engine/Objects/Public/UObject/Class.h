@@ -136,10 +136,13 @@ class UClass : public UStruct
 	bool IsChildOf() const { return IsChildOf(T::StaticClass()); }
 
 	// The class settings are part of the lazy declaration, so reading them declares the class.
+	// Being an interface, never being saved and reading config pass on to subclasses, as in the
+	// engine.
 	EClassFlags GetClassFlags() const
 	{
 		EnsurePropertiesDeclared();
-		return ClassFlags;
+		const UClass* Super = GetSuperClass();
+		return ClassFlags | (Super ? Super->GetClassFlags() & (CLASS_Interface | CLASS_Transient | CLASS_Config) : CLASS_None);
 	}
 	bool HasAnyClassFlags(EClassFlags Mask) const { return (GetClassFlags() & Mask) != CLASS_None; }
 	void AddClassFlags(EClassFlags Mask) { ClassFlags |= Mask; }
@@ -147,7 +150,8 @@ class UClass : public UStruct
 	FName GetConfigName() const
 	{
 		EnsurePropertiesDeclared();
-		return ClassConfigName;
+		const UClass* Super = GetSuperClass();
+		return ClassConfigName.IsNone() && Super ? Super->GetConfigName() : ClassConfigName;
 	}
 	void SetConfigName(FName Name) { ClassConfigName = Name; }
 	FString GetDisplayName() const;
