@@ -3,6 +3,13 @@
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
+# GCC 12's basic-block vectorizer folds a pair of double -> float -> double round trips into a
+# plain copy of the doubles (seen at -O2 on x86-64), which loses the single-precision rounding
+# that designer coordinates get. Keep it off until the compiler is fixed.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-fno-tree-slp-vectorize)
+endif()
+
 if(CORVANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)

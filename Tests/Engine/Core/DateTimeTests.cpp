@@ -12,23 +12,20 @@ namespace
 // The same tick count other platforms that count from year 1 use for 1970-01-01.
 constexpr int64 UnixEpochTicks = 621'355'968'000'000'000;
 
+// Re-reads the time zone on destruction; as a base it runs after the members are restored.
+struct FTimeZoneRereader
+{
+	~FTimeZoneRereader() { tzset(); }
+};
+
 // Sets the process time zone for the life of the scope; the C library reads it again at tzset.
-class FScopedTimeZone
+class FScopedTimeZone : private FTimeZoneRereader
 {
 public:
-	explicit FScopedTimeZone(const char* Zone)
-	{
-		Variable.emplace("TZ", Zone);
-		tzset();
-	}
-	~FScopedTimeZone()
-	{
-		Variable.reset();
-		tzset();
-	}
+	explicit FScopedTimeZone(const char* Zone) : Variable("TZ", Zone) { tzset(); }
 
 private:
-	std::optional<FScopedEnvironmentVariable> Variable;
+	FScopedEnvironmentVariable Variable;
 };
 
 int64 SystemClockTicks()
