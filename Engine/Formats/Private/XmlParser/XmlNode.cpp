@@ -40,6 +40,11 @@ FString FXmlNode::GetTag() const
 	return FString(Tag);
 }
 
+bool FXmlNode::HasTag(FStringView Name) const
+{
+	return NameMatches(Tag, Name);
+}
+
 FString FXmlNode::GetContent() const
 {
 	// The document is parsed with the leading text of an element kept as the element's value;

@@ -57,6 +57,8 @@ class FXmlNode
 {
 public:
 	FString GetTag() const;
+	// Whether the tag matches ignoring case, without making a string of it.
+	bool HasTag(FStringView Name) const;
 	// The element's own text: its text and CDATA children, joined in document order.
 	FString GetContent() const;
 	// The value of the attribute whose name matches ignoring case; empty when there is none.

@@ -37,7 +37,7 @@ void ReadGuid(const FXmlNode& Node, FStringView Name, FGuid& OutValue)
 
 bool HasTag(const FXmlNode& Node, FStringView Tag)
 {
-	return FCharUtils::EqualsIgnoreCase(Node.GetTag(), Tag);
+	return Node.HasTag(Tag);
 }
 
 int32 CountChildren(const FXmlNode& Parent, FStringView Tag)
