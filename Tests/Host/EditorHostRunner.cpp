@@ -1,5 +1,7 @@
 #include "EditorHostRunner.h"
 
+#include "TestSupport.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -19,8 +21,8 @@ std::string ReadWhole(const std::filesystem::path& Path)
 
 FEditorRun RunEditor(const std::vector<std::string>& Arguments, const std::string& WorkingDirectory, const std::string& Input)
 {
-	const std::filesystem::path Scratch = std::filesystem::temp_directory_path() / ("corvane-host-" + std::to_string(::getpid()));
-	std::filesystem::create_directories(Scratch);
+	const FTempDirectory ScratchDirectory;
+	const std::filesystem::path& Scratch = ScratchDirectory.Path();
 	const std::filesystem::path OutPath = Scratch / "out";
 	const std::filesystem::path ErrPath = Scratch / "err";
 	const std::filesystem::path InPath = Scratch / "in";
@@ -59,7 +61,6 @@ FEditorRun RunEditor(const std::vector<std::string>& Arguments, const std::strin
 	Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
 	Run.Out = ReadWhole(OutPath);
 	Run.Err = ReadWhole(ErrPath);
-	std::filesystem::remove_all(Scratch);
 	return Run;
 }
 
