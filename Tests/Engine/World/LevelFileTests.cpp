@@ -246,3 +246,30 @@ TEST(LevelFileTests, ContentClassesGiveEachActorTheirComponentsAndAnswers)
 	}
 	FPackageName::UnRegisterMountPoint("/WorldTestContent/", FString(Content.Path().string()));
 }
+
+TEST(LevelFileTests, AnAttachmentLoopInTheFileLoadsAsATree)
+{
+	FTempDirectory Project;
+	const FString LevelFile = FLevelFile::GetLevelFilename(FString(Project.Path().string()));
+	FEngineScope Engine;
+	AWorldTestActor* A = Engine.World()->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FVector(1, 0, 0)));
+	AWorldTestActor* B = Engine.World()->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FVector(0, 1, 0)));
+	ASSERT_TRUE(B->AttachToActor(A, FAttachmentTransformRules::KeepRelativeTransform));
+	// Only a damaged or hand-edited file can hold a loop: write one through the reflection.
+	const FObjectPropertyBase* AttachParent = static_cast<const FObjectPropertyBase*>(USceneComponent::StaticClass()->FindPropertyByName("AttachParent"));
+	ASSERT_NE(AttachParent, nullptr);
+	AttachParent->SetObjectPropertyValue(AttachParent->ContainerPtrToValuePtr(A->GetRootComponent()), B->GetRootComponent());
+	ASSERT_TRUE(Engine.Editor()->SaveEditorLevel(LevelFile));
+
+	ASSERT_TRUE(Engine.Editor()->LoadEditorLevel(LevelFile));
+	const TArray<AActor*>& Actors = Engine.World()->GetCurrentLevel()->GetActors();
+	ASSERT_EQ(Actors.Num(), 2);
+	const int32 Attached = (Actors[0]->GetAttachParentActor() ? 1 : 0) + (Actors[1]->GetAttachParentActor() ? 1 : 0);
+	EXPECT_EQ(Attached, 1) << "one link of the loop is cut";
+	for (AActor* Actor : Actors)
+	{
+		EXPECT_TRUE(FMath::IsFinite(Actor->GetActorLocation().X)) << "world transforms can be worked out";
+		USceneComponent* Parent = Actor->GetRootComponent()->GetAttachParent();
+		EXPECT_TRUE(!Parent || Parent->GetAttachChildren().Contains(Actor->GetRootComponent())) << "child lists match the parents";
+	}
+}
