@@ -273,3 +273,50 @@ TEST(LevelFileTests, AnAttachmentLoopInTheFileLoadsAsATree)
 		EXPECT_TRUE(!Parent || Parent->GetAttachChildren().Contains(Actor->GetRootComponent())) << "child lists match the parents";
 	}
 }
+
+TEST(LevelFileTests, TheSampleFixtureClassesSpawnWithTheirLightsAndMaterials)
+{
+	const FString PluginContent = TestDataPath("../../Content");
+	FPackageName::RegisterMountPoint("/CorvanePlugin/", PluginContent);
+	SetPackageLoader(&FPackageFile::LoadFromDisk);
+	FEngineScope Engine;
+	FLogCapture Log;
+
+	UClass* Spot = StaticLoadClass(AActor::StaticClass(), nullptr, "/CorvanePlugin/Blueprints/CVP_Sample_PointLight_BP.CVP_Sample_PointLight_BP_C");
+	UClass* Wallwasher = StaticLoadClass(AActor::StaticClass(), nullptr, "/CorvanePlugin/Blueprints/CVP_Sample_Wallwasher_BP.CVP_Sample_Wallwasher_BP_C");
+	UClass* Pixel = StaticLoadClass(AActor::StaticClass(), nullptr, "/CorvanePlugin/Blueprints/CVP_Sample_Pixel_BP.CVP_Sample_Pixel_BP_C");
+	ASSERT_NE(Spot, nullptr);
+	ASSERT_NE(Wallwasher, nullptr);
+	ASSERT_NE(Pixel, nullptr);
+
+	AActor* SpotActor = Engine.World()->SpawnActor(Spot);
+	ASSERT_NE(SpotActor, nullptr);
+	ASSERT_NE(SpotActor->FindComponentByClass<USpotLightComponent>(), nullptr);
+	EXPECT_EQ(Cast<ULightComponent>(SpotActor->FindComponentByClass<ULightComponent>()), SpotActor->FindComponentByClass<USpotLightComponent>());
+	UStaticMeshComponent* Body = SpotActor->FindComponentByClass<UStaticMeshComponent>();
+	ASSERT_NE(Body, nullptr);
+	EXPECT_NE(Body->GetMaterial(0), nullptr) << "a small body mesh with a material";
+	EXPECT_EQ(SpotActor->GetRootComponent()->GetName(), "DefaultSceneRoot");
+
+	AActor* WallwasherActor = Engine.World()->SpawnActor(Wallwasher);
+	ASSERT_NE(WallwasherActor, nullptr);
+	EXPECT_NE(WallwasherActor->FindComponentByClass<URectLightComponent>(), nullptr);
+
+	AActor* PixelActor = Engine.World()->SpawnActor(Pixel);
+	ASSERT_NE(PixelActor, nullptr);
+	EXPECT_EQ(PixelActor->FindComponentByClass<ULightComponentBase>(), nullptr);
+	UStaticMeshComponent* PixelMesh = PixelActor->FindComponentByClass<UStaticMeshComponent>();
+	ASSERT_NE(PixelMesh, nullptr);
+	ASSERT_NE(PixelMesh->GetMaterial(0), nullptr);
+	TArray<FMaterialParameterInfo> Parameters;
+	TArray<FGuid> Ids;
+	PixelMesh->GetMaterial(0)->GetAllVectorParameterInfo(Parameters, Ids);
+	ASSERT_FALSE(Parameters.IsEmpty());
+	EXPECT_EQ(Parameters[0].Name, FName("Color")) << "the colour is the first vector parameter";
+	UMaterialInstanceDynamic* Instance = PixelMesh->CreateDynamicMaterialInstance(0);
+	ASSERT_NE(Instance, nullptr);
+	EXPECT_TRUE(Instance->SetVectorParameterByIndex(0, FLinearColor::Red));
+	EXPECT_EQ(Instance->K2_GetVectorParameterValue("Color"), FLinearColor::Red);
+	EXPECT_EQ(Log.CountAtOrAbove(ELogVerbosity::Warning), 0);
+	FPackageName::UnRegisterMountPoint("/CorvanePlugin/", PluginContent);
+}
