@@ -225,12 +225,22 @@ bool CreateExports(UPackage* Package, const FPackageTables& Tables, TArray<UObje
 			OutError = FString::Printf("object %s is of class '%s', which asset files do not hold", *Entry.ObjectName.ToString(), *Entry.ClassPath.ToString());
 			return false;
 		}
-		if (StaticFindObject(nullptr, Outer, Entry.ObjectName.View()))
+		const EObjectFlags Flags = (EObjectFlags(Entry.Flags) & SavedObjectFlags) | RF_WasLoaded;
+		if (UObject* Existing = StaticFindObject(nullptr, Outer, Entry.ObjectName.View()))
 		{
-			OutError = FString::Printf("two objects are named %s inside %s", *Entry.ObjectName.ToString(), *Outer->GetPathName());
-			return false;
+			// The package is new, so an object already inside it was made by the constructor of
+			// its outer (an actor's default components): the saved data belongs to it. Anything
+			// else is a second object of the same name.
+			if (Existing->GetClass() != Class || Existing->HasAnyFlags(RF_WasLoaded))
+			{
+				OutError = FString::Printf("two objects are named %s inside %s", *Entry.ObjectName.ToString(), *Outer->GetPathName());
+				return false;
+			}
+			Existing->SetFlags(Flags);
+			OutObjects.Add(Existing);
+			continue;
 		}
-		OutObjects.Add(StaticConstructObject(Class, Outer, Entry.ObjectName, (EObjectFlags(Entry.Flags) & SavedObjectFlags) | RF_WasLoaded));
+		OutObjects.Add(StaticConstructObject(Class, Outer, Entry.ObjectName, Flags));
 	}
 	return true;
 }
@@ -396,6 +406,20 @@ UPackage* FPackageFile::LoadFromMemory(const FString& LongPackageName, const uin
 	return Package;
 }
 
+namespace
+{
+TArray<TPair<FString, FPackageFile::FFormatLoader>>& GetPackageFormats()
+{
+	static TArray<TPair<FString, FPackageFile::FFormatLoader>> Formats;
+	return Formats;
+}
+} // namespace
+
+void FPackageFile::RegisterPackageFormat(const FString& Extension, FFormatLoader Loader)
+{
+	GetPackageFormats().Add(TPair<FString, FFormatLoader>{Extension, Loader});
+}
+
 UPackage* FPackageFile::LoadFromDisk(const FString& LongPackageName)
 {
 	// A package in memory is either loaded, being loaded (a reference back to it) or new; none of
@@ -405,8 +429,20 @@ UPackage* FPackageFile::LoadFromDisk(const FString& LongPackageName)
 		return Existing;
 	}
 	FString Filename;
-	if (!FPackageName::TryConvertLongPackageNameToFilename(LongPackageName, Filename) || !FPaths::FileExists(Filename))
+	if (!FPackageName::TryConvertLongPackageNameToFilename(LongPackageName, Filename))
 	{
+		return nullptr;
+	}
+	if (!FPaths::FileExists(Filename))
+	{
+		for (const TPair<FString, FFormatLoader>& Format : GetPackageFormats())
+		{
+			FString FormatFilename;
+			if (FPackageName::TryConvertLongPackageNameToFilename(LongPackageName, FormatFilename, Format.Key) && FPaths::FileExists(FormatFilename))
+			{
+				return Format.Value(LongPackageName, FormatFilename);
+			}
+		}
 		return nullptr;
 	}
 	TArray<uint8> Bytes;
@@ -471,6 +507,12 @@ bool SavePackage(UPackage* Package, const FString& Filename)
 	{
 		UE_LOG(LogSavePackage, Error, "Cannot save '%s': it is not a package that can be saved.", *Filename);
 		return false;
+	}
+	TArray<UObject*> Objects;
+	GetObjectsWithOuter(Package, Objects, true);
+	for (UObject* Object : Objects)
+	{
+		FCoreUObjectDelegates::OnObjectPreSave.Broadcast(Object, FObjectPreSaveContext(Filename));
 	}
 	TArray<uint8> Bytes;
 	FPackageFile::SaveToMemory(Package, Bytes);

@@ -39,6 +39,10 @@ struct FPackageFile
 	// The package loader of the asset layer: a package in memory as it is, else the package's file
 	// below its mounted content folder; null when there is no such file or it cannot be loaded.
 	static UPackage* LoadFromDisk(const FString& LongPackageName);
+	// Content kept in a format of its own (an actor class described by a data file, say): when a
+	// package has no asset file, LoadFromDisk reads the file with a registered extension instead.
+	using FFormatLoader = UPackage* (*)(const FString& LongPackageName, const FString& Filename);
+	static void RegisterPackageFormat(const FString& Extension, FFormatLoader Loader);
 	// Reads the summary and tables of a file: the top-level public objects it holds.
 	static bool ReadAssetList(const FString& Filename, TArray<FPackageFileAsset>& OutAssets, FString& OutError);
 	// Recomputes the checksums of package file bytes whose summary places the tables inside

@@ -414,15 +414,87 @@ UClass* StaticLoadClass(UClass* BaseClass, UObject* Outer, FStringView Path)
 FName MakeUniqueObjectName(UObject* Outer, UClass* Class, FName BaseName)
 {
 	const FString Base = BaseName.IsNone() ? Class->GetName() : BaseName.ToString();
-	for (int32 Suffix = 0;; ++Suffix)
+	// Each outer and base name remembers the next suffix to try, so that the ten-thousandth actor
+	// of a class gets its name without trying the nine thousand taken ones first. Names freed
+	// since are not reused, as in the engine.
+	static std::unordered_map<FObjectKey, int32, FObjectKeyHash> NextSuffix;
+	int32& Suffix = NextSuffix[FObjectKey{Outer, FName(Base).GetComparisonIndex()}];
+	for (;; ++Suffix)
 	{
 		const FName Candidate(FString::Printf("%s_%d", *Base, Suffix));
 		if (!StaticFindObject(nullptr, Outer, Candidate.View()))
 		{
+			++Suffix;
 			return Candidate;
 		}
 	}
 }
+
+namespace
+{
+// Points references to duplicated objects at their copies.
+class FDuplicateRemapper : public FReferenceVisitor
+{
+public:
+	explicit FDuplicateRemapper(const std::unordered_map<const UObject*, UObject*>& InCopies) : Copies(InCopies) {}
+	UObject* Visit(UObject* Referenced) override
+	{
+		const auto Found = Copies.find(Referenced);
+		return Found == Copies.end() ? Referenced : Found->second;
+	}
+
+private:
+	const std::unordered_map<const UObject*, UObject*>& Copies;
+};
+
+UObject* DuplicateTree(const UObject* Source, UObject* Outer, FName Name, std::unordered_map<const UObject*, UObject*>& Copies)
+{
+	UObject* Copy = StaticConstructObject(Source->GetClass(), Outer, Name, Source->GetFlags() & ~(RF_ClassDefaultObject | RF_ArchetypeObject | RF_WasLoaded));
+	Source->GetClass()->CopyValues(Copy, Source);
+	Copies[Source] = Copy;
+	TArray<UObject*> Inners;
+	GetObjectsWithOuter(Source, Inners, false);
+	for (UObject* Inner : Inners)
+	{
+		// A constructor may have made the inner object already (a default subobject): copy into it.
+		if (UObject* Existing = StaticFindObject(nullptr, Copy, Inner->GetFName().View()); Existing && Existing->GetClass() == Inner->GetClass())
+		{
+			Inner->GetClass()->CopyValues(Existing, Inner);
+			Copies[Inner] = Existing;
+			continue;
+		}
+		DuplicateTree(Inner, Copy, Inner->GetFName(), Copies);
+	}
+	return Copy;
+}
+} // namespace
+
+UObject* StaticDuplicateObject(const UObject* SourceObject, UObject* Outer, FName Name)
+{
+	check(SourceObject);
+	if (!Outer)
+	{
+		Outer = GetTransientPackage();
+	}
+	if (Name.IsNone())
+	{
+		Name = MakeUniqueObjectName(Outer, SourceObject->GetClass(), SourceObject->GetFName());
+	}
+	std::unordered_map<const UObject*, UObject*> Copies;
+	UObject* Copy = DuplicateTree(SourceObject, Outer, Name, Copies);
+	FDuplicateRemapper Remapper(Copies);
+	for (const auto& [Original, Duplicate] : Copies)
+	{
+		Duplicate->GetClass()->VisitReferences(Duplicate, Remapper);
+	}
+	for (const auto& [Original, Duplicate] : Copies)
+	{
+		Duplicate->PostDuplicate(false);
+	}
+	return Copy;
+}
+
+FCoreUObjectDelegates::FOnObjectPreSave FCoreUObjectDelegates::OnObjectPreSave;
 
 void GetObjectsOfClass(const UClass* Class, TArray<UObject*>& OutObjects, bool bIncludeDerivedClasses)
 {

@@ -96,6 +96,8 @@ class UObject : public FWeakReferenceTarget
 	virtual void PostInitProperties() {}
 	// Called after the object's saved properties were loaded.
 	virtual void PostLoad() {}
+	// Called on the copy DuplicateObject made, after its properties were copied.
+	virtual void PostDuplicate(bool bDuplicateForPIE) {}
 	// Called after a property was edited in the details view.
 	virtual void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) {}
 	virtual void PreEditChange(FProperty* PropertyAboutToChange) {}

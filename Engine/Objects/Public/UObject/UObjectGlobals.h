@@ -23,6 +23,13 @@ T* NewObject(UObject* Outer, FName Name, EObjectFlags Flags = RF_NoFlags)
 	return NewObject<T>(Outer, T::StaticClass(), Name, Flags);
 }
 
+// The class default object of T.
+template <typename T>
+const T* GetDefault()
+{
+	return T::StaticClass()->template GetDefaultObject<T>();
+}
+
 UPackage* GetTransientPackage();
 // Finds the package of that name or creates an empty one.
 UPackage* CreatePackage(const TCHAR* PackageName);
@@ -72,6 +79,34 @@ T* CastChecked(UObject* Object)
 	checkf(Result != nullptr, "Cast of %s to %s failed", Object ? *Object->GetPathName() : "nullptr", *T::StaticClass()->GetName());
 	return Result;
 }
+
+// A copy of SourceObject named Name inside Outer: every reflected property copied, and the objects
+// inside the source duplicated with it, references to them pointing at their copies.
+UObject* StaticDuplicateObject(const UObject* SourceObject, UObject* Outer, FName Name = NAME_None);
+
+template <typename T>
+T* DuplicateObject(const T* SourceObject, UObject* Outer, FName Name = NAME_None)
+{
+	return SourceObject ? static_cast<T*>(StaticDuplicateObject(SourceObject, Outer, Name)) : nullptr;
+}
+
+// What an object about to be saved is told.
+class FObjectPreSaveContext
+{
+public:
+	explicit FObjectPreSaveContext(FString InTargetFilename = FString()) : TargetFilename(std::move(InTargetFilename)) {}
+	const FString& GetTargetFilename() const { return TargetFilename; }
+
+private:
+	FString TargetFilename;
+};
+
+struct FCoreUObjectDelegates
+{
+	DECLARE_MULTICAST_DELEGATE_TwoParams(FOnObjectPreSave, UObject*, FObjectPreSaveContext);
+	// Every object of a package, just before the package is saved.
+	static FOnObjectPreSave OnObjectPreSave;
+};
 
 FName MakeUniqueObjectName(UObject* Outer, UClass* Class, FName BaseName = NAME_None);
 

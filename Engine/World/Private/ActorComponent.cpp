@@ -1,0 +1,85 @@
+#include "Components/ActorComponent.h"
+
+#include "Engine/World.h"
+#include "GameFramework/Actor.h"
+#include "WorldReflection.h"
+
+IMPLEMENT_ENUM(EComponentCreationMethod, {{"Native", 0}, {"SimpleConstructionScript", 1}, {"UserConstructionScript", 2}, {"Instance", 3}})
+
+IMPLEMENT_CLASS(UActorComponent)
+{
+	PROPERTY(ComponentTags).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Tags");
+	PROPERTY(CreationMethod);
+}
+
+UActorComponent::UActorComponent() = default;
+
+AActor* UActorComponent::GetOwner() const
+{
+	for (UObject* Outer = GetOuter(); Outer; Outer = Outer->GetOuter())
+	{
+		if (AActor* Actor = Cast<AActor>(Outer))
+		{
+			return Actor;
+		}
+	}
+	return nullptr;
+}
+
+UWorld* UActorComponent::GetWorld() const
+{
+	const AActor* Owner = GetOwner();
+	return Owner ? Owner->GetWorld() : nullptr;
+}
+
+void UActorComponent::RegisterComponent()
+{
+	if (bRegistered || IsBeingDestroyed())
+	{
+		return;
+	}
+	// A component registered with an actor belongs to it, whoever made it.
+	if (AActor* Owner = GetOwner())
+	{
+		Owner->AddOwnedComponent(this);
+	}
+	bRegistered = true;
+	OnRegister();
+}
+
+void UActorComponent::UnregisterComponent()
+{
+	if (!bRegistered)
+	{
+		return;
+	}
+	bRegistered = false;
+	OnUnregister();
+}
+
+void UActorComponent::DestroyComponent(bool bPromoteChildren)
+{
+	if (IsBeingDestroyed())
+	{
+		return;
+	}
+	bIsBeingDestroyed = true;
+	UnregisterComponent();
+	OnComponentDestroyed(false);
+	if (AActor* Owner = GetOwner())
+	{
+		Owner->RemoveInstanceComponent(this);
+		Owner->RemoveOwnedComponent(this);
+		if (Owner->GetRootComponent() == this)
+		{
+			Owner->SetRootComponent(nullptr);
+		}
+	}
+	MarkAsGarbage();
+}
+
+void UActorComponent::PostDuplicate(bool bDuplicateForPIE)
+{
+	bRegistered = false;
+	bIsBeingDestroyed = false;
+}

@@ -1,0 +1,200 @@
+#include "Engine/World.h"
+
+#include "ContentActorClass.h"
+#include "Engine/Engine.h"
+#include "Engine/Level.h"
+#include "GameFramework/Actor.h"
+#include "WorldReflection.h"
+
+DEFINE_LOG_CATEGORY_STATIC(LogSpawn, Log, All);
+
+IMPLEMENT_NAMESPACED_ENUM(EWorldType, {{"None", 0}, {"Game", 1}, {"Editor", 2}, {"PIE", 3}, {"EditorPreview", 4}, {"Inactive", 5}})
+
+IMPLEMENT_CLASS(ULevel)
+{
+}
+
+IMPLEMENT_CLASS(UWorld)
+{
+	PROPERTY(PersistentLevel);
+	PROPERTY(WorldType);
+}
+
+UWorld* ULevel::GetWorld() const
+{
+	return Cast<UWorld>(GetOuter());
+}
+
+void ULevel::AddReferencedObjects(FReferenceVisitor& Visitor)
+{
+	for (AActor*& Actor : Actors)
+	{
+		Actor = static_cast<AActor*>(Visitor.Visit(Actor));
+	}
+	Actors.Remove(nullptr);
+}
+
+UWorld* UWorld::CreateWorld(EWorldType::Type WorldType, const FString& PackageName, FName WorldName)
+{
+	UPackage* Package = CreatePackage(*PackageName);
+	UWorld* World = NewObject<UWorld>(Package, WorldName, RF_Public | RF_Standalone);
+	World->WorldType = WorldType;
+	World->PersistentLevel = NewObject<ULevel>(World, "PersistentLevel");
+	return World;
+}
+
+AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotator* Rotation, const FActorSpawnParameters& SpawnParameters)
+{
+	FTransform Transform;
+	if (Location)
+	{
+		Transform.SetLocation(*Location);
+	}
+	if (Rotation)
+	{
+		Transform.SetRotation(Rotation->Quaternion());
+	}
+	return SpawnActor(Class, &Transform, SpawnParameters);
+}
+
+AActor* UWorld::SpawnActor(UClass* Class, const FTransform* Transform, const FActorSpawnParameters& SpawnParameters)
+{
+	if (!Class || !Class->IsChildOf(AActor::StaticClass()) || !Class->GetClassConstructor() || Class->HasAnyClassFlags(CLASS_Abstract))
+	{
+		UE_LOG(LogSpawn, Warning, "SpawnActor failed because %s is not a class of actors that can be spawned", Class ? *Class->GetName() : "no class");
+		return nullptr;
+	}
+	ULevel* Level = SpawnParameters.OverrideLevel ? SpawnParameters.OverrideLevel : PersistentLevel;
+	if (!IsValid(Level))
+	{
+		return nullptr;
+	}
+	if (!SpawnParameters.Name.IsNone() && StaticFindObject(nullptr, Level, SpawnParameters.Name.View()))
+	{
+		UE_LOG(LogSpawn, Warning, "SpawnActor failed because an actor named %s already exists in the level", *SpawnParameters.Name.ToString());
+		return nullptr;
+	}
+	const FName Name = SpawnParameters.Name.IsNone() ? MakeUniqueObjectName(Level, Class) : SpawnParameters.Name;
+	AActor* Actor = static_cast<AActor*>(StaticConstructObject(Class, Level, Name, SpawnParameters.ObjectFlags));
+	Level->Actors.Add(Actor);
+
+	FContentActorClass::ConstructComponents(Actor);
+	if (Transform && Actor->GetRootComponent())
+	{
+		Actor->GetRootComponent()->SetWorldTransform(*Transform);
+	}
+	Actor->RegisterAllComponents();
+	Actor->OnConstruction(Actor->GetActorTransform());
+	Actor->MarkPackageDirty();
+	return Actor;
+}
+
+bool UWorld::DestroyActor(AActor* Actor)
+{
+	if (!IsValid(Actor) || Actor->IsActorBeingDestroyed())
+	{
+		return false;
+	}
+	if (GEngine)
+	{
+		GEngine->BroadcastLevelActorDeleted(Actor);
+	}
+	// A listener may have destroyed it already.
+	if (Actor->IsActorBeingDestroyed())
+	{
+		return true;
+	}
+	Actor->bActorIsBeingDestroyed = true;
+	Actor->Destroyed();
+	TArray<AActor*> AttachedActors;
+	Actor->GetAttachedActors(AttachedActors);
+	for (AActor* Child : AttachedActors)
+	{
+		Child->DetachFromActor(FDetachmentTransformRules::KeepWorldTransform);
+	}
+	Actor->DetachFromActor(FDetachmentTransformRules::KeepWorldTransform);
+	for (UActorComponent* Component : TArray<UActorComponent*>(Actor->GetComponents()))
+	{
+		Component->UnregisterComponent();
+	}
+	Actor->MarkPackageDirty();
+	Actor->MarkAsGarbage();
+	return true;
+}
+
+void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
+{
+	if (!IsValid(PersistentLevel))
+	{
+		return;
+	}
+	TArray<TWeakObjectPtr<AActor>> Actors;
+	Actors.Reserve(PersistentLevel->Actors.Num());
+	for (AActor* Actor : PersistentLevel->Actors)
+	{
+		Actors.Add(Actor);
+	}
+	for (const TWeakObjectPtr<AActor>& Weak : Actors)
+	{
+		AActor* Actor = Weak.Get();
+		if (!Actor || Actor->IsActorBeingDestroyed())
+		{
+			continue;
+		}
+		if (Actor->IsActorTickEnabled() && (TickType != LEVELTICK_ViewportsOnly || Actor->ShouldTickIfViewportsOnly()))
+		{
+			Actor->TickActor(DeltaSeconds, TickType, Actor->PrimaryActorTick);
+		}
+		TArray<TWeakObjectPtr<UActorComponent>> Components;
+		for (UActorComponent* Component : Actor->GetComponents())
+		{
+			Components.Add(Component);
+		}
+		for (const TWeakObjectPtr<UActorComponent>& WeakComponent : Components)
+		{
+			UActorComponent* Component = WeakComponent.Get();
+			if (Component && Component->IsRegistered() && !Component->IsBeingDestroyed() && Component->IsComponentTickEnabled()
+				&& (!IsEditorWorld() || Component->bTickInEditor) && !Actor->IsActorBeingDestroyed())
+			{
+				Component->TickComponent(DeltaSeconds, TickType, &Component->PrimaryComponentTick);
+			}
+		}
+	}
+}
+
+void UWorld::PostLoadRepair()
+{
+	if (!PersistentLevel || PersistentLevel->GetOuter() != this)
+	{
+		PersistentLevel = FindObject<ULevel>(this, "PersistentLevel");
+	}
+	if (!PersistentLevel)
+	{
+		PersistentLevel = NewObject<ULevel>(this, "PersistentLevel");
+	}
+	PersistentLevel->Actors.Reset();
+	TArray<UObject*> Inners;
+	GetObjectsWithOuter(PersistentLevel, Inners, false);
+	TArray<USceneComponent*> SceneComponents;
+	for (UObject* Inner : Inners)
+	{
+		AActor* Actor = Cast<AActor>(Inner);
+		if (!Actor)
+		{
+			continue;
+		}
+		PersistentLevel->Actors.Add(Actor);
+		for (UActorComponent* Component : Actor->GetComponents())
+		{
+			if (USceneComponent* Scene = Cast<USceneComponent>(Component))
+			{
+				SceneComponents.Add(Scene);
+			}
+		}
+	}
+	USceneComponent::RepairAttachment(SceneComponents);
+	for (AActor* Actor : PersistentLevel->Actors)
+	{
+		Actor->RegisterAllComponents();
+	}
+}

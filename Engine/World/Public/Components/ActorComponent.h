@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Engine/EngineBaseTypes.h"
+#include "UObject/Object.h"
+
+class AActor;
+class UWorld;
+
+// How a component came to its actor: made by the actor's C++ constructor, by its content class,
+// or added to the placed instance afterwards.
+enum class EComponentCreationMethod : uint8
+{
+	Native,
+	SimpleConstructionScript,
+	UserConstructionScript,
+	Instance,
+};
+
+// A part of an actor. Its owner is the actor it lives in (its outer); a component made elsewhere
+// (in the transient package, say) has none until it is renamed into an actor.
+class UActorComponent : public UObject
+{
+	DECLARE_CLASS(UActorComponent, UObject)
+
+	UActorComponent();
+
+	AActor* GetOwner() const;
+	UWorld* GetWorld() const;
+
+	// Registering puts the component to work in its owner's world: it ticks from then on.
+	void RegisterComponent();
+	void UnregisterComponent();
+	bool IsRegistered() const { return bRegistered; }
+
+	virtual void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) {}
+	void SetComponentTickEnabled(bool bEnabled) { PrimaryComponentTick.SetTickFunctionEnable(bEnabled); }
+	bool IsComponentTickEnabled() const { return PrimaryComponentTick.bCanEverTick && PrimaryComponentTick.IsTickFunctionEnabled(); }
+
+	bool ComponentHasTag(FName Tag) const { return !Tag.IsNone() && ComponentTags.Contains(Tag); }
+
+	// Unregisters the component, takes it out of its owner and marks it garbage. A scene
+	// component's children move to its parent when promoted, else they are detached.
+	virtual void DestroyComponent(bool bPromoteChildren = false);
+	bool IsBeingDestroyed() const { return bIsBeingDestroyed || IsGarbage(); }
+
+	void PostDuplicate(bool bDuplicateForPIE) override;
+
+	FActorComponentTickFunction PrimaryComponentTick;
+	// Ticks in editor worlds too (else it ticks in game worlds only).
+	bool bTickInEditor = false;
+	TArray<FName> ComponentTags;
+	EComponentCreationMethod CreationMethod = EComponentCreationMethod::Native;
+
+protected:
+	virtual void OnRegister() {}
+	virtual void OnUnregister() {}
+	virtual void OnComponentDestroyed(bool bDestroyingHierarchy) {}
+
+private:
+	bool bRegistered = false;
+	bool bIsBeingDestroyed = false;
+};
