@@ -87,7 +87,7 @@ FString PlanReceiver(const FDMXInputPortConfig& Config, FReceiverPlan& OutPlan)
 	const int64 LastExtern = static_cast<int64>(Config.ExternUniverseStart) + Config.NumUniverses - 1;
 	if (Config.NumUniverses < 1 || Config.LocalUniverseStart < 0 || static_cast<int64>(Config.LocalUniverseStart) + Config.NumUniverses - 1 > INT32_MAX)
 	{
-		return FString::Printf("%d universes from local universe %d is no range of universes", Config.NumUniverses, Config.LocalUniverseStart);
+		return FString::Printf("NumUniverses %d from LocalUniverseStart %d is no range of universes", Config.NumUniverses, Config.LocalUniverseStart);
 	}
 	if (Config.ExternUniverseStart < MinUniverse || LastExtern > MaxUniverse)
 	{
