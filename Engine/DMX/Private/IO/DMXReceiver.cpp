@@ -142,6 +142,7 @@ TSharedPtr<FDMXReceiver> FDMXReceiver::Open(EDMXReceiverProtocol Protocol, uint3
 	}
 	Receiver->Batch = std::make_unique<FBatch>();
 	Receiver->Thread = std::thread([Raw = Receiver.get()] { Raw->Run(); });
+	Receiver->bHasThreadClock = pthread_getcpuclockid(Receiver->Thread.native_handle(), &Receiver->ThreadClock) == 0;
 	return Receiver;
 }
 
@@ -284,9 +285,8 @@ bool FDMXReceiver::Process(TConstArrayView<uint8> Datagram, double NowSeconds)
 		{
 			return false;
 		}
-		auto [Found, bAdded] = ArtNetUniverses.try_emplace(Packet.PortAddress);
 		// A short frame leaves the later channels as they were.
-		std::memcpy(Found->second.data(), Packet.Data.data(), Packet.Data.size());
+		std::memcpy(ArtNetUniverses.try_emplace(Packet.PortAddress).first->second.data(), Packet.Data.data(), Packet.Data.size());
 		return true;
 	}
 
@@ -338,9 +338,8 @@ FDMXInputPortStatistics FDMXReceiver::GetStatistics() const
 			Statistics.UniversesSeen += State.HasValues() ? 1 : 0;
 		}
 	}
-	clockid_t Clock;
 	timespec Used{};
-	if (pthread_getcpuclockid(const_cast<std::thread&>(Thread).native_handle(), &Clock) == 0 && clock_gettime(Clock, &Used) == 0)
+	if (bHasThreadClock && clock_gettime(ThreadClock, &Used) == 0)
 	{
 		Statistics.ReceiverThreadCPUSeconds = static_cast<double>(Used.tv_sec) + static_cast<double>(Used.tv_nsec) * 1e-9;
 	}

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <time.h>
 #include <thread>
 #include <unordered_map>
 
@@ -75,4 +76,7 @@ private:
 	std::atomic<uint64> PacketsReceived = 0;
 	std::atomic<uint64> PacketsDropped = 0;
 	std::thread Thread;
+	// The CPU-time clock of the thread, valid while it runs.
+	clockid_t ThreadClock{};
+	bool bHasThreadClock = false;
 };
