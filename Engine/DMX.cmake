@@ -1,2 +1,3 @@
-# DMX: the engine's DMX subsystem object (and, later, input ports with their network receivers).
+# DMX: the engine's DMX subsystem, the DMX protocol settings and input ports, the Art-Net and sACN
+# packet parsers, and the UDP receivers that feed the ports.
 corvane_module(EngineDMX DIR "${CMAKE_CURRENT_SOURCE_DIR}/DMX" MODULE_NAME DMXRuntime PUBLIC_DEPS EngineObjects)

@@ -1,6 +1,7 @@
 #include "DMXSubsystem.h"
 
 #include "Engine/Engine.h"
+#include "IO/DMXPortManager.h"
 #include "UObject/Reflection.h"
 
 IMPLEMENT_CLASS(UDMXSubsystem)
@@ -10,6 +11,30 @@ IMPLEMENT_CLASS(UDMXSubsystem)
 UDMXSubsystem* UDMXSubsystem::GetDMXSubsystem_Pure()
 {
 	return GEngine ? GEngine->GetEngineSubsystem<UDMXSubsystem>() : nullptr;
+}
+
+void UDMXSubsystem::Initialize(FSubsystemCollectionBase& Collection)
+{
+	Super::Initialize(Collection);
+	FDMXPortManager::Get().UpdateFromProtocolSettings();
+}
+
+void UDMXSubsystem::Deinitialize()
+{
+	FDMXPortManager::Get().ClearInputPorts();
+	Super::Deinitialize();
+}
+
+void UDMXSubsystem::GetDMXDataFromInputPort(FDMXInputPortReference InputPort, TArray<uint8>& DMXData, int32 LocalUniverse)
+{
+	if (!InputPort.IsEnabledFlagSet())
+	{
+		return;
+	}
+	if (const TSharedPtr<FDMXInputPort> Port = FDMXPortManager::Get().FindInputPortByGuid(InputPort.GetPortGuid()))
+	{
+		Port->GameThreadGetDMXData(LocalUniverse, DMXData);
+	}
 }
 
 int32 UDMXSubsystem::BytesToInt(const TArray<uint8>& Bytes) const
