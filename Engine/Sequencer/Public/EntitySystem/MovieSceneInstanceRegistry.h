@@ -2,9 +2,9 @@
 
 #include "EntitySystem/MovieSceneSequenceInstanceHandle.h"
 #include "Evaluation/MovieSceneEvaluation.h"
+#include "MovieSceneSequence.h"
 #include "UObject/WeakObjectPtr.h"
 
-class UMovieSceneSequence;
 
 namespace UE::MovieScene
 {
