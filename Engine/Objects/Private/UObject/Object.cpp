@@ -206,6 +206,18 @@ bool UObject::IsInOuter(const UObject* SomeOuter) const
 	return false;
 }
 
+UObject* UObject::GetTypedOuter(const UClass* Target) const
+{
+	for (UObject* Outer = OuterPrivate; Outer; Outer = Outer->OuterPrivate)
+	{
+		if (Outer->IsA(Target))
+		{
+			return Outer;
+		}
+	}
+	return nullptr;
+}
+
 void UObject::MarkAsGarbage()
 {
 	if (bGarbage)

@@ -80,6 +80,10 @@ class UObject : public FWeakReferenceTarget
 	template <typename T>
 	bool IsA() const { return IsA(T::StaticClass()); }
 	bool IsInOuter(const UObject* SomeOuter) const;
+	// The nearest enclosing object of that class (the object itself is not considered).
+	UObject* GetTypedOuter(const UClass* Target) const;
+	template <typename T>
+	T* GetTypedOuter() const { return static_cast<T*>(GetTypedOuter(T::StaticClass())); }
 
 	bool IsGarbage() const { return bGarbage; }
 	// Marks this object and everything inside it garbage.

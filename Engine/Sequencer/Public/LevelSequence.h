@@ -1,0 +1,29 @@
+#pragma once
+
+#include "MovieSceneSequence.h"
+
+class UMovieScene;
+class ULevelSequenceDirector;
+
+// The level sequence asset: a movie scene that plays in the level, and the class of the director
+// that runs alongside it while it plays.
+class ULevelSequence : public UMovieSceneSequence
+{
+	DECLARE_CLASS(ULevelSequence, UMovieSceneSequence)
+
+public:
+	// Gives a new sequence its movie scene with the editor's defaults: 24000 ticks per second,
+	// 30 frames per second on screen, and five seconds of playback range from 0.
+	void Initialize();
+
+	UMovieScene* GetMovieScene() const override { return MovieScene; }
+
+	TSubclassOf<ULevelSequenceDirector> DirectorClass;
+
+	// A sequence loaded from a file without its movie scene gets an empty one, so that playing or
+	// editing it never meets a missing scene.
+	void PostLoad() override;
+
+private:
+	TObjectPtr<UMovieScene> MovieScene;
+};

@@ -1,0 +1,212 @@
+#pragma once
+
+#include "Misc/AssertionMacros.h"
+
+enum class ERangeBoundTypes : uint8
+{
+	Exclusive,
+	Inclusive,
+	Open,
+};
+
+// One end of a range: a value it includes, a value it stops just short of, or no end at all.
+template <typename ElementType>
+class TRangeBound
+{
+public:
+	TRangeBound() = default;
+	TRangeBound(const ElementType& InValue) : Type(ERangeBoundTypes::Inclusive), Value(InValue) {}
+
+	static TRangeBound Exclusive(const ElementType& InValue) { return TRangeBound(ERangeBoundTypes::Exclusive, InValue); }
+	static TRangeBound Inclusive(const ElementType& InValue) { return TRangeBound(ERangeBoundTypes::Inclusive, InValue); }
+	static TRangeBound Open() { return TRangeBound(); }
+
+	ERangeBoundTypes GetType() const { return Type; }
+	bool IsOpen() const { return Type == ERangeBoundTypes::Open; }
+	bool IsClosed() const { return Type != ERangeBoundTypes::Open; }
+	bool IsInclusive() const { return Type == ERangeBoundTypes::Inclusive; }
+	bool IsExclusive() const { return Type == ERangeBoundTypes::Exclusive; }
+	const ElementType& GetValue() const
+	{
+		check(IsClosed());
+		return Value;
+	}
+	void SetValue(const ElementType& NewValue)
+	{
+		check(IsClosed());
+		Value = NewValue;
+	}
+
+	// The looser of two lower bounds (the one that lets more in); at equal values the inclusive one.
+	static TRangeBound MinLower(const TRangeBound& A, const TRangeBound& B)
+	{
+		if (A.IsOpen() || B.IsOpen())
+		{
+			return Open();
+		}
+		if (A.Value < B.Value || B.Value < A.Value)
+		{
+			return A.Value < B.Value ? A : B;
+		}
+		return A.IsInclusive() ? A : B;
+	}
+	// The tighter of two lower bounds; at equal values the exclusive one.
+	static TRangeBound MaxLower(const TRangeBound& A, const TRangeBound& B)
+	{
+		if (A.IsOpen() || B.IsOpen())
+		{
+			return A.IsOpen() ? B : A;
+		}
+		if (A.Value < B.Value || B.Value < A.Value)
+		{
+			return A.Value < B.Value ? B : A;
+		}
+		return A.IsExclusive() ? A : B;
+	}
+	// The tighter of two upper bounds; at equal values the exclusive one.
+	static TRangeBound MinUpper(const TRangeBound& A, const TRangeBound& B)
+	{
+		if (A.IsOpen() || B.IsOpen())
+		{
+			return A.IsOpen() ? B : A;
+		}
+		if (A.Value < B.Value || B.Value < A.Value)
+		{
+			return A.Value < B.Value ? A : B;
+		}
+		return A.IsExclusive() ? A : B;
+	}
+	// The looser of two upper bounds; at equal values the inclusive one.
+	static TRangeBound MaxUpper(const TRangeBound& A, const TRangeBound& B)
+	{
+		if (A.IsOpen() || B.IsOpen())
+		{
+			return Open();
+		}
+		if (A.Value < B.Value || B.Value < A.Value)
+		{
+			return A.Value < B.Value ? B : A;
+		}
+		return A.IsInclusive() ? A : B;
+	}
+
+	friend bool operator==(const TRangeBound& A, const TRangeBound& B)
+	{
+		return A.Type == B.Type && (A.IsOpen() || A.Value == B.Value);
+	}
+
+private:
+	TRangeBound(ERangeBoundTypes InType, const ElementType& InValue) : Type(InType), Value(InValue) {}
+
+	ERangeBoundTypes Type = ERangeBoundTypes::Open;
+	ElementType Value{};
+};
+
+// A range of values between two bounds, each inclusive, exclusive or open.
+template <typename ElementType>
+class TRange
+{
+public:
+	using BoundsType = TRangeBound<ElementType>;
+
+	// An empty range.
+	TRange() : LowerBound(BoundsType::Exclusive(ElementType{})), UpperBound(BoundsType::Exclusive(ElementType{})) {}
+	// The single value A.
+	explicit TRange(const ElementType& A) : LowerBound(BoundsType::Inclusive(A)), UpperBound(BoundsType::Inclusive(A)) {}
+	// From A (included) up to B (excluded).
+	TRange(const ElementType& A, const ElementType& B) : LowerBound(BoundsType::Inclusive(A)), UpperBound(BoundsType::Exclusive(B)) {}
+	TRange(const BoundsType& InLowerBound, const BoundsType& InUpperBound) : LowerBound(InLowerBound), UpperBound(InUpperBound) {}
+
+	static TRange Empty() { return TRange(); }
+	static TRange All() { return TRange(BoundsType::Open(), BoundsType::Open()); }
+	static TRange AtLeast(const ElementType& Value) { return TRange(BoundsType::Inclusive(Value), BoundsType::Open()); }
+	static TRange AtMost(const ElementType& Value) { return TRange(BoundsType::Open(), BoundsType::Inclusive(Value)); }
+	static TRange GreaterThan(const ElementType& Value) { return TRange(BoundsType::Exclusive(Value), BoundsType::Open()); }
+	static TRange LessThan(const ElementType& Value) { return TRange(BoundsType::Open(), BoundsType::Exclusive(Value)); }
+	static TRange Inclusive(const ElementType& Min, const ElementType& Max) { return TRange(BoundsType::Inclusive(Min), BoundsType::Inclusive(Max)); }
+	static TRange Exclusive(const ElementType& Min, const ElementType& Max) { return TRange(BoundsType::Exclusive(Min), BoundsType::Exclusive(Max)); }
+
+	const BoundsType& GetLowerBound() const { return LowerBound; }
+	const BoundsType& GetUpperBound() const { return UpperBound; }
+	void SetLowerBound(const BoundsType& NewBound) { LowerBound = NewBound; }
+	void SetUpperBound(const BoundsType& NewBound) { UpperBound = NewBound; }
+	void SetLowerBoundValue(const ElementType& Value) { LowerBound.SetValue(Value); }
+	void SetUpperBoundValue(const ElementType& Value) { UpperBound.SetValue(Value); }
+	bool HasLowerBound() const { return LowerBound.IsClosed(); }
+	bool HasUpperBound() const { return UpperBound.IsClosed(); }
+	const ElementType& GetLowerBoundValue() const { return LowerBound.GetValue(); }
+	const ElementType& GetUpperBoundValue() const { return UpperBound.GetValue(); }
+
+	// Nothing between the bounds. A discrete range such as (1, 2) is not empty by this test;
+	// frame ranges have their own discrete test.
+	bool IsEmpty() const
+	{
+		if (LowerBound.IsOpen() || UpperBound.IsOpen())
+		{
+			return false;
+		}
+		const ElementType& Lower = LowerBound.GetValue();
+		const ElementType& Upper = UpperBound.GetValue();
+		if (Upper < Lower)
+		{
+			return true;
+		}
+		return !(Lower < Upper) && (LowerBound.IsExclusive() || UpperBound.IsExclusive());
+	}
+	// Both bounds include the same single value.
+	bool IsDegenerate() const
+	{
+		return LowerBound.IsInclusive() && UpperBound.IsInclusive() && !(LowerBound.GetValue() < UpperBound.GetValue()) && !(UpperBound.GetValue() < LowerBound.GetValue());
+	}
+
+	bool Contains(const ElementType& Element) const
+	{
+		const bool bAboveLower = LowerBound.IsOpen() || (LowerBound.IsInclusive() ? !(Element < LowerBound.GetValue()) : LowerBound.GetValue() < Element);
+		const bool bBelowUpper = UpperBound.IsOpen() || (UpperBound.IsInclusive() ? !(UpperBound.GetValue() < Element) : Element < UpperBound.GetValue());
+		return bAboveLower && bBelowUpper;
+	}
+	// Other lies wholly inside this range.
+	bool Contains(const TRange& Other) const
+	{
+		return BoundsType::MinLower(LowerBound, Other.LowerBound) == LowerBound && BoundsType::MaxUpper(UpperBound, Other.UpperBound) == UpperBound;
+	}
+	bool Overlaps(const TRange& Other) const
+	{
+		return !IsEmpty() && !Other.IsEmpty() && !TRange(BoundsType::MaxLower(LowerBound, Other.LowerBound), BoundsType::MinUpper(UpperBound, Other.UpperBound)).IsEmpty();
+	}
+
+	// Upper minus lower; both bounds must be closed.
+	auto Size() const { return UpperBound.GetValue() - LowerBound.GetValue(); }
+
+	// The smallest range that holds both; an empty range adds nothing.
+	static TRange Hull(const TRange& X, const TRange& Y)
+	{
+		if (X.IsEmpty())
+		{
+			return Y;
+		}
+		if (Y.IsEmpty())
+		{
+			return X;
+		}
+		return TRange(BoundsType::MinLower(X.LowerBound, Y.LowerBound), BoundsType::MaxUpper(X.UpperBound, Y.UpperBound));
+	}
+	// What both hold; empty when they do not overlap.
+	static TRange Intersection(const TRange& X, const TRange& Y)
+	{
+		return X.Overlaps(Y) ? TRange(BoundsType::MaxLower(X.LowerBound, Y.LowerBound), BoundsType::MinUpper(X.UpperBound, Y.UpperBound)) : Empty();
+	}
+
+	friend bool operator==(const TRange& A, const TRange& B)
+	{
+		if (A.IsEmpty() && B.IsEmpty())
+		{
+			return true;
+		}
+		return A.LowerBound == B.LowerBound && A.UpperBound == B.UpperBound;
+	}
+
+private:
+	BoundsType LowerBound;
+	BoundsType UpperBound;
+};

@@ -1,0 +1,104 @@
+#include "AssetRegistry/AssetRegistryModule.h"
+#include "EngineAssets.h"
+#include "LevelSequence.h"
+#include "Misc/PackageName.h"
+#include "MovieScene.h"
+#include "SequencerTestTypes.h"
+#include "TestSupport.h"
+#include "UObject/PackageFile.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using FBound = TRangeBound<FFrameNumber>;
+using FFrameRange = TRange<FFrameNumber>;
+
+class FLevelSequenceAssetTest : public ::testing::Test
+{
+protected:
+	void SetUp() override { FEngineAssets::MountProject(FString(Project.Path().string())); }
+	void TearDown() override { ForgetAssets(); }
+
+	static void ForgetAssets()
+	{
+		for (UPackage* Package : GetObjectsOfClass<UPackage>())
+		{
+			if (Package->GetName().StartsWith("/Game/"))
+			{
+				Package->MarkAsGarbage();
+			}
+		}
+		CollectGarbage();
+	}
+
+	FTempDirectory Project;
+};
+
+TEST_F(FLevelSequenceAssetTest, SequenceWithTracksAndSectionsSurvivesSaveAndLoad)
+{
+	const char* PackageName = "/Game/Cinematics/Show";
+	UPackage* Package = CreatePackage(PackageName);
+	ULevelSequence* Sequence = NewObject<ULevelSequence>(Package, FName("Show"), RF_Public | RF_Standalone);
+	Sequence->Initialize();
+	FAssetRegistryModule::AssetCreated(Sequence);
+	UMovieScene* MovieScene = Sequence->GetMovieScene();
+	MovieScene->SetTickResolutionDirectly(FFrameRate(48000, 1));
+	MovieScene->SetDisplayRate(FFrameRate(30000, 1001));
+	MovieScene->SetPlaybackRange(FFrameRange(-100, 96000));
+	UTestTrack* Track = MovieScene->AddTrack<UTestTrack>();
+	Track->SetDisplayName(INVTEXT("Cues"));
+	Track->SetColorTint(FColor(220, 95, 32));
+
+	struct FExpected
+	{
+		FFrameRange Range;
+		int32 Row;
+	};
+	const FExpected Expected[] = {
+		{FFrameRange(0, 48000), 0},
+		{FFrameRange(FBound::Exclusive(-5), FBound::Inclusive(FFrameNumber::Max())), 1},
+		{FFrameRange(FBound::Open(), FBound::Exclusive(FFrameNumber::Lowest())), 2},
+		{FFrameRange(7, 7), 3},
+	};
+	for (const FExpected& Each : Expected)
+	{
+		UMovieSceneSection* Section = Track->CreateNewSection();
+		Section->SetRange(Each.Range);
+		Section->SetRowIndex(Each.Row);
+		Section->SetColorTint(FColor(1, 2, 3, 4));
+		Track->AddSection(*Section);
+	}
+	MovieScene->AddTrack<UTestTrack>();
+	FString Filename;
+	ASSERT_TRUE(FPackageName::TryConvertLongPackageNameToFilename(PackageName, Filename));
+	ASSERT_TRUE(SavePackage(Package, Filename));
+	ForgetAssets();
+
+	ULevelSequence* Loaded = LoadObject<ULevelSequence>(nullptr, "/Game/Cinematics/Show.Show");
+	ASSERT_NE(Loaded, nullptr);
+	ASSERT_NE(Loaded, Sequence);
+	const UMovieScene* LoadedScene = Loaded->GetMovieScene();
+	ASSERT_NE(LoadedScene, nullptr);
+	EXPECT_EQ(LoadedScene->GetTickResolution(), FFrameRate(48000, 1));
+	EXPECT_EQ(LoadedScene->GetDisplayRate(), FFrameRate(30000, 1001));
+	EXPECT_EQ(LoadedScene->GetPlaybackRange(), FFrameRange(-100, 96000));
+	ASSERT_EQ(LoadedScene->GetTracks().Num(), 2);
+	const UTestTrack* LoadedTrack = Cast<UTestTrack>(LoadedScene->GetTracks()[0]);
+	ASSERT_NE(LoadedTrack, nullptr);
+	EXPECT_EQ(LoadedTrack->GetDisplayName().ToString(), "Cues");
+	EXPECT_EQ(LoadedTrack->GetColorTint(), FColor(220, 95, 32));
+	ASSERT_EQ(LoadedTrack->GetAllSections().Num(), 4);
+	for (int32 Index = 0; Index < 4; ++Index)
+	{
+		const UMovieSceneSection* Section = LoadedTrack->GetAllSections()[Index];
+		ASSERT_NE(Section, nullptr);
+		EXPECT_EQ(Section->GetOuter(), LoadedTrack);
+		EXPECT_TRUE(Section->GetRange().GetLowerBound() == Expected[Index].Range.GetLowerBound()) << Index;
+		EXPECT_TRUE(Section->GetRange().GetUpperBound() == Expected[Index].Range.GetUpperBound()) << Index;
+		EXPECT_EQ(Section->GetRowIndex(), Expected[Index].Row);
+		EXPECT_EQ(Section->GetColorTint(), FColor(1, 2, 3, 4));
+	}
+	EXPECT_TRUE(Cast<UTestTrack>(LoadedScene->GetTracks()[1])->IsEmpty());
+}
+} // namespace

@@ -1,0 +1,162 @@
+#include "LevelSequence.h"
+#include "MovieScene.h"
+#include "SequencerTestTypes.h"
+#include "Sequencer.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using FBound = TRangeBound<FFrameNumber>;
+using FFrameRange = TRange<FFrameNumber>;
+
+class FSectionTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		Sequence = NewObject<ULevelSequence>();
+		Sequence->Initialize();
+		Track = Sequence->GetMovieScene()->AddTrack<UTestTrack>();
+	}
+	void TearDown() override
+	{
+		Sequence->MarkAsGarbage();
+		CollectGarbage();
+	}
+	UTestSection* NewSection(const FFrameRange& Range, int32 Row = 0)
+	{
+		UTestSection* Section = NewObject<UTestSection>(Track);
+		Section->SetRange(Range);
+		Section->SetRowIndex(Row);
+		Track->AddSection(*Section);
+		return Section;
+	}
+
+	ULevelSequence* Sequence = nullptr;
+	UTestTrack* Track = nullptr;
+};
+
+// Sequencer's section interface with nothing of its own: the default edge drag.
+class FPlainSection : public ISequencerSection
+{
+public:
+	explicit FPlainSection(UMovieSceneSection* InSection) : Section(InSection) {}
+	UMovieSceneSection* GetSectionObject() override { return Section; }
+	UMovieSceneSection* Section;
+};
+
+TEST_F(FSectionTest, DefaultEdgeDragKeepsAtLeastOneFrame)
+{
+	struct FCase
+	{
+		FFrameRange Start;
+		ESequencerSectionResizeMode Mode;
+		int32 Time;
+		FFrameRange Expected;
+	};
+	const FCase Cases[] = {
+		{FFrameRange(1000, 5000), SSRM_LeadingEdge, 1500, FFrameRange(1500, 5000)},
+		{FFrameRange(1000, 5000), SSRM_LeadingEdge, 800, FFrameRange(800, 5000)},
+		// Past the end: the start stops one frame before it.
+		{FFrameRange(1000, 5000), SSRM_LeadingEdge, 9000, FFrameRange(4999, 5000)},
+		{FFrameRange(1000, 5000), SSRM_TrailingEdge, 4200, FFrameRange(1000, 4200)},
+		// Before the start: the section becomes zero frames long, not reversed.
+		{FFrameRange(1000, 5000), SSRM_TrailingEdge, -50, FFrameRange(1000, 1000)},
+		// An exclusive start counts from the frame after it.
+		{FFrameRange(FBound::Exclusive(1000), FBound::Exclusive(5000)), SSRM_TrailingEdge, 0, FFrameRange(FBound::Exclusive(1000), FBound::Exclusive(1001))},
+		{FFrameRange::AtLeast(0), SSRM_LeadingEdge, 2147483647, FFrameRange::AtLeast(FFrameNumber::Max())},
+		{FFrameRange::AtMost(0), SSRM_TrailingEdge, -2147483647 - 1, FFrameRange(FBound::Open(), FBound::Exclusive(FFrameNumber::Lowest()))},
+		{FFrameRange(FFrameNumber::Max() - 1, FFrameNumber::Max()), SSRM_TrailingEdge, 2147483647, FFrameRange(FFrameNumber::Max() - 1, FFrameNumber::Max())},
+	};
+	for (const FCase& Case : Cases)
+	{
+		UTestSection* Section = NewSection(Case.Start);
+		FPlainSection Interface(Section);
+		Interface.ResizeSection(Case.Mode, FFrameNumber(Case.Time));
+		EXPECT_TRUE(Section->GetRange().GetLowerBound() == Case.Expected.GetLowerBound() && Section->GetRange().GetUpperBound() == Case.Expected.GetUpperBound())
+			<< "drag of " << (Case.Mode == SSRM_LeadingEdge ? "leading" : "trailing") << " edge to " << Case.Time;
+	}
+}
+
+TEST_F(FSectionTest, ReversedRangesAndReadOnlyScenesAreRefused)
+{
+	UTestSection* Section = NewSection(FFrameRange(10, 20));
+	{
+		FLogCapture QuietLog;
+		FEnsureCapture Ensures;
+		Section->SetRange(FFrameRange::Exclusive(30, 5));
+		Section->SetStartFrame(FBound::Inclusive(21));
+		Section->SetEndFrame(FBound::Exclusive(9));
+		EXPECT_EQ(Ensures.Count(), 3);
+	}
+	EXPECT_EQ(Section->GetRange(), FFrameRange(10, 20));
+
+	Sequence->GetMovieScene()->SetReadOnly(true);
+	Section->SetRange(FFrameRange(0, 5));
+	EXPECT_EQ(Section->GetRange(), FFrameRange(10, 20));
+	EXPECT_FALSE(Section->TryModify());
+	Sequence->GetMovieScene()->SetReadOnly(false);
+
+	Section->SetIsLocked(true);
+	Section->MoveSection(100);
+	EXPECT_EQ(Section->GetRange(), FFrameRange(10, 20));
+	Section->SetIsLocked(false);
+	Section->MoveSection(100);
+	EXPECT_EQ(Section->GetRange(), FFrameRange(110, 120));
+}
+
+TEST_F(FSectionTest, InitialPlacementFindsAFreeRowOrSlidesAlongOne)
+{
+	UTestSection* First = NewSection(FFrameRange(0, 100), 0);
+	UTestSection* Second = NewSection(FFrameRange(50, 150), 1);
+	UTestSection* Placed = NewObject<UTestSection>(Track);
+
+	Placed->InitialPlacement(Track->GetAllSections(), 60, 20, true);
+	EXPECT_EQ(Placed->GetRowIndex(), 2);
+	EXPECT_EQ(Placed->GetRange(), FFrameRange(60, 80));
+
+	Placed->InitialPlacement({First}, 60, 20, false);
+	EXPECT_EQ(Placed->GetRowIndex(), 0);
+	EXPECT_EQ(Placed->GetRange(), FFrameRange(100, 120));
+
+	// On a taken row, that row and those below it move down.
+	Placed->InitialPlacementOnRow({First, Second}, 60, 20, 0);
+	EXPECT_EQ(Placed->GetRowIndex(), 0);
+	EXPECT_EQ(First->GetRowIndex(), 1);
+	EXPECT_EQ(Second->GetRowIndex(), 2);
+	EXPECT_EQ(Track->GetMaxRowIndex(), 2);
+
+	// Near the largest frame sliding cannot go on; the search ends.
+	UTestSection* Blocker = NewSection(FFrameRange::AtLeast(FFrameNumber::Max() - 10), 0);
+	Placed->InitialPlacement({Blocker}, FFrameNumber::Max() - 5, 3, false);
+	EXPECT_EQ(Placed->GetRowIndex(), 0);
+}
+
+TEST_F(FSectionTest, MovieSceneTracksAndRates)
+{
+	UMovieScene* MovieScene = Sequence->GetMovieScene();
+	EXPECT_EQ(MovieScene->GetTickResolution(), FFrameRate(24000, 1));
+	EXPECT_EQ(MovieScene->GetDisplayRate(), FFrameRate(30, 1));
+	EXPECT_EQ(MovieScene->GetPlaybackRange(), FFrameRange(0, 120000));
+	EXPECT_EQ(MovieScene->FindTrack(UTestTrack::StaticClass()), Track);
+	EXPECT_EQ(MovieScene->AddTrack(nullptr), nullptr);
+	EXPECT_FALSE(MovieScene->AddGivenTrack(Track));
+	EXPECT_EQ(Track->GetDisplayName().ToString(), "Test Track");
+	Track->SetDisplayName(INVTEXT("Cues"));
+	EXPECT_EQ(Track->GetDisplayName().ToString(), "Cues");
+	{
+		FLogCapture QuietLog;
+		FEnsureCapture Ensures;
+		MovieScene->SetTickResolutionDirectly(FFrameRate(0, 1));
+		MovieScene->SetPlaybackRange(FFrameRange::AtLeast(0));
+		EXPECT_EQ(Ensures.Count(), 2);
+	}
+	EXPECT_EQ(MovieScene->GetTickResolution(), FFrameRate(24000, 1));
+	EXPECT_EQ(MovieScene->GetPlaybackRange(), FFrameRange(0, 120000));
+	EXPECT_TRUE(MovieScene->RemoveTrack(*Track));
+	EXPECT_FALSE(MovieScene->RemoveTrack(*Track));
+	EXPECT_TRUE(MovieScene->GetTracks().IsEmpty());
+}
+} // namespace

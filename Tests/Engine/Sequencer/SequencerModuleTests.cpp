@@ -1,0 +1,164 @@
+#include "ISequencerModule.h"
+#include "LevelSequence.h"
+#include "LevelSequenceEditorBlueprintLibrary.h"
+#include "LevelSequencePlayer.h"
+#include "Modules/ModuleManager.h"
+#include "MovieScene.h"
+#include "Sequencer.h"
+#include "SequencerTestTypes.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// A track editor that remembers which sequencer made it and what it was asked.
+class FTestTrackEditor : public FMovieSceneTrackEditor
+{
+public:
+	FTestTrackEditor(TSharedRef<ISequencer> InSequencer, FString InName) : FMovieSceneTrackEditor(InSequencer), Name(std::move(InName)) {}
+	bool SupportsType(TSubclassOf<UMovieSceneTrack> TrackClass) const override { return TrackClass.Get() == UTestTrack::StaticClass(); }
+	TSharedRef<ISequencerSection> MakeSectionInterface(UMovieSceneSection& SectionObject, UMovieSceneTrack& Track, FGuid ObjectBinding) override
+	{
+		++SectionInterfacesMade;
+		return FMovieSceneTrackEditor::MakeSectionInterface(SectionObject, Track, ObjectBinding);
+	}
+
+	FString Name;
+	int32 SectionInterfacesMade = 0;
+};
+
+FOnCreateTrackEditor MakeFactory(const char* Name)
+{
+	return FOnCreateTrackEditor::CreateLambda([Name](TSharedRef<ISequencer> InSequencer) -> TSharedRef<ISequencerTrackEditor> {
+		return MakeShared<FTestTrackEditor>(InSequencer, Name);
+	});
+}
+
+TArray<FString> EditorNames(const FSequencer& Sequencer)
+{
+	TArray<FString> Names;
+	for (const TSharedRef<ISequencerTrackEditor>& Editor : Sequencer.GetTrackEditors())
+	{
+		Names.Add(static_cast<const FTestTrackEditor&>(*Editor).Name);
+	}
+	return Names;
+}
+
+class FSequencerModuleTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		Module = &FModuleManager::LoadModuleChecked<ISequencerModule>("Sequencer");
+		Sequence = NewObject<ULevelSequence>();
+		Sequence->Initialize();
+	}
+	void TearDown() override
+	{
+		ULevelSequenceEditorBlueprintLibrary::CloseLevelSequence();
+		for (const FDelegateHandle& Handle : Handles)
+		{
+			Module->UnRegisterTrackEditor(Handle);
+		}
+		Sequence->MarkAsGarbage();
+		CollectGarbage();
+	}
+	TSharedPtr<FSequencer> Open()
+	{
+		EXPECT_TRUE(ULevelSequenceEditorBlueprintLibrary::OpenLevelSequence(Sequence));
+		return ULevelSequenceEditorBlueprintLibrary::GetSequencer();
+	}
+
+	ISequencerModule* Module = nullptr;
+	ULevelSequence* Sequence = nullptr;
+	TArray<FDelegateHandle> Handles;
+};
+
+TEST_F(FSequencerModuleTest, OpenedSequencersMakeTheRegisteredTrackEditorsInOrder)
+{
+	Handles.Add(Module->RegisterTrackEditor(MakeFactory("first")));
+	Handles.Add(Module->RegisterTrackEditor(MakeFactory("second")));
+	EXPECT_NE(Handles[0], Handles[1]);
+	EXPECT_EQ(EditorNames(*Open()), (TArray<FString>{"first", "second"}));
+
+	Module->UnRegisterTrackEditor(Handles[0]);
+	// A handle that was never given out, or is already gone, changes nothing.
+	Module->UnRegisterTrackEditor(Handles[0]);
+	Module->UnRegisterTrackEditor(FDelegateHandle());
+	TSharedPtr<FSequencer> Reopened = Open();
+	EXPECT_EQ(EditorNames(*Reopened), (TArray<FString>{"second"}));
+
+	// Each track editor knows its sequencer and sees the sequence as the focused one.
+	const FTestTrackEditor& Editor = static_cast<const FTestTrackEditor&>(*Reopened->GetTrackEditors()[0]);
+	EXPECT_EQ(Editor.GetSequencer().get(), Reopened.get());
+	EXPECT_EQ(Editor.GetFocusedMovieScene(), Sequence->GetMovieScene());
+}
+
+TEST_F(FSequencerModuleTest, CurrentLevelSequenceFollowsOpenCloseAndDeletion)
+{
+	EXPECT_EQ(ULevelSequenceEditorBlueprintLibrary::GetCurrentLevelSequence(), nullptr);
+	EXPECT_FALSE(ULevelSequenceEditorBlueprintLibrary::OpenLevelSequence(nullptr));
+	TSharedPtr<FSequencer> Sequencer = Open();
+	EXPECT_EQ(ULevelSequenceEditorBlueprintLibrary::GetCurrentLevelSequence(), Sequence);
+
+	ULevelSequenceEditorBlueprintLibrary::CloseLevelSequence();
+	EXPECT_EQ(ULevelSequenceEditorBlueprintLibrary::GetCurrentLevelSequence(), nullptr);
+	// A track editor of a closed Sequencer no longer reaches it.
+	EXPECT_EQ(ULevelSequenceEditorBlueprintLibrary::GetSequencer(), nullptr);
+
+	Open();
+	Sequence->MarkAsGarbage();
+	EXPECT_EQ(ULevelSequenceEditorBlueprintLibrary::GetCurrentLevelSequence(), nullptr);
+}
+
+TEST_F(FSequencerModuleTest, TrackEditorOutlivingItsSequencerFindsNothing)
+{
+	Handles.Add(Module->RegisterTrackEditor(MakeFactory("kept")));
+	TSharedRef<ISequencerTrackEditor> Kept = Open()->GetTrackEditors()[0];
+	ULevelSequenceEditorBlueprintLibrary::CloseLevelSequence();
+	const FTestTrackEditor& Editor = static_cast<const FTestTrackEditor&>(*Kept);
+	EXPECT_EQ(Editor.GetSequencer(), nullptr);
+	EXPECT_EQ(Editor.GetFocusedMovieScene(), nullptr);
+}
+
+TEST_F(FSequencerModuleTest, SelectionNotificationsAndSectionInterfaces)
+{
+	Handles.Add(Module->RegisterTrackEditor(MakeFactory("test")));
+	TSharedPtr<FSequencer> Sequencer = Open();
+	UTestTrack* Track = Sequence->GetMovieScene()->AddTrack<UTestTrack>();
+	UMovieSceneSection* Section = Track->CreateNewSection();
+	Track->AddSection(*Section);
+
+	TArray<EMovieSceneDataChangeType> Changes;
+	Sequencer->OnMovieSceneDataChanged().AddLambda([&](EMovieSceneDataChangeType Change) { Changes.Add(Change); });
+	Sequencer->OnAddTrack(Track, FGuid());
+	Sequencer->NotifyMovieSceneDataChanged(EMovieSceneDataChangeType::TrackValueChanged);
+	EXPECT_EQ(Changes, (TArray<EMovieSceneDataChangeType>{EMovieSceneDataChangeType::MovieSceneStructureItemAdded, EMovieSceneDataChangeType::TrackValueChanged}));
+	ASSERT_EQ(Sequencer->GetAddedTracks().Num(), 1);
+	EXPECT_EQ(Sequencer->GetAddedTracks()[0].Get(), Track);
+
+	Sequencer->SelectSection(Section);
+	Sequencer->SelectSection(Section);
+	Sequencer->ThrobSectionSelection();
+	TArray<UMovieSceneSection*> Selected;
+	Sequencer->GetSelectedSections(Selected);
+	EXPECT_EQ(Selected, (TArray<UMovieSceneSection*>{Section}));
+	EXPECT_EQ(Sequencer->GetThrobCount(), 1);
+	Sequencer->EmptySelection();
+	Selected.Empty();
+	Sequencer->GetSelectedSections(Selected);
+	EXPECT_TRUE(Selected.IsEmpty());
+
+	// One interface per section, made by the editor of its track and kept.
+	TSharedPtr<ISequencerSection> Interface = Sequencer->GetSectionInterface(*Section);
+	ASSERT_TRUE(Interface);
+	EXPECT_EQ(Interface->GetSectionObject(), Section);
+	EXPECT_EQ(Sequencer->GetSectionInterface(*Section), Interface);
+	EXPECT_EQ(static_cast<const FTestTrackEditor&>(*Sequencer->GetTrackEditors()[0]).SectionInterfacesMade, 1);
+
+	// The time cursor evaluates the sequence.
+	Sequencer->SetGlobalTime(FFrameTime(FFrameNumber(4321)));
+	EXPECT_EQ(Sequencer->GetGlobalTime().Time, FFrameTime(FFrameNumber(4321)));
+	EXPECT_EQ(Sequencer->GetPlayer()->GetSequence(), Sequence);
+}
+} // namespace

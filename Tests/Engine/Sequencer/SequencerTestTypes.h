@@ -1,0 +1,57 @@
+#pragma once
+
+#include "EntitySystem/IMovieSceneEntityProvider.h"
+#include "EntitySystem/TrackInstance/MovieSceneTrackInstance.h"
+#include "MovieSceneSection.h"
+#include "MovieSceneTrack.h"
+
+#include <string>
+#include <vector>
+
+// A section that takes part in evaluation through a track instance of its own kind.
+class UTestSection : public UMovieSceneSection, public IMovieSceneEntityProvider
+{
+	DECLARE_CLASS(UTestSection, UMovieSceneSection)
+
+public:
+	FString Label;
+
+private:
+	void ImportEntityImpl(UMovieSceneEntitySystemLinker* EntityLinker, const UE::MovieScene::FEntityImportParams& Params, UE::MovieScene::FImportedEntity* OutImportedEntity) override;
+};
+
+// A section that imports nothing.
+class USilentSection : public UMovieSceneSection
+{
+	DECLARE_CLASS(USilentSection, UMovieSceneSection)
+};
+
+class UTestTrack : public UMovieSceneNameableTrack
+{
+	DECLARE_CLASS(UTestTrack, UMovieSceneNameableTrack)
+
+public:
+	void AddSection(UMovieSceneSection& Section) override { Sections.Add(&Section); }
+	void RemoveSection(UMovieSceneSection& Section) override { Sections.Remove(&Section); }
+	const TArray<UMovieSceneSection*>& GetAllSections() const override { return Sections; }
+	UMovieSceneSection* CreateNewSection() override { return NewObject<UTestSection>(this, NAME_None, RF_Transactional); }
+	bool SupportsMultipleRows() const override { return true; }
+	FText GetDefaultDisplayName() const override { return INVTEXT("Test Track"); }
+
+	TArray<UMovieSceneSection*> Sections;
+};
+
+// Records what it hears, as lines such as "added A", "removed A", "animate 1500 [A,B]".
+class UTestTrackInstance : public UMovieSceneTrackInstance
+{
+	DECLARE_CLASS(UTestTrackInstance, UMovieSceneTrackInstance)
+
+public:
+	static std::vector<std::string>& Journal();
+
+protected:
+	void OnInputAdded(const FMovieSceneTrackInstanceInput& InInput) override;
+	void OnInputRemoved(const FMovieSceneTrackInstanceInput& InInput) override;
+	void OnAnimate() override;
+	void OnDestroyed() override;
+};
