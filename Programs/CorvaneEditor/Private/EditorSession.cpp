@@ -2,6 +2,10 @@
 
 #include "EditorAssetLibrary.h"
 #include "EngineAssets.h"
+#include "Engine/World.h"
+#include "HostOutput.h"
+#include "Logging/MessageLog.h"
+#include "Subsystems/UnrealEditorSubsystem.h"
 #include "Engine/Engine.h"
 #include "Interfaces/IPluginManager.h"
 #include "Misc/ConfigCacheIni.h"
@@ -38,6 +42,16 @@ FEditorSession::~FEditorSession()
 		CollectGarbage();
 	}
 	FMessageDialog::SetBackend(nullptr);
+	FMessageLog::SetBackend(nullptr);
+}
+
+void FEditorSession::FConsoleMessageLogBackend::Open(FName LogName, const TArray<FTokenizedMessage>& Messages)
+{
+	for (const FTokenizedMessage& Message : Messages)
+	{
+		const char* Severity = Message.Severity <= EMessageSeverity::Error ? "Error" : Message.Severity <= EMessageSeverity::Warning ? "Warning" : "Info";
+		PrintLine(FString::Printf("%s: %s: %s", *LogName.ToString(), Severity, *Message.Text.ToString()));
+	}
 }
 
 bool FEditorSession::Boot(FString& OutError)
@@ -81,12 +95,22 @@ bool FEditorSession::Boot(FString& OutError)
 	GEngine = NewObject<UEngine>(GetTransientPackage(), "Engine");
 	GEngine->Init();
 	bBooted = true;
+	FMessageLog::SetBackend(&MessageLogs);
+	// A level file that cannot be loaded is reported (with its path) and kept; the command goes on
+	// with an empty level.
+	GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>()->LoadEditorLevel(FLevelFile::GetLevelFilename(ProjectDir));
 	return true;
 }
 
 bool FEditorSession::SaveOnExit()
 {
-	const bool bSaved = !Options.bSaveOnExit || UEditorAssetLibrary::SaveDirtyPackages();
+	bool bSaved = !Options.bSaveOnExit || UEditorAssetLibrary::SaveDirtyPackages();
+	UUnrealEditorSubsystem* Editor = GEngine ? GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>() : nullptr;
+	UWorld* World = Editor ? Editor->GetEditorWorld() : nullptr;
+	if (Options.bSaveOnExit && World && World->GetPackage()->IsDirty())
+	{
+		bSaved = Editor->SaveEditorLevel(FLevelFile::GetLevelFilename(FPaths::ProjectDir())) && bSaved;
+	}
 	CollectGarbage();
 	return bSaved;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Logging/MessageLog.h"
 #include "Misc/MessageDialog.h"
 #include "ProjectLock.h"
 
@@ -40,7 +41,15 @@ public:
 
 private:
 	FOptions Options;
+	// An opened message log is printed, one line per message.
+	class FConsoleMessageLogBackend : public IMessageLogBackend
+	{
+	public:
+		void Open(FName LogName, const TArray<FTokenizedMessage>& Messages) override;
+	};
+
 	FConsoleMessageDialogBackend Dialogs;
+	FConsoleMessageLogBackend MessageLogs;
 	FProjectLock Lock;
 	bool bBooted = false;
 };

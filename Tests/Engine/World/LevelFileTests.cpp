@@ -96,6 +96,7 @@ TEST(LevelFileTests, TheLevelComesBackAsItWasSaved)
 	TransientParameters.ObjectFlags = RF_Transient;
 	World->SpawnActor<AWorldTestActor>(TransientParameters)->SetActorLabel("Scratch");
 	const FVector FixtureLocation = Fixture->GetActorLocation();
+	const FColor LightColor = Light->LightColor;
 
 	ASSERT_TRUE(Engine.Editor()->SaveEditorLevel(LevelFile));
 	EXPECT_FALSE(World->GetPackage()->IsDirty());
@@ -127,7 +128,7 @@ TEST(LevelFileTests, TheLevelComesBackAsItWasSaved)
 	ASSERT_NE(LoadedLight, nullptr);
 	EXPECT_TRUE(LoadedLight->IsRegistered());
 	EXPECT_EQ(LoadedLight->GetAttachParent(), LoadedFixture->GetRootComponent());
-	EXPECT_EQ(LoadedLight->LightColor, Light->LightColor);
+	EXPECT_EQ(LoadedLight->LightColor, LightColor);
 	EXPECT_FLOAT_EQ(LoadedLight->OuterConeAngle, 12.5f);
 	EXPECT_TRUE(LoadedLight->ComponentHasTag("CVP_SpawnProject"));
 	EXPECT_NEAR(LoadedLight->GetRelativeRotation().Pitch, -90.0, 1e-9);
