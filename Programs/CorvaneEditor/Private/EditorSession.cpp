@@ -1,20 +1,18 @@
 #include "EditorSession.h"
 
+#include "CorvaneEditorPlugin.h"
+#include "CorvanePlugin.h"
+#include "DesktopPlatformModule.h"
+#include "Editor/EditorEngine.h"
 #include "EditorAssetLibrary.h"
 #include "EngineAssets.h"
-#include "Engine/Engine.h"
 #include "Interfaces/IPluginManager.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
+#include "ToolMenus.h"
 #include "UObject/UObjectGlobals.h"
-
-namespace
-{
-// The plugin modules this editor is built with, in load order.
-const char* const GPluginModules[] = {"CorvanePlugin"};
-} // namespace
 
 FEditorSession::FEditorSession(FOptions InOptions) : Options(std::move(InOptions))
 {
@@ -23,6 +21,7 @@ FEditorSession::FEditorSession(FOptions InOptions) : Options(std::move(InOptions
 		Dialogs.SetPresetAnswer(*Options.PresetAnswer);
 	}
 	FMessageDialog::SetBackend(&Dialogs);
+	FDesktopPlatformModule::SetBackend(&FileDialogs);
 }
 
 FEditorSession::~FEditorSession()
@@ -33,11 +32,13 @@ FEditorSession::~FEditorSession()
 		{
 			GEngine->PreExit();
 			GEngine = nullptr;
+			GEditor = nullptr;
 		}
 		FModuleManager::Get().UnloadModulesAtShutdown();
 		CollectGarbage();
 	}
 	FMessageDialog::SetBackend(nullptr);
+	FDesktopPlatformModule::SetBackend(nullptr);
 }
 
 bool FEditorSession::Boot(FString& OutError)
@@ -74,13 +75,17 @@ bool FEditorSession::Boot(FString& OutError)
 	}
 	FEngineAssets::MountProject(ProjectDir);
 
-	for (const char* Module : GPluginModules)
+	// The plugin modules this editor is built with, in load order.
+	for (const FName& Module : {ICorvanePlugin::ModuleNameAsName, FCorvaneEditorPluginModule::ModuleName})
 	{
 		FModuleManager::Get().LoadModuleChecked(Module);
 	}
-	GEngine = NewObject<UEngine>(GetTransientPackage(), "Engine");
+	GEditor = NewObject<UEditorEngine>(GetTransientPackage(), "Engine");
+	GEngine = GEditor;
 	GEngine->Init();
 	bBooted = true;
+	// The editor's UI is up: the menus are built.
+	UToolMenus::Get()->RunStartupCallbacks();
 	return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "IDesktopPlatform.h"
 #include "Misc/MessageDialog.h"
 #include "ProjectLock.h"
 
@@ -37,10 +38,13 @@ public:
 	bool SaveOnExit();
 
 	const FOptions& GetOptions() const { return Options; }
+	// The file dialogs of this run: they ask on the terminal unless a command gives the answer.
+	FConsoleDesktopPlatform& GetFileDialogs() { return FileDialogs; }
 
 private:
 	FOptions Options;
 	FConsoleMessageDialogBackend Dialogs;
+	FConsoleDesktopPlatform FileDialogs;
 	FProjectLock Lock;
 	bool bBooted = false;
 };
