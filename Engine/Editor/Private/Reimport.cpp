@@ -162,14 +162,16 @@ bool FReimportManager::Reimport(UObject* Obj, bool bAskForNewFileIfMissing, bool
 
 	const bool bSourceMissing = SourceFilenames.IsEmpty()
 		|| SourceFilenames.ContainsByPredicate([](const FString& File) { return File.IsEmpty() || !FPaths::FileExists(File); });
-	if (bSourceMissing || bForceNewFile)
+	// A file the caller prefers is taken as it is; otherwise a new one is needed only when the
+	// source is gone or a new one is asked for.
+	TArray<FString> NewFilenames;
+	if (!PreferredReimportFile.IsEmpty())
 	{
-		TArray<FString> NewFilenames;
-		if (!PreferredReimportFile.IsEmpty())
-		{
-			NewFilenames.Add(PreferredReimportFile);
-		}
-		else if (bAskForNewFileIfMissing && !bAutomated)
+		NewFilenames.Add(PreferredReimportFile);
+	}
+	else if (bSourceMissing || bForceNewFile)
+	{
+		if (bAskForNewFileIfMissing && !bAutomated)
 		{
 			GetNewReimportPath(Obj, NewFilenames, SourceFileIndex);
 		}
@@ -179,6 +181,9 @@ bool FReimportManager::Reimport(UObject* Obj, bool bAskForNewFileIfMissing, bool
 			Notify(bShowNotification, FString::Printf("Cannot reimport %s: its source file is missing.", *Name));
 			return false;
 		}
+	}
+	if (!NewFilenames.IsEmpty())
+	{
 		Handler->SetReimportPaths(Obj, NewFilenames);
 	}
 

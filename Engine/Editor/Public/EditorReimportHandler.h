@@ -46,9 +46,10 @@ public:
 	// Whether a handler reimports the object; its source files go to ReimportSourceFilenames.
 	bool CanReimport(UObject* Obj, TArray<FString>* ReimportSourceFilenames = nullptr) const;
 
-	// Reimports the object with the first handler (by priority) that can, or the one specified. A
-	// source file that is missing (or, with bForceNewFile, any) is replaced by PreferredReimportFile,
-	// else by a file the user picks when bAskForNewFileIfMissing; without one nothing is reimported.
+	// Reimports the object with the first handler (by priority) that can, or the one specified.
+	// PreferredReimportFile, when given, becomes the source; otherwise a source file that is missing
+	// (or, with bForceNewFile, any) is replaced by a file the user picks when
+	// bAskForNewFileIfMissing, and without one nothing is reimported.
 	// A successful reimport leaves the package dirty; a failed one leaves it as it was. True on
 	// success.
 	bool Reimport(UObject* Obj, bool bAskForNewFileIfMissing = false, bool bShowNotification = true, FString PreferredReimportFile = FString(),

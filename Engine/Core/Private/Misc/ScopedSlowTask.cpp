@@ -86,6 +86,11 @@ FScopedSlowTask::~FScopedSlowTask()
 	// Scopes end in reverse order of their making.
 	check(!GTaskStack.IsEmpty() && GTaskStack.Last() == this);
 	GTaskStack.Pop();
+	// The work of this task filled its parent's running frame.
+	if (!GTaskStack.IsEmpty())
+	{
+		GTaskStack.Last()->CurrentFrameDone = 1.0f;
+	}
 	if (GTaskStack.IsEmpty())
 	{
 		if (GDrawing)
@@ -111,6 +116,7 @@ void FScopedSlowTask::EnterProgressFrame(float ExpectedWorkThisFrame, const FTex
 	CompletedWork += CurrentFrameScope;
 	// Work beyond the announced total is drawn as done, never as more than done.
 	CurrentFrameScope = FMath::Max(0.0f, FMath::Min(ExpectedWorkThisFrame, TotalAmountOfWork - CompletedWork));
+	CurrentFrameDone = 0.0f;
 	FrameMessage = Text;
 	if (bEnabled)
 	{
@@ -129,7 +135,7 @@ float FScopedSlowTask::GetProgressOfThisTask(float InnerFraction) const
 
 float FScopedSlowTask::GetOverallProgress()
 {
-	float Fraction = 0.0f;
+	float Fraction = GTaskStack.IsEmpty() ? 0.0f : GTaskStack.Last()->CurrentFrameDone;
 	for (int32 Index = GTaskStack.Num() - 1; Index >= 0; --Index)
 	{
 		Fraction = GTaskStack[Index]->GetProgressOfThisTask(Fraction);

@@ -77,4 +77,6 @@ private:
 
 	bool bEnabled;
 	bool bMadeDialog = false;
+	// How much of the running frame is done: all of it once a nested task that filled it ended.
+	float CurrentFrameDone = 0.0f;
 };
