@@ -25,7 +25,11 @@
 #include "Subsystems/ImportSubsystem.h"
 #include "Toolkits/SimpleAssetEditor.h"
 
+#include "Misc/ScopedSlowTask.h"
+
+#include <algorithm>
 #include <fstream>
+#include <set>
 
 namespace
 {
@@ -303,4 +307,33 @@ TEST_F(FCorvaneFactoryTest, ReimportHandlersTakeOnlyTheirOwnClassAndReportTheFil
 	EXPECT_EQ(GeometryFactory->Reimport(GeometryAsset), EReimportResult::Failed);
 	EXPECT_TRUE(FCorvaneCVUEData::StaticStruct()->AreValuesIdentical(&GeometryAsset->Data, &Before));
 	EXPECT_FALSE(GeometryFactory->Reimport(Project) == EReimportResult::Succeeded);
+}
+
+namespace
+{
+struct FRecordedProgress : ISlowTaskDisplay
+{
+	void Update(const FString& Message, float Fraction) override { Fractions.push_back(Fraction); }
+	void Finish() override {}
+	std::vector<float> Fractions;
+};
+} // namespace
+
+TEST_F(FCorvaneFactoryTest, ALargeCUEImportShowsItsProgressAdvancing)
+{
+	std::vector<uint16> Universes(1000);
+	for (size_t Index = 0; Index < Universes.size(); ++Index)
+	{
+		Universes[Index] = static_cast<uint16>(Index % 4);
+	}
+	const FString File = WriteSourceFile("Long.cue", CUETestFile::Packets(Universes));
+	FRecordedProgress Display;
+	FScopedSlowTask::SetDisplay(&Display);
+	const bool bImported = ImportOne<UCorvaneCUEDataAsset>(File) != nullptr;
+	FScopedSlowTask::SetDisplay(nullptr);
+	ASSERT_TRUE(bImported);
+	std::set<float> Distinct(Display.Fractions.begin(), Display.Fractions.end());
+	EXPECT_GE(Distinct.size(), 100u) << "the rows are cut in view of the user";
+	EXPECT_TRUE(std::is_sorted(Display.Fractions.begin(), Display.Fractions.end()));
+	EXPECT_GE(Display.Fractions.back(), 0.99f);
 }
