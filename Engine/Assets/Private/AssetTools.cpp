@@ -1,11 +1,18 @@
 #include "AssetToolsModule.h"
 
 #include "AssetRegistry/AssetRegistryModule.h"
+#include "AssetTypeActions/IAssetTypeActions.h"
+#include "AutomatedAssetImportData.h"
 #include "EditorAssetLibrary.h"
 #include "Factories/Factory.h"
+#include "Misc/FeedbackContext.h"
 #include "Misc/MessageDialog.h"
 #include "Misc/PackageName.h"
+#include "Misc/ScopedSlowTask.h"
+#include "Modules/ModuleManager.h"
+#include "ObjectTools.h"
 #include "UObject/PackageFile.h"
+#include "UObject/Reflection.h"
 #include "UObject/UObjectGlobals.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogAssetTools, Log, All);
@@ -19,9 +26,107 @@ void Refuse(const FString& Message)
 	FMessageDialog::Open(EAppMsgType::Ok, FText::FromString(Message));
 }
 
+// What an import does about an asset already at its target.
+enum class EExistingAsset
+{
+	Ask,
+	Replace,
+	Keep,
+};
+
+// The first factory, among those of every class linked into the process, that imports files of
+// this extension; factories are tried in class path order so the choice does not vary.
+UFactory* FindImportFactory(const FString& Filename)
+{
+	TArray<UClass*> FactoryClasses;
+	GetDerivedClasses(UFactory::StaticClass(), FactoryClasses);
+	for (UClass* Class : FactoryClasses)
+	{
+		if (Class->HasAnyClassFlags(CLASS_Abstract) || !Class->GetClassConstructor())
+		{
+			continue;
+		}
+		UFactory* Factory = Class->GetDefaultObject<UFactory>();
+		if (Factory->bEditorImport && Factory->FactoryCanImport(Filename))
+		{
+			// The default object is a template; each import gets a factory of its own.
+			return NewObject<UFactory>(GetTransientPackage(), Class);
+		}
+	}
+	return nullptr;
+}
+
+FString JoinReasons(const FFeedbackContext& Feedback)
+{
+	FString Reasons;
+	for (const FString& Error : Feedback.GetErrors())
+	{
+		Reasons += (Reasons.IsEmpty() ? "" : "; ") + Error;
+	}
+	return Reasons;
+}
+
 class FAssetToolsImpl final : public IAssetTools
 {
 public:
+	TArray<UObject*> ImportAssets(const TArray<FString>& Files, const FString& DestinationPath, UFactory* ChosenFactory, bool bSyncToBrowser,
+		TArray<TPair<FString, FString>>* FilesAndDestinations, bool bAllowAsyncImport, bool bSceneImport) const override
+	{
+		return ImportFiles(Files, DestinationPath, ChosenFactory, EExistingAsset::Ask);
+	}
+
+	TArray<UObject*> ImportAssetsAutomated(const UAutomatedAssetImportData* ImportData) const override
+	{
+		if (!IsValid(ImportData))
+		{
+			UE_LOG(LogAssetTools, Error, "Automated import: no import data was given.");
+			return {};
+		}
+		return ImportFiles(ImportData->Filenames, ImportData->DestinationPath, ImportData->Factory.Get(),
+			ImportData->bReplaceExisting ? EExistingAsset::Replace : EExistingAsset::Keep);
+	}
+
+	void RegisterAssetTypeActions(const TSharedRef<IAssetTypeActions>& NewActions) override
+	{
+		if (NewActions && !AssetTypeActions.Contains(NewActions))
+		{
+			AssetTypeActions.Add(NewActions);
+		}
+	}
+
+	void UnregisterAssetTypeActions(const TSharedRef<IAssetTypeActions>& ActionsToRemove) override
+	{
+		AssetTypeActions.Remove(ActionsToRemove);
+	}
+
+	void GetAssetTypeActionsList(TArray<TWeakPtr<IAssetTypeActions>>& OutAssetTypeActionsList) const override
+	{
+		for (const TSharedRef<IAssetTypeActions>& Actions : AssetTypeActions)
+		{
+			OutAssetTypeActionsList.Add(Actions);
+		}
+	}
+
+	TWeakPtr<IAssetTypeActions> GetAssetTypeActionsForClass(const UClass* Class) const override
+	{
+		// The nearest class up the hierarchy wins; among actions for one class, the last registered.
+		for (const UClass* Current = Class; Current; Current = Current->GetSuperClass())
+		{
+			for (int32 Index = AssetTypeActions.Num() - 1; Index >= 0; --Index)
+			{
+				if (AssetTypeActions[Index]->GetSupportedClass() == Current)
+				{
+					return AssetTypeActions[Index];
+				}
+			}
+			if (Current == UObject::StaticClass())
+			{
+				break;
+			}
+		}
+		return {};
+	}
+
 	UObject* CreateAsset(const FString& AssetName, const FString& PackagePath, UClass* AssetClass, UFactory* Factory, FName CallingContext) override
 	{
 		UClass* ClassToUse = AssetClass ? AssetClass : (Factory ? Factory->GetSupportedClass() : nullptr);
@@ -64,6 +169,190 @@ public:
 	}
 
 private:
+	TArray<TSharedRef<IAssetTypeActions>> AssetTypeActions;
+
+	TArray<UObject*> ImportFiles(const TArray<FString>& Files, const FString& DestinationPath, UFactory* ChosenFactory, EExistingAsset Existing) const
+	{
+		TArray<UObject*> Imported;
+		FScopedSlowTask SlowTask(static_cast<float>(Files.Num()), FText::FromString("Importing"));
+		SlowTask.MakeDialog();
+		for (const FString& File : Files)
+		{
+			SlowTask.EnterProgressFrame(1.0f, FText::FromString(FString::Printf("Importing %s", *FPaths::GetCleanFilename(File))));
+			FString Reason;
+			if (UObject* Asset = ImportFile(File, DestinationPath, ChosenFactory, Existing, Reason))
+			{
+				Imported.Add(Asset);
+			}
+			else
+			{
+				UE_LOG(LogAssetTools, Error, "Failed to import '%s': %s", *File, *Reason);
+			}
+		}
+		return Imported;
+	}
+
+	// One file into the folder; null with the reason when nothing was imported, in which case
+	// nothing the import made is left and an asset it was to replace is as it was.
+	static UObject* ImportFile(const FString& File, const FString& DestinationPath, UFactory* ChosenFactory, EExistingAsset Existing, FString& OutReason)
+	{
+		if (!FPaths::FileExists(File))
+		{
+			OutReason = FPaths::DirectoryExists(File) ? "it is a folder, not a file." : "the file does not exist.";
+			return nullptr;
+		}
+		UFactory* Factory = ChosenFactory ? ChosenFactory : FindImportFactory(File);
+		if (!Factory)
+		{
+			OutReason = FString::Printf("no importer reads '.%s' files.", *FPaths::GetExtension(File));
+			return nullptr;
+		}
+		// A factory chosen here serves this one import.
+		struct FFactoryRelease
+		{
+			UFactory* Owned;
+			~FFactoryRelease()
+			{
+				if (Owned)
+				{
+					Owned->MarkAsGarbage();
+				}
+			}
+		} FactoryRelease{ChosenFactory ? nullptr : Factory};
+		const FString Folder = DestinationPath.EndsWith("/") ? DestinationPath.LeftChop(1) : DestinationPath;
+		const FString AssetName = ObjectTools::SanitizeObjectName(FPaths::GetBaseFilename(File));
+		const FString PackageName = Folder + "/" + AssetName;
+		FText InvalidReason;
+		if (!FName(AssetName).IsValidXName(INVALID_OBJECTNAME_CHARACTERS, &InvalidReason) || !FPackageName::IsValidPath(Folder, &InvalidReason)
+			|| !FPackageName::IsValidLongPackageName(PackageName, &InvalidReason))
+		{
+			OutReason = FString::Printf("'%s' cannot be an asset: %s", *PackageName, *InvalidReason.ToString());
+			return nullptr;
+		}
+
+		// An asset at the target is moved aside while the file is imported, so that a failed import
+		// can put it back untouched.
+		UObject* OldAsset = nullptr;
+		if (!FindAssetToReplace(AssetName, PackageName, Existing, OldAsset, OutReason))
+		{
+			return nullptr;
+		}
+		UPackage* Package = CreatePackage(*PackageName);
+		const bool bPackageWasDirty = Package->IsDirty();
+		const FName OldName = OldAsset ? OldAsset->GetFName() : NAME_None;
+		if (OldAsset)
+		{
+			OldAsset->Rename(*MakeUniqueObjectName(GetTransientPackage(), OldAsset->GetClass(), OldName).ToString(), GetTransientPackage());
+		}
+		TArray<UObject*> Before;
+		GetObjectsWithOuter(Package, Before, false);
+
+		FFeedbackContext Feedback;
+		bool bCanceled = false;
+		UObject* NewAsset = Factory->ImportObject(Factory->GetSupportedClass(), Package, FName(AssetName), RF_Public | RF_Standalone | RF_Transactional,
+			File, nullptr, &Feedback, bCanceled);
+		if (NewAsset && (NewAsset->GetOuter() != Package || NewAsset->GetFName() != FName(AssetName)))
+		{
+			Feedback.Logf(ELogVerbosity::Error, "the importer made its asset somewhere else (%s).", *NewAsset->GetPathName());
+			NewAsset = nullptr;
+		}
+		if (NewAsset && OldAsset && NewAsset->GetClass() != OldAsset->GetClass())
+		{
+			Feedback.Logf(ELogVerbosity::Error, "an asset of class %s is there, and the file makes a %s.", *OldAsset->GetClass()->GetName(),
+				*NewAsset->GetClass()->GetName());
+			NewAsset = nullptr;
+		}
+
+		if (!NewAsset)
+		{
+			// Whatever the import left in the package goes; the asset it was to replace comes back.
+			TArray<UObject*> After;
+			GetObjectsWithOuter(Package, After, false);
+			for (UObject* Object : After)
+			{
+				if (!Before.Contains(Object))
+				{
+					Object->MarkAsGarbage();
+				}
+			}
+			if (OldAsset)
+			{
+				OldAsset->Rename(*OldName.ToString(), Package);
+			}
+			Package->SetDirtyFlag(bPackageWasDirty);
+			TArray<UObject*> Remaining;
+			GetObjectsWithOuter(Package, Remaining, false);
+			if (Remaining.IsEmpty())
+			{
+				Package->MarkAsGarbage();
+			}
+			OutReason = bCanceled ? FString("the import was canceled.") : JoinReasons(Feedback);
+			if (OutReason.IsEmpty())
+			{
+				OutReason = FString::Printf("%s made no asset from it.", *Factory->GetClass()->GetName());
+			}
+			return nullptr;
+		}
+
+		if (OldAsset)
+		{
+			OldAsset->MarkAsGarbage();
+		}
+		for (const FString& Warning : Feedback.GetWarnings())
+		{
+			UE_LOG(LogAssetTools, Warning, "'%s': %s", *File, *Warning);
+		}
+		FAssetRegistryModule::AssetCreated(NewAsset);
+		NewAsset->MarkPackageDirty();
+		return NewAsset;
+	}
+
+	// Whether the import may go ahead; OutOldAsset is the asset it replaces, if any.
+	static bool FindAssetToReplace(const FString& AssetName, const FString& PackageName, EExistingAsset Existing, UObject*& OutOldAsset, FString& OutReason)
+	{
+		OutOldAsset = nullptr;
+		const FAssetData ExistingAsset = IAssetRegistry::GetChecked().GetAssetByObjectPath(FSoftObjectPath(PackageName + "." + AssetName));
+		if (!ExistingAsset.IsValid())
+		{
+			// Anything else there (a file that is not a readable asset, a package holding other
+			// assets) is never overwritten.
+			FString Filename;
+			FPackageName::TryConvertLongPackageNameToFilename(PackageName, Filename);
+			TArray<UObject*> InMemory;
+			if (const UPackage* Package = FindPackage(*PackageName))
+			{
+				GetObjectsWithOuter(Package, InMemory, false);
+			}
+			if (!InMemory.IsEmpty() || FPaths::FileExists(Filename))
+			{
+				OutReason = FString::Printf("something that is not the asset %s is already stored at %s; it is left alone.", *AssetName, *PackageName);
+				return false;
+			}
+			return true;
+		}
+		if (Existing == EExistingAsset::Keep)
+		{
+			OutReason = FString::Printf("the asset %s already exists and is kept.", *PackageName);
+			return false;
+		}
+		if (Existing == EExistingAsset::Ask)
+		{
+			const FText Question = FText::FromString(FString::Printf("The asset %s already exists. Do you want to replace it with the imported file?", *PackageName));
+			if (FMessageDialog::Open(EAppMsgType::YesNo, Question) != EAppReturnType::Yes)
+			{
+				OutReason = FString::Printf("the asset %s already exists and was kept.", *PackageName);
+				return false;
+			}
+		}
+		OutOldAsset = ExistingAsset.GetAsset();
+		if (!IsValid(OutOldAsset))
+		{
+			OutReason = FString::Printf("the asset %s already exists and cannot be loaded, so it is not replaced.", *PackageName);
+			return false;
+		}
+		return true;
+	}
+
 	// Makes room for the new asset, or says why there is none. An asset of the same class is
 	// replaced only when the user agrees.
 	static bool ClearTarget(const FString& AssetName, const FString& PackageName, const UClass* AssetClass, const FString& CannotCreate)
@@ -118,14 +407,51 @@ private:
 };
 } // namespace
 
-IAssetTools& IAssetTools::Get()
+IMPLEMENT_CLASS(UAutomatedAssetImportData)
 {
-	static FAssetToolsImpl Instance;
-	return Instance;
+	PROPERTY(Filenames);
+	PROPERTY(DestinationPath);
+	PROPERTY(Factory);
+	PROPERTY(bReplaceExisting);
+}
+
+const FName FAssetToolsModule::ModuleName("AssetTools");
+
+IMPLEMENT_MODULE(FAssetToolsModule, AssetTools)
+
+void FAssetToolsModule::StartupModule()
+{
+	AssetTools = MakeUnique<FAssetToolsImpl>();
+}
+
+void FAssetToolsModule::ShutdownModule()
+{
+	AssetTools.reset();
 }
 
 FAssetToolsModule& FAssetToolsModule::GetModule()
 {
-	static FAssetToolsModule Module;
-	return Module;
+	return FModuleManager::LoadModuleChecked<FAssetToolsModule>(ModuleName);
+}
+
+IAssetTools& IAssetTools::Get()
+{
+	return FAssetToolsModule::GetModule().Get();
+}
+
+FString ObjectTools::SanitizeObjectName(const FString& InObjectName)
+{
+	FString Sanitized = InObjectName;
+	const FStringView Invalid[] = {INVALID_OBJECTNAME_CHARACTERS, INVALID_LONGPACKAGE_CHARACTERS};
+	for (int32 Index = 0; Index < Sanitized.Len(); ++Index)
+	{
+		for (const FStringView Characters : Invalid)
+		{
+			if (Characters.find(Sanitized[Index]) != FStringView::npos)
+			{
+				Sanitized[Index] = '_';
+			}
+		}
+	}
+	return Sanitized;
 }

@@ -3,6 +3,7 @@
 #include "AssetRegistry/AssetRegistryModule.h"
 #include "Editor/EditorDelegates.h"
 #include "HAL/FileManager.h"
+#include "Misc/ScopedSlowTask.h"
 #include "Misc/PackageName.h"
 #include "UObject/PackageFile.h"
 #include "UObject/UObjectGlobals.h"
@@ -189,14 +190,22 @@ TArray<FString> UEditorAssetLibrary::ListAssets(const FString& DirectoryPath, bo
 
 bool UEditorAssetLibrary::SaveDirtyPackages()
 {
-	bool bAllSaved = true;
+	TArray<TPair<UPackage*, FString>> ToSave;
 	for (UPackage* Package : GetObjectsOfClass<UPackage>())
 	{
 		FString Filename;
 		if (Package->IsDirty() && FPackageName::TryConvertLongPackageNameToFilename(Package->GetName(), Filename))
 		{
-			bAllSaved = SavePackage(Package, Filename) && bAllSaved;
+			ToSave.Add(TPair<UPackage*, FString>{Package, Filename});
 		}
+	}
+	FScopedSlowTask SlowTask(static_cast<float>(ToSave.Num()), FText::FromString("Saving"));
+	SlowTask.MakeDialog();
+	bool bAllSaved = true;
+	for (const TPair<UPackage*, FString>& Save : ToSave)
+	{
+		SlowTask.EnterProgressFrame(1.0f, FText::FromString(FString::Printf("Saving %s", *Save.Key->GetName())));
+		bAllSaved = SavePackage(Save.Key, Save.Value) && bAllSaved;
 	}
 	return bAllSaved;
 }

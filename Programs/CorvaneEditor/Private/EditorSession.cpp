@@ -1,5 +1,9 @@
 #include "EditorSession.h"
 
+#include "CorvaneEditorPlugin.h"
+#include "CorvanePlugin.h"
+#include "DesktopPlatformModule.h"
+#include "Editor/EditorEngine.h"
 #include "EditorAssetLibrary.h"
 #include "EngineAssets.h"
 #include "Engine/World.h"
@@ -12,13 +16,8 @@
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
+#include "ToolMenus.h"
 #include "UObject/UObjectGlobals.h"
-
-namespace
-{
-// The plugin modules this editor is built with, in load order.
-const char* const GPluginModules[] = {"CorvanePlugin"};
-} // namespace
 
 FEditorSession::FEditorSession(FOptions InOptions) : Options(std::move(InOptions))
 {
@@ -27,6 +26,7 @@ FEditorSession::FEditorSession(FOptions InOptions) : Options(std::move(InOptions
 		Dialogs.SetPresetAnswer(*Options.PresetAnswer);
 	}
 	FMessageDialog::SetBackend(&Dialogs);
+	FDesktopPlatformModule::SetBackend(&FileDialogs);
 }
 
 FEditorSession::~FEditorSession()
@@ -37,12 +37,14 @@ FEditorSession::~FEditorSession()
 		{
 			GEngine->PreExit();
 			GEngine = nullptr;
+			GEditor = nullptr;
 		}
 		FModuleManager::Get().UnloadModulesAtShutdown();
 		CollectGarbage();
 	}
 	FMessageDialog::SetBackend(nullptr);
 	FMessageLog::SetBackend(nullptr);
+	FDesktopPlatformModule::SetBackend(nullptr);
 }
 
 void FEditorSession::FConsoleMessageLogBackend::Open(FName LogName, const TArray<FTokenizedMessage>& Messages)
@@ -88,17 +90,21 @@ bool FEditorSession::Boot(FString& OutError)
 	}
 	FEngineAssets::MountProject(ProjectDir);
 
-	for (const char* Module : GPluginModules)
+	// The plugin modules this editor is built with, in load order.
+	for (const FName& Module : {ICorvanePlugin::ModuleNameAsName, FCorvaneEditorPluginModule::ModuleName})
 	{
 		FModuleManager::Get().LoadModuleChecked(Module);
 	}
-	GEngine = NewObject<UEngine>(GetTransientPackage(), "Engine");
+	GEditor = NewObject<UEditorEngine>(GetTransientPackage(), "Engine");
+	GEngine = GEditor;
 	GEngine->Init();
 	bBooted = true;
 	FMessageLog::SetBackend(&MessageLogs);
 	// A level file that cannot be loaded is reported (with its path) and kept; the command goes on
 	// with an empty level.
 	GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>()->LoadEditorLevel(FLevelFile::GetLevelFilename(ProjectDir));
+	// The editor's UI is up: the menus are built.
+	UToolMenus::Get()->RunStartupCallbacks();
 	return true;
 }
 

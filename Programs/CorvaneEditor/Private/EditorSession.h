@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Logging/MessageLog.h"
+#include "IDesktopPlatform.h"
 #include "Misc/MessageDialog.h"
 #include "ProjectLock.h"
 
@@ -38,6 +39,8 @@ public:
 	bool SaveOnExit();
 
 	const FOptions& GetOptions() const { return Options; }
+	// The file dialogs of this run: they ask on the terminal unless a command gives the answer.
+	FConsoleDesktopPlatform& GetFileDialogs() { return FileDialogs; }
 
 private:
 	FOptions Options;
@@ -50,6 +53,7 @@ private:
 
 	FConsoleMessageDialogBackend Dialogs;
 	FConsoleMessageLogBackend MessageLogs;
+	FConsoleDesktopPlatform FileDialogs;
 	FProjectLock Lock;
 	bool bBooted = false;
 };

@@ -3,6 +3,7 @@
 #include "CorvanePluginSettings.h"
 #include "DMXSubsystem.h"
 #include "Misc/FileHelper.h"
+#include "Misc/ScopedSlowTask.h"
 #include "PlatformCrypto/EncryptionContextOpenSSL.h"
 #include "Serialization/Archive.h"
 
@@ -149,10 +150,19 @@ bool UCorvaneCUEDataAsset::ImportDMXData(TConstArrayView<uint8> Data)
 	Rows.Empty(PacketCount);
 	bRowIndexValid = false;
 
+	// A large recording takes a while: whoever shows progress sees it advance by the hundredth.
+	constexpr int32 ProgressSteps = 100;
+	const int32 PacketsPerStep = FMath::Max(1, PacketCount / ProgressSteps);
+	FScopedSlowTask Progress(static_cast<float>(FMath::Max(1, PacketCount / PacketsPerStep)), FText::FromString("Reading DMX packets"));
+
 	int32 FrameCounter = 0;
 	uint16 PreviousUniverse = 0;
 	for (int32 PacketIndex = 0; PacketIndex < PacketCount; ++PacketIndex)
 	{
+		if (PacketIndex % PacketsPerStep == 0)
+		{
+			Progress.EnterProgressFrame(1.0f);
+		}
 		const uint8* Packet = Data.data() + static_cast<SIZE_T>(PacketIndex) * PacketSize;
 		const uint16 Universe = static_cast<uint16>(Packet[UniverseOffset] | (Packet[UniverseOffset + 1] << 8));
 		FCorvaneCUEDataAssetRow& Row = Rows.Emplace_GetRef();

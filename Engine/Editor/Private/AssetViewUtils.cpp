@@ -1,0 +1,154 @@
+#include "AssetViewUtils.h"
+
+#include "Misc/FileHelper.h"
+
+#include <cstdio>
+
+DEFINE_LOG_CATEGORY_STATIC(LogContentBrowser, Log, All);
+
+namespace
+{
+const FString PathColorSection = "PathColor";
+
+FString SettingsFile()
+{
+	return FPaths::Combine(FPaths::ProjectConfigDir(), "EditorPerProjectUserSettings.ini");
+}
+
+FString NormalizeFolder(const FString& FolderPath)
+{
+	FString Folder = FolderPath.TrimStartAndEnd();
+	while (Folder.Len() > 1 && Folder.EndsWith("/"))
+	{
+		Folder = Folder.LeftChop(1);
+	}
+	return Folder;
+}
+
+// Nine significant digits bring every float back exactly.
+FString ColorToString(const FLinearColor& Color)
+{
+	return FString::Printf("(R=%.9g,G=%.9g,B=%.9g,A=%.9g)", Color.R, Color.G, Color.B, Color.A);
+}
+
+TOptional<FLinearColor> ColorFromString(const FString& Text)
+{
+	FLinearColor Color;
+	char End = 0;
+	if (std::sscanf(*Text, "(R=%f,G=%f,B=%f,A=%f%c", &Color.R, &Color.G, &Color.B, &Color.A, &End) == 5 && End == ')')
+	{
+		return Color;
+	}
+	return {};
+}
+
+TArray<FString> ReadSettingsLines()
+{
+	FString Text;
+	FFileHelper::LoadFileToString(Text, *SettingsFile());
+	TArray<FString> Lines;
+	Text.ParseIntoArray(Lines, "\n", false);
+	for (FString& Line : Lines)
+	{
+		if (Line.EndsWith("\r"))
+		{
+			Line = Line.LeftChop(1);
+		}
+	}
+	return Lines;
+}
+
+bool IsSectionHeader(const FString& Line)
+{
+	return Line.StartsWith("[") && Line.EndsWith("]");
+}
+} // namespace
+
+bool AssetViewUtils::SetPathColor(const FString& FolderPath, TOptional<FLinearColor> FolderColor)
+{
+	const FString Folder = NormalizeFolder(FolderPath);
+	if (Folder.IsEmpty() || Folder.Contains("=") || Folder.Contains("\n") || Folder.Contains("\r"))
+	{
+		UE_LOG(LogContentBrowser, Error, "'%s' is not a folder path; its colour is not changed.", *FolderPath);
+		return false;
+	}
+	const TArray<FString> Lines = ReadSettingsLines();
+
+	// The other sections stay as they are; the colour section is written anew at the end.
+	TArray<FString> Kept;
+	TArray<FString> Colors;
+	bool bInColorSection = false;
+	for (const FString& Line : Lines)
+	{
+		const FString Trimmed = Line.TrimStartAndEnd();
+		if (IsSectionHeader(Trimmed))
+		{
+			bInColorSection = Trimmed == "[" + PathColorSection + "]";
+			if (bInColorSection)
+			{
+				continue;
+			}
+		}
+		if (!bInColorSection)
+		{
+			Kept.Add(Line);
+			continue;
+		}
+		FString Key;
+		if (!Trimmed.IsEmpty() && !(Trimmed.Split("=", &Key, nullptr) && NormalizeFolder(Key).Equals(Folder, ESearchCase::IgnoreCase)))
+		{
+			Colors.Add(Trimmed);
+		}
+	}
+	if (FolderColor.IsSet())
+	{
+		Colors.Add(Folder + "=" + ColorToString(FolderColor.GetValue()));
+	}
+	while (!Kept.IsEmpty() && Kept.Last().TrimStartAndEnd().IsEmpty())
+	{
+		Kept.Pop();
+	}
+	FString NewText;
+	for (const FString& Line : Kept)
+	{
+		NewText += Line + "\n";
+	}
+	if (!Colors.IsEmpty())
+	{
+		NewText += (NewText.IsEmpty() ? "[" : "\n[") + PathColorSection + "]\n";
+		for (const FString& Line : Colors)
+		{
+			NewText += Line + "\n";
+		}
+	}
+	if (!FFileHelper::SaveStringToFile(NewText, *SettingsFile()))
+	{
+		UE_LOG(LogContentBrowser, Error, "The colour of '%s' could not be kept: '%s' cannot be written.", *Folder, *SettingsFile());
+		return false;
+	}
+	return true;
+}
+
+TOptional<FLinearColor> AssetViewUtils::GetPathColor(const FString& FolderPath)
+{
+	const FString Folder = NormalizeFolder(FolderPath);
+	TOptional<FLinearColor> Found;
+	// Keys are compared as folders, whatever their letter case; the last line wins.
+	bool bInColorSection = false;
+	for (const FString& Line : ReadSettingsLines())
+	{
+		const FString Trimmed = Line.TrimStartAndEnd();
+		if (IsSectionHeader(Trimmed))
+		{
+			bInColorSection = Trimmed == "[" + PathColorSection + "]";
+			continue;
+		}
+		FString Key;
+		FString Value;
+		if (bInColorSection && Trimmed.Split("=", &Key, &Value) && NormalizeFolder(Key).Equals(Folder, ESearchCase::IgnoreCase))
+		{
+			Found = ColorFromString(Value.TrimStartAndEnd());
+		}
+	}
+	return Found;
+}

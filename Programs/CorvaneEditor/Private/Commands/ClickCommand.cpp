@@ -1,0 +1,55 @@
+#include "EditorCommand.h"
+
+#include "Commands/LoggedProblems.h"
+#include "ToolMenus.h"
+
+namespace
+{
+// corvane-editor click MENU ENTRY: presses a menu entry or toolbar button.
+class FClickCommand : public FEditorCommand
+{
+public:
+	FClickCommand() : FEditorCommand("click", "Press a menu entry or toolbar button (see menus)") {}
+
+	EHostExit Run(FEditorSession*) override
+	{
+		UToolMenu* Menu = UToolMenus::Get()->FindMenu(FName(MenuName.c_str()));
+		FToolMenuEntry* Entry = nullptr;
+		for (int32 Index = 0; Menu && !Entry && Index < Menu->Sections.Num(); ++Index)
+		{
+			Entry = Menu->Sections[Index].FindEntry(FName(EntryName.c_str()));
+		}
+		if (!Entry)
+		{
+			PrintError(Menu ? FString::Printf("the menu '%s' has no entry '%s' (see corvane-editor menus)", MenuName.c_str(), EntryName.c_str())
+							: FString::Printf("there is no menu '%s' (see corvane-editor menus)", MenuName.c_str()));
+			return EHostExit::Failed;
+		}
+		const FLoggedProblems Problems;
+		if (!Entry->Action.Execute())
+		{
+			PrintError(FString::Printf("'%s' cannot be pressed now", EntryName.c_str()));
+			return EHostExit::Failed;
+		}
+		if (Problems.GetCount() > 0)
+		{
+			PrintError(FString::Printf("pressing '%s' reported problems (see above)", EntryName.c_str()));
+			return EHostExit::Failed;
+		}
+		return EHostExit::Success;
+	}
+
+protected:
+	void AddArguments(CLI::App& Command) override
+	{
+		Command.add_option("MENU", MenuName, "The menu's name (LevelEditor.LevelEditorToolBar.User)")->required();
+		Command.add_option("ENTRY", EntryName, "The entry's name")->required();
+	}
+
+private:
+	std::string MenuName;
+	std::string EntryName;
+};
+} // namespace
+
+REGISTER_EDITOR_COMMAND(FClickCommand)

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Logging/LogMacros.h"
+
+// Counts the warnings and errors logged while it lives: an editor action that reports a problem
+// (a reimport that failed, say) tells the user so in the log, and the command fails with it.
+class FLoggedProblems : public FOutputDevice
+{
+public:
+	FLoggedProblems() { FLog::AddOutputDevice(this); }
+	~FLoggedProblems() override { FLog::RemoveOutputDevice(this); }
+	FLoggedProblems(const FLoggedProblems&) = delete;
+	FLoggedProblems& operator=(const FLoggedProblems&) = delete;
+
+	void Serialize(const TCHAR* Message, ELogVerbosity::Type Verbosity, const TCHAR* Category) override
+	{
+		if (Verbosity <= ELogVerbosity::Warning && Verbosity != ELogVerbosity::NoLogging)
+		{
+			++Count;
+		}
+	}
+	int32 GetCount() const { return Count; }
+
+private:
+	int32 Count = 0;
+};

@@ -1,0 +1,1 @@
+corvane_module(CorvaneEditorPlugin DIR "${CMAKE_CURRENT_SOURCE_DIR}/CorvaneEditorPlugin" MODULE_NAME CorvaneEditorPlugin PUBLIC_DEPS CorvanePlugin EngineEditor)
