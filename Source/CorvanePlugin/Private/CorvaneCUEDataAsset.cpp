@@ -17,6 +17,22 @@ IMPLEMENT_STRUCT(FCorvaneCUEDataAssetRow)
 	PROPERTY(DMXData);
 }
 
+void FCorvaneCUEDataAssetRow::Serialize(FArchive& Ar)
+{
+	Ar << PacketIndex << FrameIndex << Universe;
+	int32 Count = DMXData.Num();
+	if (!Ar.SerializeCount(Count, 1))
+	{
+		DMXData.Reset();
+		return;
+	}
+	if (Ar.IsLoading())
+	{
+		DMXData.SetNum(Count);
+	}
+	Ar.Serialize(DMXData.GetData(), Count);
+}
+
 IMPLEMENT_CLASS(UCorvaneCUEDataAsset)
 {
 	constexpr EPropertyFlags Shown = CPF_VisibleAnywhere | CPF_BlueprintVisible | CPF_BlueprintReadOnly;

@@ -15,6 +15,11 @@ struct FCorvaneCUEDataAssetRow
 	int32 Universe = -1;
 	// Channels 1 to 512 of the universe.
 	TArray<uint8> DMXData;
+
+	// Saved as the four members back to back, the channels as one block: a recording holds
+	// hundreds of thousands of rows, and tagging each member of each row would cost more than the
+	// numbers themselves and slow loading down.
+	void Serialize(FArchive& Ar);
 };
 
 // A CUE recorded by the designer: its DMX packets in recording order, frame by frame.

@@ -2,12 +2,14 @@
 #include "CorvaneCUEDataAsset.h"
 #include "CorvanePluginTestProject.h"
 #include "DMXSubsystem.h"
+#include "EditorAssetLibrary.h"
 #include "Engine/Engine.h"
 #include "Misc/Base64.h"
 #include "Misc/FileHelper.h"
 #include "UObject/Package.h"
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -440,4 +442,32 @@ TEST_F(FCorvaneCUEDataAssetTest, FindRowGivesTheFirstRowOfAFrameAndUniverse)
 	EXPECT_EQ(Asset->FindRow(0, 2), &Asset->Rows[1]);
 	EXPECT_EQ(Asset->FindRow(1, 7), &Asset->Rows[2]);
 	EXPECT_EQ(Asset->FindRow(0, 7), &Asset->Rows[0]);
+}
+
+TEST_F(FCorvaneCUEDataAssetTest, SavedRowsTakeLittleMoreThanTheirChannelsAndLoadBackWhole)
+{
+	constexpr int32 PacketCount = 600;
+	std::vector<uint16> Universes;
+	for (int32 Index = 0; Index < PacketCount; ++Index)
+	{
+		Universes.push_back(static_cast<uint16>(Index % 6));
+	}
+	UCorvaneCUEDataAsset* Asset = NewAsset<UCorvaneCUEDataAsset>("/Game/CUE/Saved");
+	Asset->CUEPath.FilePath = Temp.WriteFile("saved.cue", CUETestFile::Packets(Universes));
+	ASSERT_TRUE(Asset->ImportByCUEPath());
+	const FCUEState Before = StateOf(Asset);
+	ASSERT_TRUE(UEditorAssetLibrary::SaveLoadedAsset(Asset));
+
+	// Per row: three numbers, the channel count and the channels; the rest of the file is small.
+	EXPECT_LT(std::filesystem::file_size(AssetFile("CUE/Saved").ToStdString()), static_cast<uintmax_t>(PacketCount * (512 + 16) + 1024));
+	ForgetAssets();
+
+	const UCorvaneCUEDataAsset* Loaded = Cast<UCorvaneCUEDataAsset>(UEditorAssetLibrary::LoadAsset("/Game/CUE/Saved"));
+	ASSERT_NE(Loaded, nullptr);
+	EXPECT_EQ(StateOf(Loaded), Before);
+	ExpectDMXDataOfPackets(Loaded, "loaded");
+	EXPECT_EQ(Loaded->CUEPath.FilePath, Temp / "saved.cue");
+	// Frame 1 holds rows 7 to 12; the lookup works on the loaded rows.
+	EXPECT_EQ(Loaded->FindRow(1, 3), &Loaded->Rows[9]);
+	EXPECT_EQ(Loaded->FindRow(1, 0), &Loaded->Rows[12]);
 }
