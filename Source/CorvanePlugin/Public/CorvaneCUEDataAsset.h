@@ -4,6 +4,8 @@
 #include "Engine/DataAsset.h"
 #include "UObject/Reflection.h"
 
+class UDMXSubsystem;
+
 // One DMX packet of a recorded CUE: a whole universe of one frame.
 struct FCorvaneCUEDataAssetRow
 {
@@ -64,6 +66,9 @@ class UCorvaneCUEDataAsset : public UDataAsset
 protected:
 	bool ImportEncryptedByCUEPath();
 	bool ImportDecryptedByCUEPath();
+	// The encrypted form once decrypted: checks the header, keeps its frame count in FramesNum and
+	// imports the records it announces.
+	bool ImportEncryptedPlaintext(const UDMXSubsystem& DMXSubsystem, TConstArrayView<uint8> Plaintext);
 	// Rebuilds the rows and the frame values from packet records; false, changing nothing, when
 	// the data is not a whole number of records.
 	bool ImportDMXData(TConstArrayView<uint8> Data);
