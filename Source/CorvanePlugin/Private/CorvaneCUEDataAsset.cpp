@@ -18,6 +18,22 @@ IMPLEMENT_STRUCT(FCorvaneCUEDataAssetRow)
 	PROPERTY(DMXData);
 }
 
+void FCorvaneCUEDataAssetRow::Serialize(FArchive& Ar)
+{
+	Ar << PacketIndex << FrameIndex << Universe;
+	int32 Count = DMXData.Num();
+	if (!Ar.SerializeCount(Count, 1))
+	{
+		DMXData.Reset();
+		return;
+	}
+	if (Ar.IsLoading())
+	{
+		DMXData.SetNum(Count);
+	}
+	Ar.Serialize(DMXData.GetData(), Count);
+}
+
 IMPLEMENT_CLASS(UCorvaneCUEDataAsset)
 {
 	constexpr EPropertyFlags Shown = CPF_VisibleAnywhere | CPF_BlueprintVisible | CPF_BlueprintReadOnly;
@@ -101,16 +117,19 @@ bool UCorvaneCUEDataAsset::ImportEncryptedByCUEPath()
 		// Padding is never checked: the cipher is not finalised and its result code not consulted.
 		(void)Decryptor->Update(Ciphertext, Ciphertext, PlaintextSize);
 	}
-	const uint8* Plaintext = Ciphertext.data();
+	return ImportEncryptedPlaintext(*DMXSubsystem, TConstArrayView<uint8>(Ciphertext.data(), static_cast<SIZE_T>(PlaintextSize)));
+}
 
-	if (PlaintextSize < EncryptedHeaderSize || std::memcmp(Plaintext, EncryptedMagic, CheckedMagicLength) != 0)
+bool UCorvaneCUEDataAsset::ImportEncryptedPlaintext(const UDMXSubsystem& DMXSubsystem, TConstArrayView<uint8> Plaintext)
+{
+	if (Plaintext.size() < static_cast<SIZE_T>(EncryptedHeaderSize) || std::memcmp(Plaintext.data(), EncryptedMagic, CheckedMagicLength) != 0)
 	{
 		return false;
 	}
-	const int32 FrameCount = ReadHeaderInt(*DMXSubsystem, Plaintext, FrameCountOffset);
+	const int32 FrameCount = ReadHeaderInt(DMXSubsystem, Plaintext.data(), FrameCountOffset);
 	// Kept from here on, even when the rest of the header or the data turns out to be unusable.
 	FramesNum = FrameCount;
-	const int32 PacketsPerFrame = ReadHeaderInt(*DMXSubsystem, Plaintext, PacketsPerFrameOffset);
+	const int32 PacketsPerFrame = ReadHeaderInt(DMXSubsystem, Plaintext.data(), PacketsPerFrameOffset);
 	if (Plaintext[FormatByteOffset] != FormatByte)
 	{
 		return false;
@@ -118,12 +137,12 @@ bool UCorvaneCUEDataAsset::ImportEncryptedByCUEPath()
 	// Both factors fit in 32 bits, so their product cannot overflow 64; comparing packet counts
 	// keeps the multiplication by the record size within range as well.
 	const int64 PacketCount = static_cast<int64>(FrameCount) * PacketsPerFrame;
-	const int64 Remaining = PlaintextSize - EncryptedHeaderSize;
+	const int64 Remaining = static_cast<int64>(Plaintext.size()) - EncryptedHeaderSize;
 	if (PacketCount < 0 || PacketCount > Remaining / PacketSize)
 	{
 		return false;
 	}
-	return ImportDMXData(TConstArrayView<uint8>(Plaintext + EncryptedHeaderSize, static_cast<SIZE_T>(PacketCount * PacketSize)));
+	return ImportDMXData(Plaintext.subspan(EncryptedHeaderSize, static_cast<SIZE_T>(PacketCount * PacketSize)));
 }
 
 bool UCorvaneCUEDataAsset::ImportDecryptedByCUEPath()

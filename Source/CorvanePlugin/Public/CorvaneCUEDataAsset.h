@@ -4,6 +4,8 @@
 #include "Engine/DataAsset.h"
 #include "UObject/Reflection.h"
 
+class UDMXSubsystem;
+
 // One DMX packet of a recorded CUE: a whole universe of one frame.
 struct FCorvaneCUEDataAssetRow
 {
@@ -15,6 +17,11 @@ struct FCorvaneCUEDataAssetRow
 	int32 Universe = -1;
 	// Channels 1 to 512 of the universe.
 	TArray<uint8> DMXData;
+
+	// Saved as the four members back to back, the channels as one block: a recording holds
+	// hundreds of thousands of rows, and tagging each member of each row would cost more than the
+	// numbers themselves and slow loading down.
+	void Serialize(FArchive& Ar);
 };
 
 // A CUE recorded by the designer: its DMX packets in recording order, frame by frame.
@@ -59,6 +66,9 @@ class UCorvaneCUEDataAsset : public UDataAsset
 protected:
 	bool ImportEncryptedByCUEPath();
 	bool ImportDecryptedByCUEPath();
+	// The encrypted form once decrypted: checks the header, keeps its frame count in FramesNum and
+	// imports the records it announces.
+	bool ImportEncryptedPlaintext(const UDMXSubsystem& DMXSubsystem, TConstArrayView<uint8> Plaintext);
 	// Rebuilds the rows and the frame values from packet records; false, changing nothing, when
 	// the data is not a whole number of records.
 	bool ImportDMXData(TConstArrayView<uint8> Data);

@@ -6,8 +6,12 @@
 #include "UObject/PackageFile.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <sys/resource.h>
 
 namespace
 {
@@ -250,4 +254,102 @@ TEST_F(FPackageFileTest, SavedBytesAreTheSameForTheSameObjects)
 	EXPECT_EQ(Copy->Name.View(), "Spot");
 	ASSERT_EQ(Copy->Weights.Num(), 1);
 	EXPECT_EQ(Copy->Weights.begin()->Key.View(), "spot");
+}
+
+namespace
+{
+// Far past the writer's buffer, so that the block goes straight to the file.
+TArray<uint8> PatternBytes(int64 Count)
+{
+	TArray<uint8> Bytes;
+	Bytes.SetNum(static_cast<int32>(Count));
+	for (int64 Index = 0; Index < Count; ++Index)
+	{
+		Bytes.GetData()[Index] = static_cast<uint8>((Index * 131) ^ (Index >> 13));
+	}
+	return Bytes;
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& Folder)
+{
+	std::vector<std::string> Names;
+	for (const auto& Entry : std::filesystem::directory_iterator(Folder))
+	{
+		Names.push_back(Entry.path().filename().string());
+	}
+	std::sort(Names.begin(), Names.end());
+	return Names;
+}
+} // namespace
+
+TEST_F(FPackageFileTest, AStreamedSaveWritesTheBytesASaveIntoMemoryBuilds)
+{
+	UAssetTestAsset* Other = NewAsset<UAssetTestAsset>("/Game/Data/StreamOther");
+	UAssetTestAsset* Asset = NewAsset<UAssetTestAsset>("/Game/Data/Stream");
+	Fill(Asset, nullptr, nullptr, Other);
+	Asset->Bytes = PatternBytes(3 << 20);
+	TArray<uint8> InMemory;
+	ASSERT_TRUE(FPackageFile::SaveToMemory(Asset->GetPackage(), InMemory));
+
+	const FString File = ContentFile("Data/Stream.asset");
+	ASSERT_TRUE(SavePackage(Asset->GetPackage(), File));
+	EXPECT_TRUE(ReadFile(File) == InMemory) << "sizes " << ReadFile(File).Num() << " and " << InMemory.Num();
+	EXPECT_EQ(FilesIn(std::filesystem::path(File.ToStdString()).parent_path()), std::vector<std::string>{"Stream.asset"});
+}
+
+TEST_F(FPackageFileTest, AFailedOverwriteLeavesTheOldFileAsItWasAndNoTemporary)
+{
+	UAssetTestAsset* Asset = NewAsset<UAssetTestAsset>("/Game/Data/Kept");
+	Asset->Int32 = 1;
+	const FString File = ContentFile("Data/Kept.asset");
+	ASSERT_TRUE(SavePackage(Asset->GetPackage(), File));
+	const TArray<uint8> Old = ReadFile(File);
+
+	Asset->Int32 = 2;
+	Asset->Bytes = PatternBytes(4 << 20);
+	// The child may write no file beyond 1 MiB: the save's write fails halfway through.
+	auto SaveWithFileSizeLimit = [&] {
+		const rlimit Limit{1 << 20, 1 << 20};
+		setrlimit(RLIMIT_FSIZE, &Limit);
+		std::signal(SIGXFSZ, SIG_IGN);
+		std::_Exit(SavePackage(Asset->GetPackage(), File) ? 0 : 3);
+	};
+	EXPECT_EXIT(SaveWithFileSizeLimit(), ::testing::ExitedWithCode(3), "");
+	EXPECT_TRUE(ReadFile(File) == Old);
+	EXPECT_EQ(FilesIn(std::filesystem::path(File.ToStdString()).parent_path()), std::vector<std::string>{"Kept.asset"});
+
+	ASSERT_TRUE(SavePackage(Asset->GetPackage(), File));
+	EXPECT_EQ(FilesIn(std::filesystem::path(File.ToStdString()).parent_path()), std::vector<std::string>{"Kept.asset"});
+	ForgetAssets();
+	const UAssetTestAsset* Loaded = Cast<UAssetTestAsset>(UEditorAssetLibrary::LoadAsset("/Game/Data/Kept"));
+	ASSERT_NE(Loaded, nullptr);
+	EXPECT_EQ(Loaded->Int32, 2);
+	EXPECT_EQ(Loaded->Bytes.Num(), 4 << 20);
+}
+
+TEST_F(FPackageFileTest, AssetFilesPast2GiBSaveAndLoadBack)
+{
+	UAssetTestAsset* Asset = NewAsset<UAssetTestAsset>("/Game/Data/Huge");
+	Asset->Bytes = PatternBytes(INT32_MAX);
+	Asset->Int32 = 77;
+
+	// Too large for a byte array: a clear error, not an abort.
+	TArray<uint8> InMemory;
+	{
+		FLogCapture Log;
+		EXPECT_FALSE(FPackageFile::SaveToMemory(Asset->GetPackage(), InMemory));
+		EXPECT_TRUE(InMemory.IsEmpty());
+		EXPECT_TRUE(Log.Contains("do not fit in a byte array"));
+	}
+
+	const FString File = ContentFile("Data/Huge.asset");
+	ASSERT_TRUE(SavePackage(Asset->GetPackage(), File));
+	EXPECT_GT(std::filesystem::file_size(File.ToStdString()), static_cast<uintmax_t>(INT32_MAX));
+	TArray<uint8> Expected = std::move(Asset->Bytes);
+	ForgetAssets();
+
+	const UAssetTestAsset* Loaded = Cast<UAssetTestAsset>(UEditorAssetLibrary::LoadAsset("/Game/Data/Huge"));
+	ASSERT_NE(Loaded, nullptr);
+	EXPECT_EQ(Loaded->Int32, 77);
+	EXPECT_TRUE(Loaded->Bytes == Expected);
 }

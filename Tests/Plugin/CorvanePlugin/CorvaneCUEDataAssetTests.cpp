@@ -2,12 +2,14 @@
 #include "CorvaneCUEDataAsset.h"
 #include "CorvanePluginTestProject.h"
 #include "DMXSubsystem.h"
+#include "EditorAssetLibrary.h"
 #include "Engine/Engine.h"
 #include "Misc/Base64.h"
 #include "Misc/FileHelper.h"
 #include "UObject/Package.h"
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -16,18 +18,13 @@ namespace
 const char* const SettingsSection = "[/Script/CorvanePlugin.CorvanePluginSettings]\n";
 
 // Opens the protected import steps to the tests.
-class FCUEAssetAccess : public UCorvaneCUEDataAsset
+class UCorvaneCUEDataAssetAccess : public UCorvaneCUEDataAsset
 {
-public:
+	DECLARE_CLASS(UCorvaneCUEDataAssetAccess, UCorvaneCUEDataAsset)
 	using UCorvaneCUEDataAsset::ImportDecryptedByCUEPath;
 	using UCorvaneCUEDataAsset::ImportDMXData;
 	using UCorvaneCUEDataAsset::ImportEncryptedByCUEPath;
 };
-
-FCUEAssetAccess& Access(UCorvaneCUEDataAsset* Asset)
-{
-	return static_cast<FCUEAssetAccess&>(*Asset);
-}
 
 // What an asset holds after an import, compared as a whole so that a failure shows every field.
 struct FCUEState
@@ -99,6 +96,10 @@ std::string HeaderFor(int32 FrameCount, int32 PacketsPerFrame)
 }
 } // namespace
 
+IMPLEMENT_CLASS(UCorvaneCUEDataAssetAccess)
+{
+}
+
 // An engine with its DMX subsystem runs, and the key of the test files is configured.
 class FCorvaneCUEDataAssetTest : public FCorvanePluginTest
 {
@@ -128,9 +129,9 @@ protected:
 		CollectGarbage();
 	}
 
-	UCorvaneCUEDataAsset* NewCUE(const FString& Path)
+	UCorvaneCUEDataAssetAccess* NewCUE(const FString& Path)
 	{
-		UCorvaneCUEDataAsset* Asset = NewObject<UCorvaneCUEDataAsset>();
+		UCorvaneCUEDataAssetAccess* Asset = NewObject<UCorvaneCUEDataAssetAccess>();
 		Asset->CUEPath.FilePath = Path;
 		return Asset;
 	}
@@ -163,7 +164,7 @@ TEST_F(FCorvaneCUEDataAssetTest, PlainRecordsBecomeRowsWithFramesStartingAfterEa
 	for (const FCase& Case : Cases)
 	{
 		const FString Path = Temp.WriteFile("plain.cue", CUETestFile::Packets(Case.Universes));
-		UCorvaneCUEDataAsset* Asset = NewCUE(Path);
+		UCorvaneCUEDataAssetAccess* Asset = NewCUE(Path);
 		ASSERT_TRUE(Asset->ImportByCUEPath()) << Case.Name;
 		const int32 Count = static_cast<int32>(Case.Universes.size());
 		const FCUEState Expected{Sequence(Count), Case.ExpectedFrames, std::vector<int32>(Case.Universes.begin(), Case.Universes.end()), Case.ExpectedLastFrameIndex + 1,
@@ -185,7 +186,7 @@ TEST_F(FCorvaneCUEDataAssetTest, RecordsAreReadByTheirUniverseBytesAndAlways512C
 	{
 		Bytes += CUETestFile::Packet(Index, 0x0102, PayloadLengths[Index]);
 	}
-	UCorvaneCUEDataAsset* Asset = NewCUE(Temp.WriteFile("lengths.cue", Bytes));
+	UCorvaneCUEDataAssetAccess* Asset = NewCUE(Temp.WriteFile("lengths.cue", Bytes));
 	ASSERT_TRUE(Asset->ImportByCUEPath());
 	ASSERT_EQ(Asset->Rows.Num(), 4);
 	for (const FCorvaneCUEDataAssetRow& Row : Asset->Rows)
@@ -200,7 +201,7 @@ TEST_F(FCorvaneCUEDataAssetTest, DurationIsZeroWithoutAPositiveFrameRate)
 	const float Rates[] = {0.0f, -10.0f};
 	for (float Rate : Rates)
 	{
-		UCorvaneCUEDataAsset* Asset = NewCUE(Temp.WriteFile("rate.cue", CUETestFile::Packets({1, 0})));
+		UCorvaneCUEDataAssetAccess* Asset = NewCUE(Temp.WriteFile("rate.cue", CUETestFile::Packets({1, 0})));
 		Asset->FrameRate = Rate;
 		ASSERT_TRUE(Asset->ImportByCUEPath());
 		EXPECT_EQ(Asset->FramesNum, 2);
@@ -223,7 +224,7 @@ TEST_F(FCorvaneCUEDataAssetTest, AFileThatIsNeitherFormLeavesTheAssetAsItWas)
 	};
 	for (const FCase& Case : Cases)
 	{
-		UCorvaneCUEDataAsset* Asset = NewCUE(Temp.WriteFile("before.cue", CUETestFile::Packets({1, 2, 0, 1})));
+		UCorvaneCUEDataAssetAccess* Asset = NewCUE(Temp.WriteFile("before.cue", CUETestFile::Packets({1, 2, 0, 1})));
 		ASSERT_TRUE(Asset->ImportByCUEPath());
 		const FCUEState Before = StateOf(Asset);
 		Asset->CUEPath.FilePath = Case.Bytes ? Temp.WriteFile("broken.cue", *Case.Bytes) : Temp / "absent.cue";
@@ -282,7 +283,7 @@ TEST_F(FCorvaneCUEDataAssetTest, EncryptedFilesFromAnOutsideEncoderImportOrFallB
 	};
 	for (const FCase& Case : Cases)
 	{
-		UCorvaneCUEDataAsset* Asset = NewCUE(WriteEncrypted("encrypted.cue", Case.Plaintext, Case.bPad, Case.Key));
+		UCorvaneCUEDataAssetAccess* Asset = NewCUE(WriteEncrypted("encrypted.cue", Case.Plaintext, Case.bPad, Case.Key));
 		EXPECT_EQ(Asset->ImportByCUEPath(), Case.bExpected) << Case.Name;
 		FCUEState State = StateOf(Asset);
 		if (Case.Expected.FrameIndices.empty() && !Case.Expected.PacketIndices.empty())
@@ -311,7 +312,7 @@ TEST_F(FCorvaneCUEDataAssetTest, OnlyWholeCipherBlocksAreDecrypted)
 		std::ofstream Append(Path.ToStdString(), std::ios::binary | std::ios::app);
 		Append << "12345";
 	}
-	UCorvaneCUEDataAsset* Asset = NewCUE(Path);
+	UCorvaneCUEDataAssetAccess* Asset = NewCUE(Path);
 	ASSERT_TRUE(Asset->ImportByCUEPath());
 	EXPECT_EQ(Asset->Rows.Num(), 6);
 	ExpectDMXDataOfPackets(Asset, "cut");
@@ -342,9 +343,9 @@ TEST_F(FCorvaneCUEDataAssetTest, TheEncryptedFormNeedsAUsableKeyAndTheDMXSubsyst
 		{
 			StopEngine();
 		}
-		UCorvaneCUEDataAsset* Asset = NewCUE(WriteEncrypted("keyed.cue", Plaintext));
+		UCorvaneCUEDataAssetAccess* Asset = NewCUE(WriteEncrypted("keyed.cue", Plaintext));
 		const int64 OpensBefore = FFileHelper::GetFileOpenCount();
-		EXPECT_FALSE(Access(Asset).ImportEncryptedByCUEPath()) << Case.Name;
+		EXPECT_FALSE(Asset->ImportEncryptedByCUEPath()) << Case.Name;
 		EXPECT_EQ(FFileHelper::GetFileOpenCount(), OpensBefore) << Case.Name << ": the file was read";
 		EXPECT_FALSE(Asset->ImportByCUEPath()) << Case.Name << ": the ciphertext is no whole number of records";
 		EXPECT_EQ(StateOf(Asset), (FCUEState{{}, {}, {}, 0, -1, 0.0f})) << Case.Name;
@@ -355,20 +356,20 @@ TEST_F(FCorvaneCUEDataAssetTest, EachFormAloneAndAnEmptyPath)
 {
 	const FString Encrypted = WriteEncrypted("both.cue", HeaderFor(1, 2) + CUETestFile::Packets({4, 5}));
 	const FString Plain = Temp.WriteFile("plain.cue", CUETestFile::Packets({4, 5}));
-	UCorvaneCUEDataAsset* Asset = NewCUE(Plain);
-	EXPECT_FALSE(Access(Asset).ImportEncryptedByCUEPath()) << "plain records are not the encrypted form";
-	EXPECT_TRUE(Access(Asset).ImportDecryptedByCUEPath());
+	UCorvaneCUEDataAssetAccess* Asset = NewCUE(Plain);
+	EXPECT_FALSE(Asset->ImportEncryptedByCUEPath()) << "plain records are not the encrypted form";
+	EXPECT_TRUE(Asset->ImportDecryptedByCUEPath());
 	EXPECT_EQ(Asset->Rows.Num(), 2);
 
 	Asset = NewCUE(Encrypted);
-	EXPECT_FALSE(Access(Asset).ImportDecryptedByCUEPath()) << "vector and ciphertext are no whole records";
-	EXPECT_TRUE(Access(Asset).ImportEncryptedByCUEPath());
+	EXPECT_FALSE(Asset->ImportDecryptedByCUEPath()) << "vector and ciphertext are no whole records";
+	EXPECT_TRUE(Asset->ImportEncryptedByCUEPath());
 	EXPECT_EQ(StateOf(Asset), (FCUEState{{0, 1}, {0, 0}, {4, 5}, 1, 0, 1.0f / 44.0f}));
 
 	Asset = NewCUE(FString());
 	const int64 OpensBefore = FFileHelper::GetFileOpenCount();
-	EXPECT_FALSE(Access(Asset).ImportEncryptedByCUEPath());
-	EXPECT_FALSE(Access(Asset).ImportDecryptedByCUEPath());
+	EXPECT_FALSE(Asset->ImportEncryptedByCUEPath());
+	EXPECT_FALSE(Asset->ImportDecryptedByCUEPath());
 	EXPECT_FALSE(Asset->ImportByCUEPath());
 	EXPECT_EQ(FFileHelper::GetFileOpenCount(), OpensBefore);
 	EXPECT_EQ(StateOf(Asset), (FCUEState{{}, {}, {}, 0, -1, 0.0f}));
@@ -376,13 +377,13 @@ TEST_F(FCorvaneCUEDataAssetTest, EachFormAloneAndAnEmptyPath)
 
 TEST_F(FCorvaneCUEDataAssetTest, ImportDMXDataRefusesPartialRecordsWithoutTouchingTheRows)
 {
-	UCorvaneCUEDataAsset* Asset = NewCUE(FString());
+	UCorvaneCUEDataAssetAccess* Asset = NewCUE(FString());
 	const std::string Records = CUETestFile::Packets({2, 1});
 	const TArray<uint8> Whole(reinterpret_cast<const uint8*>(Records.data()), static_cast<int32>(Records.size()));
-	ASSERT_TRUE(Access(Asset).ImportDMXData(Whole));
+	ASSERT_TRUE(Asset->ImportDMXData(Whole));
 	const FCUEState Before = StateOf(Asset);
 	EXPECT_EQ(Before, (FCUEState{{0, 1}, {0, 0}, {2, 1}, 2, 1, 2.0f / 44.0f}));
-	EXPECT_FALSE(Access(Asset).ImportDMXData(TConstArrayView<uint8>(Whole.GetData(), 529)));
+	EXPECT_FALSE(Asset->ImportDMXData(TConstArrayView<uint8>(Whole.GetData(), 529)));
 	EXPECT_EQ(StateOf(Asset), Before);
 }
 
@@ -413,7 +414,7 @@ TEST_F(FCorvaneCUEDataAssetTest, ImportsLogNothingAndLeaveThePackageClean)
 TEST_F(FCorvaneCUEDataAssetTest, FindRowGivesTheFirstRowOfAFrameAndUniverse)
 {
 	// Frames: 0 = rows 0..3 (universe 2 twice, the drop to 1 ends it), 1 = rows 4..6.
-	UCorvaneCUEDataAsset* Asset = NewCUE(Temp.WriteFile("lookup.cue", CUETestFile::Packets({2, 2, 3, 1, 1, 2, 2})));
+	UCorvaneCUEDataAssetAccess* Asset = NewCUE(Temp.WriteFile("lookup.cue", CUETestFile::Packets({2, 2, 3, 1, 1, 2, 2})));
 	ASSERT_TRUE(Asset->ImportByCUEPath());
 	struct FCase
 	{
@@ -440,4 +441,32 @@ TEST_F(FCorvaneCUEDataAssetTest, FindRowGivesTheFirstRowOfAFrameAndUniverse)
 	EXPECT_EQ(Asset->FindRow(0, 2), &Asset->Rows[1]);
 	EXPECT_EQ(Asset->FindRow(1, 7), &Asset->Rows[2]);
 	EXPECT_EQ(Asset->FindRow(0, 7), &Asset->Rows[0]);
+}
+
+TEST_F(FCorvaneCUEDataAssetTest, SavedRowsTakeLittleMoreThanTheirChannelsAndLoadBackWhole)
+{
+	constexpr int32 PacketCount = 600;
+	std::vector<uint16> Universes;
+	for (int32 Index = 0; Index < PacketCount; ++Index)
+	{
+		Universes.push_back(static_cast<uint16>(Index % 6));
+	}
+	UCorvaneCUEDataAsset* Asset = NewAsset<UCorvaneCUEDataAsset>("/Game/CUE/Saved");
+	Asset->CUEPath.FilePath = Temp.WriteFile("saved.cue", CUETestFile::Packets(Universes));
+	ASSERT_TRUE(Asset->ImportByCUEPath());
+	const FCUEState Before = StateOf(Asset);
+	ASSERT_TRUE(UEditorAssetLibrary::SaveLoadedAsset(Asset));
+
+	// Per row: three numbers, the channel count and the channels; the rest of the file is small.
+	EXPECT_LT(std::filesystem::file_size(AssetFile("CUE/Saved").ToStdString()), static_cast<uintmax_t>(PacketCount * (512 + 16) + 1024));
+	ForgetAssets();
+
+	const UCorvaneCUEDataAsset* Loaded = Cast<UCorvaneCUEDataAsset>(UEditorAssetLibrary::LoadAsset("/Game/CUE/Saved"));
+	ASSERT_NE(Loaded, nullptr);
+	EXPECT_EQ(StateOf(Loaded), Before);
+	ExpectDMXDataOfPackets(Loaded, "loaded");
+	EXPECT_EQ(Loaded->CUEPath.FilePath, Temp / "saved.cue");
+	// Frame 1 holds rows 7 to 12; the lookup works on the loaded rows.
+	EXPECT_EQ(Loaded->FindRow(1, 3), &Loaded->Rows[9]);
+	EXPECT_EQ(Loaded->FindRow(1, 0), &Loaded->Rows[12]);
 }

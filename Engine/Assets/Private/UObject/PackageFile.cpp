@@ -17,7 +17,8 @@ DEFINE_LOG_CATEGORY_STATIC(LogSavePackage, Log, All);
 namespace
 {
 constexpr uint8 PackageMagic[8] = {'C', 'V', 'A', 'S', 'S', 'E', 'T', 0x1A};
-constexpr uint32 PackageVersion = 1;
+// 2: property sizes take 64 bits.
+constexpr uint32 PackageVersion = 2;
 // The flags an object keeps across saving; the others describe its life in this process.
 constexpr EObjectFlags SavedObjectFlags = RF_Public | RF_Standalone | RF_Transactional;
 // Class path, object name, outer, flags, data offset and data size.
@@ -29,11 +30,17 @@ uint32 Checksum(const uint8* Data, int64 Size)
 }
 
 // Names go into the package's name table once and are written as indices; each spelling keeps
-// its own entry, so that names load back exactly as they were written.
-class FPackageWriter final : public FMemoryWriter
+// its own entry, so that names load back exactly as they were written. The bytes go on to the
+// sink: memory, or the file itself for a package too large to build in memory first.
+class FPackageWriter final : public FArchive
 {
 public:
-	using FMemoryWriter::FMemoryWriter;
+	explicit FPackageWriter(FArchive& InSink) : FArchive(false), Sink(InSink) {}
+
+	void Serialize(void* Data, int64 Length) override { Sink.Serialize(Data, Length); }
+	int64 Tell() const override { return Sink.Tell(); }
+	void Seek(int64 Position) override { Sink.Seek(Position); }
+	int64 TotalSize() const override { return Sink.TotalSize(); }
 
 	void SerializeName(FName& Name) override
 	{
@@ -54,6 +61,7 @@ public:
 	const TArray<FName>& GetNames() const { return Names; }
 
 private:
+	FArchive& Sink;
 	TArray<FName> Names;
 	TMap<uint32, int32> IndexByDisplay;
 };
@@ -295,14 +303,16 @@ void CollectExports(const UObject* Outer, TArray<UObject*>& OutExports)
 }
 } // namespace
 
-void FPackageFile::SaveToMemory(UPackage* Package, TArray<uint8>& OutBytes)
+namespace
+{
+// Writes the whole package into the sink, the checksums left at zero; returns the summary.
+FPackageFileSummary WritePackage(UPackage* Package, FArchive& Sink)
 {
 	TArray<UObject*> Objects;
 	CollectExports(Package, Objects);
 	TMap<const UObject*, int32> IndexOfObject;
 
-	OutBytes.Reset();
-	FPackageWriter Writer(OutBytes);
+	FPackageWriter Writer(Sink);
 	FPackageFileSummary Summary;
 	SerializeSummary(Writer, Summary);
 
@@ -344,7 +354,43 @@ void FPackageFile::SaveToMemory(UPackage* Package, TArray<uint8>& OutBytes)
 	Summary.Version = PackageVersion;
 	Writer.Seek(0);
 	SerializeSummary(Writer, Summary);
+	Writer.Seek(Summary.TablesOffset + Summary.TablesSize);
+	return Summary;
+}
+
+// The checksum of bytes already in the file, read back piece by piece.
+uint32 ChecksumOfFile(FFileWriterArchive& File, int64 Offset, int64 Size)
+{
+	constexpr int64 PieceSize = 1 << 20;
+	std::vector<uint8> Piece(static_cast<SIZE_T>(std::min(Size, PieceSize)));
+	uLong Crc = crc32_z(0, nullptr, 0);
+	for (int64 Done = 0; Done < Size;)
+	{
+		const int64 Length = std::min(PieceSize, Size - Done);
+		if (!File.ReadBack(Offset + Done, Piece.data(), Length))
+		{
+			return 0;
+		}
+		Crc = crc32_z(Crc, Piece.data(), static_cast<z_size_t>(Length));
+		Done += Length;
+	}
+	return static_cast<uint32>(Crc);
+}
+} // namespace
+
+bool FPackageFile::SaveToMemory(UPackage* Package, TArray<uint8>& OutBytes)
+{
+	OutBytes.Reset();
+	FMemoryWriter Sink(OutBytes);
+	WritePackage(Package, Sink);
+	if (Sink.IsError())
+	{
+		UE_LOG(LogSavePackage, Error, "Cannot save %s into memory: %s.", *Package->GetName(), *Sink.GetError());
+		OutBytes.Empty();
+		return false;
+	}
 	verify(UpdateChecksums(OutBytes));
+	return true;
 }
 
 bool FPackageFile::UpdateChecksums(TArray<uint8>& Bytes)
@@ -445,13 +491,14 @@ UPackage* FPackageFile::LoadFromDisk(const FString& LongPackageName)
 		}
 		return nullptr;
 	}
-	TArray<uint8> Bytes;
-	if (!FFileHelper::LoadFileToArray(Bytes, *Filename))
+	// Mapped, not copied: the objects take their data straight from the file's pages.
+	FMappedFile Mapped;
+	if (!FFileHelper::MapFileReadOnly(Mapped, *Filename))
 	{
 		UE_LOG(LogLinker, Error, "Failed to load '%s': the file cannot be read.", *Filename);
 		return nullptr;
 	}
-	return LoadFromMemory(LongPackageName, Bytes.GetData(), Bytes.Num(), Filename);
+	return LoadFromMemory(LongPackageName, Mapped.GetData(), Mapped.Num(), Filename);
 }
 
 bool FPackageFile::ReadAssetList(const FString& Filename, TArray<FPackageFileAsset>& OutAssets, FString& OutError)
@@ -514,11 +561,16 @@ bool SavePackage(UPackage* Package, const FString& Filename)
 	{
 		FCoreUObjectDelegates::OnObjectPreSave.Broadcast(Object, FObjectPreSaveContext(Filename));
 	}
-	TArray<uint8> Bytes;
-	FPackageFile::SaveToMemory(Package, Bytes);
-	if (!FFileHelper::SaveArrayToFile(Bytes, *Filename))
+	// Streamed into the file, so that a package of any size is never held in memory twice.
+	FFileWriterArchive File(Filename);
+	FPackageFileSummary Summary = WritePackage(Package, File);
+	Summary.DataCrc = ChecksumOfFile(File, FPackageFileSummary::Size, Summary.TablesOffset - FPackageFileSummary::Size);
+	Summary.TablesCrc = ChecksumOfFile(File, Summary.TablesOffset, Summary.TablesSize);
+	File.Seek(0);
+	SerializeSummary(File, Summary);
+	if (!File.Commit())
 	{
-		UE_LOG(LogSavePackage, Error, "Failed to save %s to '%s': the file cannot be written.", *Package->GetName(), *Filename);
+		UE_LOG(LogSavePackage, Error, "Failed to save %s to '%s': %s.", *Package->GetName(), *Filename, File.IsError() ? *File.GetError() : "the file cannot be written");
 		return false;
 	}
 	Package->SetLoadedPath(Filename);

@@ -7,8 +7,8 @@ class UPackage;
 // The fixed start of an asset file. The file holds, in this order: the summary, the saved data of
 // each object (its reflected properties, tagged), and the tables that describe them (names, then
 // objects: class path, name, outer, flags and where the object's data lies). The tables come last
-// so that a package is written in one pass into one buffer; a scan reads only the summary and the
-// tables. Two checksums cover the data and the tables, so that any damage is told before anything
+// so that a package is written in one pass, straight into its file; a scan reads only the summary
+// and the tables. Two checksums cover the data and the tables, so that any damage is told before anything
 // is read from it.
 struct FPackageFileSummary
 {
@@ -30,8 +30,9 @@ struct FPackageFileAsset
 
 struct FPackageFile
 {
-	// Every object inside the package that is not transient, outer before inner.
-	static void SaveToMemory(UPackage* Package, TArray<uint8>& OutBytes);
+	// Every object inside the package that is not transient, outer before inner. False (logged,
+	// OutBytes empty) for a package of 2 GiB or more, which a byte array cannot hold.
+	static bool SaveToMemory(UPackage* Package, TArray<uint8>& OutBytes);
 	// Creates the package and its objects from the bytes of a package file. A damaged file is
 	// reported (with SourcePath and the reason) and yields null; whatever was created for it is
 	// marked garbage. References to other assets load their packages.

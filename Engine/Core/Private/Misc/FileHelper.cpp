@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,44 +143,136 @@ void FFileHelper::BufferToString(FString& Result, const uint8* Buffer, int32 Siz
 
 bool FFileHelper::SaveArrayToFile(const uint8* Data, int64 Size, const TCHAR* Filename)
 {
-	namespace fs = std::filesystem;
-	const fs::path Target(Filename);
-	std::error_code Error;
-	if (Target.has_parent_path())
-	{
-		fs::create_directories(Target.parent_path(), Error);
-	}
-	std::random_device Random;
-	const fs::path Temporary = Target.string() + ".tmp" + std::to_string(Random());
-	const int Descriptor = ::open(Temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+	FAtomicFileWriter Writer(Filename);
+	return Writer.IsOpen() && Writer.WriteAt(0, Data, Size) && Writer.Commit();
+}
+
+bool FFileHelper::MapFileReadOnly(FMappedFile& Result, const TCHAR* Filename)
+{
+	Result.Reset();
+	const int Descriptor = ::open(Filename, O_RDONLY | O_CLOEXEC);
 	if (Descriptor < 0)
 	{
 		return false;
 	}
-	int64 Done = 0;
-	bool bOk = true;
-	while (Done < Size)
+	++GFileOpenCount;
+	struct stat Status;
+	bool bOk = ::fstat(Descriptor, &Status) == 0 && S_ISREG(Status.st_mode);
+	// An empty file has nothing to map; it is an empty view.
+	if (bOk && Status.st_size > 0)
 	{
-		const ssize_t Written = ::write(Descriptor, Data + Done, static_cast<SIZE_T>(Size - Done));
+		void* Mapping = ::mmap(nullptr, static_cast<SIZE_T>(Status.st_size), PROT_READ, MAP_PRIVATE, Descriptor, 0);
+		bOk = Mapping != MAP_FAILED;
+		if (bOk)
+		{
+			Result.Data = static_cast<uint8*>(Mapping);
+			Result.Size = Status.st_size;
+		}
+	}
+	::close(Descriptor);
+	return bOk;
+}
+
+void FMappedFile::Reset()
+{
+	if (Data)
+	{
+		::munmap(Data, static_cast<SIZE_T>(Size));
+	}
+	Data = nullptr;
+	Size = 0;
+}
+
+FAtomicFileWriter::FAtomicFileWriter(const TCHAR* Filename) : Target(Filename)
+{
+	namespace fs = std::filesystem;
+	const fs::path TargetPath(Target);
+	std::error_code Error;
+	if (TargetPath.has_parent_path())
+	{
+		fs::create_directories(TargetPath.parent_path(), Error);
+	}
+	std::random_device Random;
+	Temporary = Target + ".tmp" + std::to_string(Random());
+	Descriptor = ::open(Temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+}
+
+FAtomicFileWriter::~FAtomicFileWriter()
+{
+	Discard();
+}
+
+bool FAtomicFileWriter::WriteAt(int64 Offset, const void* Data, int64 Size)
+{
+	const uint8* Bytes = static_cast<const uint8*>(Data);
+	int64 Done = 0;
+	while (IsOpen() && Done < Size)
+	{
+		const ssize_t Written = ::pwrite(Descriptor, Bytes + Done, static_cast<SIZE_T>(Size - Done), static_cast<off_t>(Offset + Done));
 		if (Written < 0 && errno == EINTR)
 		{
 			continue;
 		}
 		if (Written <= 0)
 		{
-			bOk = false;
-			break;
+			return false;
 		}
 		Done += Written;
 	}
-	bOk = bOk && ::fsync(Descriptor) == 0;
-	bOk = (::close(Descriptor) == 0) && bOk;
-	bOk = bOk && std::rename(Temporary.c_str(), Target.c_str()) == 0;
-	if (!bOk)
+	return IsOpen();
+}
+
+bool FAtomicFileWriter::ReadAt(int64 Offset, void* Data, int64 Size) const
+{
+	uint8* Bytes = static_cast<uint8*>(Data);
+	int64 Done = 0;
+	while (IsOpen() && Done < Size)
 	{
-		fs::remove(Temporary, Error);
+		const ssize_t Read = ::pread(Descriptor, Bytes + Done, static_cast<SIZE_T>(Size - Done), static_cast<off_t>(Offset + Done));
+		if (Read < 0 && errno == EINTR)
+		{
+			continue;
+		}
+		if (Read <= 0)
+		{
+			return false;
+		}
+		Done += Read;
 	}
+	return IsOpen();
+}
+
+bool FAtomicFileWriter::Commit()
+{
+	if (!IsOpen())
+	{
+		return false;
+	}
+	bool bOk = ::fsync(Descriptor) == 0;
+	bOk = ::close(Descriptor) == 0 && bOk;
+	Descriptor = -1;
+	bOk = bOk && std::rename(Temporary.c_str(), Target.c_str()) == 0;
+	if (bOk)
+	{
+		Temporary.clear();
+	}
+	Discard();
 	return bOk;
+}
+
+void FAtomicFileWriter::Discard()
+{
+	if (IsOpen())
+	{
+		::close(Descriptor);
+		Descriptor = -1;
+	}
+	if (!Temporary.empty())
+	{
+		std::error_code Ignored;
+		std::filesystem::remove(Temporary, Ignored);
+		Temporary.clear();
+	}
 }
 
 bool FFileHelper::SaveStringToFile(FStringView Text, const TCHAR* Filename)

@@ -3,20 +3,68 @@
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 
+// A whole file mapped read-only into memory, so that a large file is read by the pages that are
+// touched instead of being copied into a buffer first. Unmapped when it goes.
+class FMappedFile
+{
+public:
+	FMappedFile() = default;
+	~FMappedFile() { Reset(); }
+	FMappedFile(const FMappedFile&) = delete;
+	FMappedFile& operator=(const FMappedFile&) = delete;
+
+	const uint8* GetData() const { return Data; }
+	int64 Num() const { return Size; }
+
+private:
+	friend struct FFileHelper;
+	void Reset();
+
+	uint8* Data = nullptr;
+	int64 Size = 0;
+};
+
+// A file written in pieces that appears under its name only when committed: the bytes go to a
+// temporary file in the same folder, which is flushed to disk and then renamed over the target,
+// so that a reader sees either the old or the new file, never half of one. Dropped without a
+// commit (or when the commit fails), it leaves nothing behind.
+class FAtomicFileWriter
+{
+public:
+	// Creates missing folders and the temporary file; IsOpen tells whether that worked.
+	explicit FAtomicFileWriter(const TCHAR* Filename);
+	~FAtomicFileWriter();
+	FAtomicFileWriter(const FAtomicFileWriter&) = delete;
+	FAtomicFileWriter& operator=(const FAtomicFileWriter&) = delete;
+
+	bool IsOpen() const { return Descriptor >= 0; }
+	bool WriteAt(int64 Offset, const void* Data, int64 Size);
+	// Reads back bytes written before, for checksums over what is really in the file.
+	bool ReadAt(int64 Offset, void* Data, int64 Size) const;
+	bool Commit();
+
+private:
+	void Discard();
+
+	std::string Target;
+	std::string Temporary;
+	int Descriptor = -1;
+};
+
 // Whole-file reads and atomic whole-file writes.
 struct FFileHelper
 {
 	// Reads the whole file; false (and an empty array) when it cannot be opened or read.
 	static bool LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename);
+	// Maps the whole file; false when it cannot be opened or mapped or is not a regular file.
+	static bool MapFileReadOnly(FMappedFile& Result, const TCHAR* Filename);
 	// Reads the whole file as text, decoding it as BufferToString does.
 	static bool LoadFileToString(FString& Result, const TCHAR* Filename);
 	// Bytes to text: a UTF-16 (LE or BE) byte order mark selects UTF-16, a UTF-8 mark is
 	// dropped, anything else is taken as UTF-8.
 	static void BufferToString(FString& Result, const uint8* Buffer, int32 Size);
 
-	// Writes through a temporary file in the same folder that is flushed to disk and then renamed
-	// over the target, so that a reader sees either the old or the new file, never half of one.
-	// Missing folders are created.
+	// Writes the file atomically through FAtomicFileWriter.
 	static bool SaveArrayToFile(const uint8* Data, int64 Size, const TCHAR* Filename);
 	static bool SaveArrayToFile(const TArray<uint8>& Data, const TCHAR* Filename)
 	{

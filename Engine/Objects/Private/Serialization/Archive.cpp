@@ -1,5 +1,6 @@
 #include "Serialization/Archive.h"
 
+#include <algorithm>
 #include <cstring>
 
 void FArchive::SetError(const FString& Reason)
@@ -68,11 +69,16 @@ bool FArchive::SerializeCount(int32& Count, int64 MinBytesPerItem)
 
 void FMemoryWriter::Serialize(void* Data, int64 Length)
 {
-	if (Length <= 0)
+	if (Length <= 0 || IsError())
 	{
 		return;
 	}
 	const int64 End = Position + Length;
+	if (End > INT32_MAX)
+	{
+		SetError(FString::Printf("%lld bytes do not fit in a byte array", static_cast<long long>(End)));
+		return;
+	}
 	if (End > Bytes.Num())
 	{
 		Bytes.SetNum(static_cast<int32>(End));
@@ -108,4 +114,92 @@ void FMemoryReader::Seek(int64 InPosition)
 		return;
 	}
 	Position = InPosition;
+}
+
+namespace
+{
+// Large enough that the system call per flush is noise next to the copying.
+constexpr SIZE_T FileWriterBufferSize = 1 << 20;
+} // namespace
+
+FFileWriterArchive::FFileWriterArchive(const FString& Filename) : FArchive(false), File(*Filename)
+{
+	if (!File.IsOpen())
+	{
+		SetError(FString::Printf("'%s' cannot be created", *Filename));
+	}
+	Buffer.reserve(FileWriterBufferSize);
+}
+
+void FFileWriterArchive::Serialize(void* Data, int64 Length)
+{
+	if (Length <= 0 || IsError())
+	{
+		return;
+	}
+	if (Position != BufferStart + static_cast<int64>(Buffer.size()) || Buffer.size() + static_cast<SIZE_T>(Length) > FileWriterBufferSize)
+	{
+		if (!Flush())
+		{
+			return;
+		}
+		BufferStart = Position;
+	}
+	if (static_cast<SIZE_T>(Length) >= FileWriterBufferSize)
+	{
+		// A large block goes straight to the file.
+		if (!File.WriteAt(Position, Data, Length))
+		{
+			SetError("the file cannot be written");
+			return;
+		}
+		Position += Length;
+		Written = std::max(Written, Position);
+		BufferStart = Position;
+		return;
+	}
+	const uint8* Bytes = static_cast<const uint8*>(Data);
+	Buffer.insert(Buffer.end(), Bytes, Bytes + Length);
+	Position += Length;
+}
+
+void FFileWriterArchive::Seek(int64 InPosition)
+{
+	if (InPosition < 0)
+	{
+		SetError(FString::Printf("seek to %lld", static_cast<long long>(InPosition)));
+		return;
+	}
+	Position = InPosition;
+}
+
+bool FFileWriterArchive::Flush()
+{
+	if (!Buffer.empty() && !File.WriteAt(BufferStart, Buffer.data(), static_cast<int64>(Buffer.size())))
+	{
+		SetError("the file cannot be written");
+		return false;
+	}
+	Written = std::max(Written, BufferStart + static_cast<int64>(Buffer.size()));
+	Buffer.clear();
+	return true;
+}
+
+bool FFileWriterArchive::ReadBack(int64 Offset, void* Data, int64 Length)
+{
+	if (!IsError() && Flush())
+	{
+		BufferStart = Position;
+		if (File.ReadAt(Offset, Data, Length))
+		{
+			return true;
+		}
+		SetError("the file cannot be read back");
+	}
+	return false;
+}
+
+bool FFileWriterArchive::Commit()
+{
+	return !IsError() && Flush() && File.Commit();
 }

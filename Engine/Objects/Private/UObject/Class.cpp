@@ -96,13 +96,14 @@ void UStruct::SerializeTaggedProperties(FArchive& Ar, void* Data) const
 			FName PropertyName = Property->GetFName();
 			FName TypeTag = Property->GetTypeTag();
 			Ar << PropertyName << TypeTag;
+			// 64 bits: one property alone (the rows of a long recording) may pass 2 GiB.
 			const int64 SizePosition = Ar.Tell();
-			int32 Size = 0;
+			int64 Size = 0;
 			Ar << Size;
 			const int64 Start = Ar.Tell();
 			Property->SerializeItem(Ar, Property->ContainerPtrToValuePtr(Data));
 			const int64 End = Ar.Tell();
-			Size = static_cast<int32>(End - Start);
+			Size = End - Start;
 			Ar.Seek(SizePosition);
 			Ar << Size;
 			Ar.Seek(End);
@@ -121,7 +122,7 @@ void UStruct::SerializeTaggedProperties(FArchive& Ar, void* Data) const
 			return;
 		}
 		FName TypeTag;
-		int32 Size = 0;
+		int64 Size = 0;
 		Ar << TypeTag << Size;
 		if (Ar.IsError() || Size < 0 || Size > Ar.Remaining())
 		{

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Misc/FileHelper.h"
 
 #include <bit>
 
@@ -56,7 +57,7 @@ private:
 	FString ErrorText;
 };
 
-// Writes into a byte array it owns (or one it is given).
+// Writes into a byte array it is given; more than the 2 GiB an array holds is an error.
 class FMemoryWriter : public FArchive
 {
 public:
@@ -86,4 +87,34 @@ private:
 	const uint8* Data;
 	int64 Size;
 	int64 Position = 0;
+};
+
+// Writes a file through a buffer, atomically (FAtomicFileWriter): the target is replaced only by a
+// successful Commit, so that saving a large object streams to disk instead of building the whole
+// file in memory. Seeking back (to fill in a size written before its data) is allowed. A failed
+// write sets the error state and stops all further writing.
+class FFileWriterArchive : public FArchive
+{
+public:
+	explicit FFileWriterArchive(const FString& Filename);
+	void Serialize(void* Data, int64 Length) override;
+	int64 Tell() const override { return Position; }
+	void Seek(int64 InPosition) override;
+	int64 TotalSize() const override { return std::max(Written, BufferStart + static_cast<int64>(Buffer.size())); }
+
+	// Reads back bytes already written, as they are in the file.
+	bool ReadBack(int64 Offset, void* Data, int64 Length);
+	// Writes what is buffered and commits the file; false (the target untouched) on any error.
+	bool Commit();
+
+private:
+	bool Flush();
+
+	FAtomicFileWriter File;
+	std::vector<uint8> Buffer;
+	// The buffer holds the bytes from BufferStart on; Position is where the next byte goes.
+	int64 BufferStart = 0;
+	int64 Position = 0;
+	// The end of what has reached the file.
+	int64 Written = 0;
 };

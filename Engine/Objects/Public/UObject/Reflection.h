@@ -488,6 +488,13 @@ FStructOps MakeStructOps()
 	Ops.Construct = [](void* Dest) { new (Dest) T(); };
 	Ops.Destruct = [](void* Dest) { static_cast<T*>(Dest)->~T(); };
 	Ops.Copy = [](void* Dest, const void* Src) { *static_cast<T*>(Dest) = *static_cast<const T*>(Src); };
+	// A struct with its own `void Serialize(FArchive&)` is saved by it instead of property by
+	// property, as the engine's structs with a native serializer are: for bulk data whose
+	// per-member tags would cost more than the data. Its properties stay reflected for everything else.
+	if constexpr (requires(T& Value, FArchive& Ar) { Value.Serialize(Ar); })
+	{
+		Ops.Serialize = [](FArchive& Ar, void* Value) { static_cast<T*>(Value)->Serialize(Ar); };
+	}
 	return Ops;
 }
 
