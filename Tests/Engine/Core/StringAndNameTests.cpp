@@ -1,6 +1,9 @@
 #include "CoreMinimal.h"
+#include "Misc/FileHelper.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 TEST(StringTests, EqualityOperatorIgnoresCaseButEqualsDoesNot)
 {
@@ -47,6 +50,41 @@ TEST(StringTests, PrintfAndShortestFloat)
 	EXPECT_EQ(FString::Printf("Unknown type '%i' for '%s'!", 22, "Spot 1"), FString("Unknown type '22' for 'Spot 1'!"));
 	EXPECT_EQ(FString::SanitizeFloat(0.1), FString("0.1"));
 	EXPECT_EQ(FString::SanitizeFloat(static_cast<double>(0.1f)), FString("0.10000000149011612"));
+}
+
+TEST(StringTests, Utf16TextBecomesUtf8WithTheReplacementCharacterForLoneSurrogates)
+{
+	struct FCase
+	{
+		const char* Name;
+		std::vector<uint16> Units;
+		const char* Expected;
+	};
+	const FCase Cases[] = {
+		{"pair", {0x0041, 0xD83D, 0xDE00, 0x00E9}, "A😀é"},
+		{"high half before a letter", {0xD83D, 0x0041}, "\uFFFDA"},
+		{"high half at the end", {0x0041, 0xD83D}, "A\uFFFD"},
+		{"low half alone", {0xDE00, 0x0041}, "\uFFFDA"},
+		{"two high halves, then a low one", {0xD83D, 0xD83D, 0xDE00}, "\uFFFD😀"},
+		{"highest character", {0xDBFF, 0xDFFF}, "\U0010FFFF"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		for (const bool bBigEndian : {false, true})
+		{
+			std::vector<uint8> Bytes = bBigEndian ? std::vector<uint8>{0xFE, 0xFF} : std::vector<uint8>{0xFF, 0xFE};
+			for (const uint16 Unit : Case.Units)
+			{
+				const uint8 High = static_cast<uint8>(Unit >> 8);
+				const uint8 Low = static_cast<uint8>(Unit & 0xFF);
+				Bytes.push_back(bBigEndian ? High : Low);
+				Bytes.push_back(bBigEndian ? Low : High);
+			}
+			FString Text;
+			FFileHelper::BufferToString(Text, Bytes.data(), static_cast<int32>(Bytes.size()));
+			EXPECT_EQ(Text.ToStdString(), Case.Expected) << Case.Name << (bBigEndian ? " (big-endian)" : " (little-endian)");
+		}
+	}
 }
 
 TEST(NameTests, NamesCompareIgnoringCaseAndKeepTheirSpelling)

@@ -1,5 +1,7 @@
 #include "Misc/FileHelper.h"
 
+#include "Containers/StringConv.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -12,32 +14,6 @@
 namespace
 {
 std::atomic<int64> GFileOpenCount{0};
-
-void AppendUtf8(std::string& Out, uint32 CodePoint)
-{
-	if (CodePoint < 0x80)
-	{
-		Out.push_back(static_cast<char>(CodePoint));
-	}
-	else if (CodePoint < 0x800)
-	{
-		Out.push_back(static_cast<char>(0xC0 | (CodePoint >> 6)));
-		Out.push_back(static_cast<char>(0x80 | (CodePoint & 0x3F)));
-	}
-	else if (CodePoint < 0x10000)
-	{
-		Out.push_back(static_cast<char>(0xE0 | (CodePoint >> 12)));
-		Out.push_back(static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F)));
-		Out.push_back(static_cast<char>(0x80 | (CodePoint & 0x3F)));
-	}
-	else
-	{
-		Out.push_back(static_cast<char>(0xF0 | (CodePoint >> 18)));
-		Out.push_back(static_cast<char>(0x80 | ((CodePoint >> 12) & 0x3F)));
-		Out.push_back(static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F)));
-		Out.push_back(static_cast<char>(0x80 | (CodePoint & 0x3F)));
-	}
-}
 
 std::string Utf16ToUtf8(const uint8* Buffer, int32 Size, bool bBigEndian)
 {
@@ -60,7 +36,8 @@ std::string Utf16ToUtf8(const uint8* Buffer, int32 Size, bool bBigEndian)
 				Index += 2;
 			}
 		}
-		AppendUtf8(Out, Unit);
+		// A surrogate half left over here has no partner and becomes the replacement character.
+		StringConv::AppendUtf8(Out, Unit);
 	}
 	return Out;
 }
