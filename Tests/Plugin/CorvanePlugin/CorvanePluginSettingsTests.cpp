@@ -86,7 +86,7 @@ TEST_F(FCorvanePluginSettingsTest, ContentPathsJoinTheConfiguredFolders)
 TEST_F(FCorvanePluginSettingsTest, ConfigSetsTheConfigPropertiesAndNotTheRuntimeOnes)
 {
 	WriteEditorConfig(std::string(SettingsSection) +
-		"OutlinerRootFolderName=Stage\n"
+		"OutlinerRootFolderName=\"Main Stage\"\n"
 		"bSpawnArrowComponents=True\n"
 		"SpawnArrowComponentsColor=(R=1,G=2,B=3,A=4)\n"
 		"ProjectMetaDataAsset=/Game/Elsewhere/Meta.Meta\n"
@@ -96,7 +96,7 @@ TEST_F(FCorvanePluginSettingsTest, ConfigSetsTheConfigPropertiesAndNotTheRuntime
 		"[/Script/CorvanePlugin.CorvaneXMLReaderTestsSettings]\n"
 		"CorvaneProjectPath=(FilePath=\"Samples/Show.cv\")\n");
 	const UCorvanePluginSettings* Settings = UCorvanePluginSettings::Get();
-	EXPECT_EQ(Settings->GetOutlinerRootFolderName(), FName("Stage"));
+	EXPECT_EQ(Settings->GetOutlinerRootFolderName().ToString().ToStdString(), "Main Stage");
 	EXPECT_EQ(Settings->GetOutlinerMeshesFolderName(), FName("Meshes")) << "not in the file";
 	EXPECT_TRUE(Settings->bSpawnArrowComponents);
 	EXPECT_EQ(Settings->SpawnArrowComponentsColor, FColor(1, 2, 3, 4));
