@@ -162,6 +162,29 @@ TEST_F(FCorvanePluginSettingsTest, SceneItemClassesComeFromTheSampleBlueprintsTh
 	CollectGarbage();
 }
 
+TEST_F(FCorvanePluginSettingsTest, ASceneItemClassEntryThatIsNoActorClassIsLeftOutWithAWarning)
+{
+	UPackage* PointLightPackage = CreatePackage("/CorvanePlugin/Blueprints/CVP_Sample_PointLight_BP");
+	UClass* PointLight = NewObject<UClass>(PointLightPackage, "CVP_Sample_PointLight_BP_C");
+	PointLight->SetSuperStruct(AActor::StaticClass());
+	const std::string ActorPath = AActor::StaticClass()->GetPathName().ToStdString();
+	const std::string NotAnActorPath = UCorvaneProjectDataAsset::StaticClass()->GetPathName().ToStdString();
+
+	FLogCapture Log;
+	WriteEditorConfig(std::string(SettingsSection) + "SceneItemClasses=((Spotlight,\"" + NotAnActorPath + "\"),(Wallwasher,\"" + ActorPath + "\"))\n");
+	const UCorvanePluginSettings* Settings = UCorvanePluginSettings::Get();
+	EXPECT_EQ(SceneItemClassesJson(Settings),
+		R"({"Spotlight":"/CorvanePlugin/Blueprints/CVP_Sample_PointLight_BP.CVP_Sample_PointLight_BP_C","Wallwasher":")" + ActorPath + R"(","Pixel":null})");
+	EXPECT_EQ(Settings->GetSceneItemClassByType(ECorvaneSceneItemType::Spotlight), PointLight) << "the default stays";
+	EXPECT_EQ(Settings->GetSceneItemClassByType(ECorvaneSceneItemType::Wallwasher), AActor::StaticClass());
+	EXPECT_EQ(Log.CountAtOrAbove(ELogVerbosity::Warning), 1);
+	EXPECT_TRUE(Log.Contains("SceneItemClasses: entry 1 (Spotlight,\"" + NotAnActorPath + "\") left out: ")) << Log.Lines[0].Message;
+	EXPECT_TRUE(Log.Contains("'" + NotAnActorPath + "' is not a subclass of Actor")) << Log.Lines[0].Message;
+
+	PointLightPackage->MarkAsGarbage();
+	CollectGarbage();
+}
+
 TEST_F(FCorvanePluginSettingsTest, AssetReferencesResolveLoadOrGiveNull)
 {
 	UCorvaneProjectMetaDataAsset* Meta = NewAsset<UCorvaneProjectMetaDataAsset>("/Game/Data/Meta");

@@ -230,6 +230,19 @@ void UObject::LoadConfig()
 		{
 			Property->ClearValue(Value);
 		}
+		else if (const FMapProperty* MapProperty = dynamic_cast<FMapProperty*>(Property))
+		{
+			// Each entry sets its key over the defaults; one that does not read is left out on its
+			// own, so that the rest of the map and the defaults still hold.
+			FStringView Buffer = Values->Last().View();
+			bOk = MapProperty->ImportTextEntries(
+				Buffer, Value,
+				[&Section, MapProperty](int32 Position, FStringView EntryText, const FString& EntryError) {
+					UE_LOG(LogConfig, Warning, "[%s] %s: entry %d %s left out: %s", *Section, *MapProperty->GetName(), Position, *FString(EntryText), *EntryError);
+					return true;
+				},
+				Error);
+		}
 		else
 		{
 			bOk = ImportConfigValue(*Property, Values->Last(), Value, Error);
