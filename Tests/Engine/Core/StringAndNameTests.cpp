@@ -98,6 +98,34 @@ TEST(NameTests, NamesCompareIgnoringCaseAndKeepTheirSpelling)
 	EXPECT_EQ(GetTypeHash(Lower), GetTypeHash(Upper));
 }
 
+TEST(NameTests, ARepeatedLookupOfALaterSpellingKeepsThatSpellingAndTheSharedComparison)
+{
+	// Spellings no other test registers, so that the order of registration is this test's own.
+	const FName First("RepeatedLookupProbe");
+	const FName Second("REPEATEDLOOKUPPROBE");
+	const FName SecondAgain("REPEATEDLOOKUPPROBE");
+	const FName Third("repeatedlookupprobe");
+	const FName FirstAgain("RepeatedLookupProbe");
+	for (const FName& Name : {Second, SecondAgain, Third, FirstAgain})
+	{
+		EXPECT_EQ(Name.GetComparisonIndex(), First.GetComparisonIndex()) << Name.ToString().ToStdString();
+		EXPECT_EQ(Name, First) << Name.ToString().ToStdString();
+	}
+	EXPECT_EQ(SecondAgain.GetDisplayIndex(), Second.GetDisplayIndex());
+	EXPECT_EQ(FirstAgain.GetDisplayIndex(), First.GetDisplayIndex());
+	EXPECT_NE(Second.GetDisplayIndex(), First.GetDisplayIndex());
+	EXPECT_NE(Third.GetDisplayIndex(), Second.GetDisplayIndex());
+	EXPECT_EQ(SecondAgain.ToString().ToStdString(), "REPEATEDLOOKUPPROBE");
+	EXPECT_EQ(Third.ToString().ToStdString(), "repeatedlookupprobe");
+	EXPECT_EQ(FirstAgain.ToString().ToStdString(), "RepeatedLookupProbe");
+
+	TMap<FName, int32> Map;
+	Map.Add(Second, 1);
+	Map.Add(FirstAgain, 2);
+	EXPECT_EQ(Map.Num(), 1) << "every spelling is one key";
+	EXPECT_EQ(Map.FindRef(SecondAgain), 2);
+}
+
 TEST(NameTests, NoneIsEmptyAndPrintsNone)
 {
 	EXPECT_TRUE(FName().IsNone());
