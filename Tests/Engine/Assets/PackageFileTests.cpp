@@ -1,13 +1,17 @@
 #include "AssetTestProject.h"
 #include "AssetTestTypes.h"
 #include "EditorAssetLibrary.h"
+#include "EngineAssets.h"
 #include "Misc/PackageName.h"
 #include "Serialization/JsonWriter.h"
 #include "UObject/PackageFile.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -250,4 +254,27 @@ TEST_F(FPackageFileTest, SavedBytesAreTheSameForTheSameObjects)
 	EXPECT_EQ(Copy->Name.View(), "Spot");
 	ASSERT_EQ(Copy->Weights.Num(), 1);
 	EXPECT_EQ(Copy->Weights.begin()->Key.View(), "spot");
+}
+
+TEST_F(FPackageFileTest, MountingTheProjectRemovesTemporariesOfSavesWhoseWriterIsGone)
+{
+	// A process that has ended and been waited for: its id names no running writer.
+	const pid_t Gone = ::fork();
+	if (Gone == 0)
+	{
+		::_exit(0);
+	}
+	ASSERT_GT(Gone, 0);
+	ASSERT_EQ(::waitpid(Gone, nullptr, 0), Gone);
+	const std::string Leftover = "Victim.asset.tmp-" + std::to_string(Gone) + "-1";
+	const std::string Running = "Victim.asset.tmp-1-1";
+	for (const std::string& Relative : {"Content/Data/" + Leftover, "Config/EditorConfig.ini.tmp-" + std::to_string(Gone) + "-2", "Content/Data/" + Running})
+	{
+		Project.WriteFile(Relative.c_str(), "partial");
+	}
+
+	FEngineAssets::MountProject(FString(Project.Path().string()));
+	EXPECT_FALSE(std::filesystem::exists(Project.Path() / "Content/Data" / Leftover));
+	EXPECT_TRUE(std::filesystem::is_empty(Project.Path() / "Config"));
+	EXPECT_TRUE(std::filesystem::exists(Project.Path() / "Content/Data" / Running)) << "its writer may still finish";
 }
