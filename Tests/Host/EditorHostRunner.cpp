@@ -19,7 +19,7 @@ std::string ReadWhole(const std::filesystem::path& Path)
 }
 } // namespace
 
-FEditorRun RunEditor(const std::vector<std::string>& Arguments, const std::string& WorkingDirectory, const std::string& Input)
+FEditorRun RunEditor(const std::vector<std::string>& Arguments, const std::string& WorkingDirectory, const std::string& Input, const std::string& StandardOutput)
 {
 	const FTempDirectory ScratchDirectory;
 	const std::filesystem::path& Scratch = ScratchDirectory.Path();
@@ -33,7 +33,7 @@ FEditorRun RunEditor(const std::vector<std::string>& Arguments, const std::strin
 	{
 		// Standard input is a file, never a terminal: questions get their scripted or default answer.
 		const int In = ::open(InPath.c_str(), O_RDONLY);
-		const int Out = ::open(OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		const int Out = ::open(StandardOutput.empty() ? OutPath.c_str() : StandardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 		const int Err = ::open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 		::dup2(In, 0);
 		::dup2(Out, 1);

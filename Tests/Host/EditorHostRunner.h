@@ -12,7 +12,9 @@ struct FEditorRun
 	std::string Err;
 };
 
-FEditorRun RunEditor(const std::vector<std::string>& Arguments, const std::string& WorkingDirectory = ".", const std::string& Input = "");
+// StandardOutput, when given, is the file standard output goes to (Out stays empty).
+FEditorRun RunEditor(const std::vector<std::string>& Arguments, const std::string& WorkingDirectory = ".", const std::string& Input = "",
+	const std::string& StandardOutput = "");
 
 // A path inside the source tree (samples, test data).
 std::string SourcePath(const std::string& Relative);

@@ -48,6 +48,12 @@ bool FEditorSession::Boot(FString& OutError)
 		OutError = FString::Printf("the project directory '%s' does not exist (corvane-editor -C DIR init makes one)", *ProjectDir);
 		return false;
 	}
+	// Another command that may save waits this long for the first one to finish.
+	constexpr double LockWaitSeconds = 3.0;
+	if (Options.bLockProject && !Lock.Acquire(ProjectDir, Options.LockHolder, LockWaitSeconds, OutError))
+	{
+		return false;
+	}
 	FPaths::SetProjectDir(ProjectDir);
 	GConfig->Reset();
 	ProcessNewlyLoadedUObjects();

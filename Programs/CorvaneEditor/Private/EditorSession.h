@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Misc/MessageDialog.h"
+#include "ProjectLock.h"
 
 #include <optional>
 
@@ -18,6 +19,10 @@ public:
 		// --yes / --no: the answer to every question the editor asks.
 		std::optional<EAppReturnType::Type> PresetAnswer;
 		bool bSaveOnExit = true;
+		// Hold the project lock from boot to exit (commands that may change the project);
+		// LockHolder names this run for the message a waiting command shows.
+		bool bLockProject = false;
+		FString LockHolder;
 	};
 
 	explicit FEditorSession(FOptions InOptions);
@@ -25,7 +30,8 @@ public:
 	FEditorSession(const FEditorSession&) = delete;
 	FEditorSession& operator=(const FEditorSession&) = delete;
 
-	// False with a reason when the plugin or the project cannot be opened.
+	// False with a reason when the plugin or the project cannot be opened, or the project is in
+	// use by another command that may change it.
 	bool Boot(FString& OutError);
 	// Saves the dirty packages (unless told not to); false when a save failed.
 	bool SaveOnExit();
@@ -35,5 +41,6 @@ public:
 private:
 	FOptions Options;
 	FConsoleMessageDialogBackend Dialogs;
+	FProjectLock Lock;
 	bool bBooted = false;
 };

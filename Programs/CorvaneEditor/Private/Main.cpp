@@ -1,41 +1,37 @@
 // corvane-editor: the editor a person runs from a terminal. It boots the engine layer, loads the
 // plugin and drives it the way a user drives the editor.
 
-// CLI11 comes first: the engine's check() macro would otherwise rewrite its member functions.
-#include <CLI/CLI.hpp>
-
-#include "Commands/AssetCommands.h"
-#include "Commands/ReadCommand.h"
 #include "EditorCommand.h"
 #include "EditorSession.h"
 
-#include <cstdio>
-#include <functional>
-
-void PrintLine(const FString& Text)
-{
-	std::printf("%s\n", *Text);
-	std::fflush(stdout);
-}
-
-void PrintError(const FString& Text)
-{
-	std::fflush(stdout);
-	std::fprintf(stderr, "corvane-editor: %s\n", *Text);
-}
+#include <unistd.h>
 
 namespace
 {
-EHostExit RunInSession(const FEditorSession::FOptions& Options, const std::function<EHostExit(FEditorSession&)>& Command)
+EHostExit RunCommand(FEditorCommand& Command, FEditorSession::FOptions Options)
 {
-	FEditorSession Session(Options);
+	const EProjectAccess Access = Command.GetAccess();
+	if (Access == EProjectAccess::None)
+	{
+		return Command.Run(nullptr);
+	}
 	FString Error;
+	if (Access == EProjectAccess::Modify && !Command.PrepareProjectDirectory(Options.ProjectDir, Error))
+	{
+		PrintError(Error);
+		return EHostExit::Failed;
+	}
+	Options.bLockProject = Access == EProjectAccess::Modify;
+	Options.LockHolder = FString::Printf("corvane-editor %s (pid %d)", Command.GetName(), static_cast<int>(::getpid()));
+	Options.bSaveOnExit = Options.bSaveOnExit && Access == EProjectAccess::Modify;
+
+	FEditorSession Session(Options);
 	if (!Session.Boot(Error))
 	{
 		PrintError(Error);
 		return EHostExit::Failed;
 	}
-	const EHostExit Result = Command(Session);
+	const EHostExit Result = Command.Run(&Session);
 	// As an editor user saves before closing; a failed save is a failed command.
 	if (!Session.SaveOnExit())
 	{
@@ -62,30 +58,11 @@ int main(int ArgumentCount, char** Arguments)
 	App.add_flag("--no", bNo, "Answer no to every question")->excludes(YesOption);
 	App.add_flag("--no-save", bNoSave, "Do not save changed assets at the end of the command");
 
-	std::string ReadFile;
-	CLI::App* Read = App.add_subcommand("read", "Parse a .cv, .cvlib or .cvue file and print its model as JSON");
-	Read->add_option("FILE", ReadFile, "The file to read")->required();
-
-	CLI::App* Init = App.add_subcommand("init", "Lay out the project directory and create the project's meta-data and settings assets");
-	CLI::App* Assets = App.add_subcommand("assets", "List the project's assets: object path and class");
-
-	std::string ObjectPath;
-	bool bDetails = false;
-	CLI::App* Show = App.add_subcommand("show", "Show the details view of an asset or settings object as JSON");
-	Show->add_option("PATH", ObjectPath, "Object path (/Game/Folder/Asset) or settings class (/Script/Module.Class)")->required();
-	Show->add_flag("--details", bDetails, "Group by category, with display names, tooltips and flags");
-
-	std::string PropertyName;
-	std::string Value;
-	CLI::App* Set = App.add_subcommand("set", "Edit a property as in the details panel");
-	Set->add_option("PATH", ObjectPath, "Object path")->required();
-	Set->add_option("PROPERTY", PropertyName, "Property name (Member or Member.Field)")->required();
-	Set->add_option("VALUE", Value, "The new value as JSON (text in quotes: '\"text\"')")->required();
-
-	std::string FunctionName;
-	CLI::App* Call = App.add_subcommand("call", "Press a button of the details panel (a function callable in the editor)");
-	Call->add_option("PATH", ObjectPath, "Object path")->required();
-	Call->add_option("FUNCTION", FunctionName, "Function name")->required();
+	TArray<std::pair<CLI::App*, FEditorCommand*>> Commands;
+	for (FEditorCommand* Command : GetEditorCommands())
+	{
+		Commands.Add({Command->AddTo(App), Command});
+	}
 
 	try
 	{
@@ -94,11 +71,6 @@ int main(int ArgumentCount, char** Arguments)
 	catch (const CLI::ParseError& Error)
 	{
 		return App.exit(Error) == 0 ? 0 : static_cast<int>(EHostExit::Usage);
-	}
-
-	if (Read->parsed())
-	{
-		return static_cast<int>(RunReadCommand(FString(ReadFile)));
 	}
 
 	FEditorSession::FOptions Options;
@@ -110,27 +82,17 @@ int main(int ArgumentCount, char** Arguments)
 		Options.PresetAnswer = bYes ? EAppReturnType::Yes : EAppReturnType::No;
 	}
 
-	std::function<EHostExit(FEditorSession&)> Command;
-	if (Init->parsed())
+	EHostExit Result = EHostExit::Usage;
+	for (const auto& [CommandLine, Command] : Commands)
 	{
-		LayOutProjectDirectory(Options.ProjectDir);
-		Command = RunInitCommand;
+		if (CommandLine->parsed())
+		{
+			Result = RunCommand(*Command, Options);
+		}
 	}
-	else if (Assets->parsed())
+	if (!FinishStandardOutput())
 	{
-		Command = RunAssetsCommand;
+		return static_cast<int>(EHostExit::Failed);
 	}
-	else if (Show->parsed())
-	{
-		Command = [&](FEditorSession& Session) { return RunShowCommand(Session, FString(ObjectPath), bDetails); };
-	}
-	else if (Set->parsed())
-	{
-		Command = [&](FEditorSession& Session) { return RunSetCommand(Session, FString(ObjectPath), FString(PropertyName), FString(Value)); };
-	}
-	else if (Call->parsed())
-	{
-		Command = [&](FEditorSession& Session) { return RunCallCommand(Session, FString(ObjectPath), FString(FunctionName)); };
-	}
-	return static_cast<int>(RunInSession(Options, Command));
+	return static_cast<int>(Result);
 }

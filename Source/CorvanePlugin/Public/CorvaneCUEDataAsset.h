@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Containers/ArrayView.h"
 #include "Engine/DataAsset.h"
 #include "UObject/Reflection.h"
 
@@ -17,12 +18,36 @@ struct FCorvaneCUEDataAssetRow
 };
 
 // A CUE recorded by the designer: its DMX packets in recording order, frame by frame.
+//
+// A CUE file is either encrypted (a 16-byte AES vector, then AES-256-CBC ciphertext of a 1024-byte
+// header followed by the packet records) or plain (packet records back to back). A packet record
+// is 530 bytes laid out as an ArtDmx packet: the universe at offset 14 (16-bit little-endian) and
+// the 512 channel values from offset 18.
 class UCorvaneCUEDataAsset : public UDataAsset
 {
 	DECLARE_CLASS(UCorvaneCUEDataAsset, UDataAsset)
 
 	// The designer records at this rate.
 	static constexpr float FrameRateDefault = 44.0f;
+	static constexpr int32 PacketSize = 530;
+	static constexpr int32 UniverseOffset = 14;
+	static constexpr int32 DMXDataOffset = 18;
+	static constexpr int32 DMXDataSize = 512;
+	static constexpr int32 EncryptedHeaderSize = 1024;
+	static constexpr int32 InitializationVectorSize = 16;
+
+	// Imports the file named by CUEPath, encrypted or else plain. Nothing is logged and the
+	// package is neither marked nor saved; the key never leaves this call.
+	bool ImportByCUEPath();
+
+	float GetDurationSeconds() const { return DurationSeconds; }
+
+	// The first row, in row order, of that frame and universe; null when the universe has no data
+	// in the frame. The lookup index is built on the first call after the rows changed by an
+	// import or a load, so that playback does not scan the rows for every universe of every frame.
+	const FCorvaneCUEDataAssetRow* FindRow(int32 Frame, int32 Universe) const;
+
+	void Serialize(FArchive& Ar) override;
 
 	TArray<FCorvaneCUEDataAssetRow> Rows;
 	int32 FramesNum = 0;
@@ -30,4 +55,21 @@ class UCorvaneCUEDataAsset : public UDataAsset
 	float FrameRate = FrameRateDefault;
 	float DurationSeconds = 0.0f;
 	FFilePath CUEPath;
+
+protected:
+	bool ImportEncryptedByCUEPath();
+	bool ImportDecryptedByCUEPath();
+	// Rebuilds the rows and the frame values from packet records; false, changing nothing, when
+	// the data is not a whole number of records.
+	bool ImportDMXData(TConstArrayView<uint8> Data);
+
+private:
+	struct FRowKey
+	{
+		uint64 FrameAndUniverse;
+		int32 RowIndex;
+	};
+	// Sorted by FrameAndUniverse, one entry per pair: the first row that has it.
+	mutable TArray<FRowKey> RowIndex;
+	mutable bool bRowIndexValid = false;
 };

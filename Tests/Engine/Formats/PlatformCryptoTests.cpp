@@ -85,6 +85,18 @@ TEST(PlatformCryptoTests, WithoutPaddingOneUpdateYieldsEveryBlock)
 	EXPECT_EQ(Plaintext, NistPlaintext);
 }
 
+TEST(PlatformCryptoTests, DecryptsInPlace)
+{
+	const TUniquePtr<IPlatformCryptoDecryptor> Decryptor =
+		FEncryptionContextOpenSSL::CreateDecryptor_AES_256_CBC(NistKey, NistVector, EPlatformCryptoPaddingScheme::NoPadding);
+	ASSERT_NE(Decryptor, nullptr);
+	FBytes Bytes = NistCiphertext;
+	int32 Written = 0;
+	ASSERT_EQ(Decryptor->Update(Bytes, Bytes, Written), EPlatformCryptoResult::Success);
+	EXPECT_EQ(Written, static_cast<int32>(NistPlaintext.size()));
+	EXPECT_EQ(Bytes, NistPlaintext);
+}
+
 TEST(PlatformCryptoTests, WithPaddingTheLastBlockWaitsForFinalizeWhichChecksIt)
 {
 	for (const EPlatformCryptoPaddingScheme Scheme : {EPlatformCryptoPaddingScheme::Default, EPlatformCryptoPaddingScheme::PKCS7})

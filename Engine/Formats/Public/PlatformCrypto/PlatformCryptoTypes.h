@@ -27,6 +27,8 @@ public:
 	// The output room the next Update over this ciphertext needs at most.
 	virtual int32 GetUpdateBufferSizeBytes(TArrayView<const uint8> Ciphertext) const = 0;
 	// Decrypts what it can; Failure when OutPlaintext is smaller than GetUpdateBufferSizeBytes.
+	// OutPlaintext may start at the same byte as Ciphertext (decryption in place), so that a large
+	// ciphertext needs no second buffer; the two must not overlap otherwise.
 	virtual EPlatformCryptoResult Update(TArrayView<const uint8> Ciphertext, TArrayView<uint8> OutPlaintext, int32& OutPlaintextBytesWritten) = 0;
 	virtual int32 GetFinalizeBufferSizeBytes() const = 0;
 	// Decrypts the rest and checks and removes the padding, if any.

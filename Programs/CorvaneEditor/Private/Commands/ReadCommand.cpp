@@ -1,4 +1,4 @@
-#include "Commands/ReadCommand.h"
+#include "EditorCommand.h"
 
 #include "Misc/MessageDialog.h"
 #include "Misc/Paths.h"
@@ -53,9 +53,8 @@ EHostExit ReadXml(const FString& Filename, bool (*Reader)(const FFilePath&, TMod
 	PrintModel(Model);
 	return EHostExit::Success;
 }
-} // namespace
 
-EHostExit RunReadCommand(const FString& Filename)
+EHostExit ReadFile(const FString& Filename)
 {
 	const FString Extension = FPaths::GetExtension(Filename);
 	if (Extension == "cv")
@@ -80,3 +79,22 @@ EHostExit RunReadCommand(const FString& Filename)
 	PrintError(FString::Printf("'%s': read knows .cv, .cvlib and .cvue files.", *Filename));
 	return EHostExit::Usage;
 }
+
+// corvane-editor read FILE: parses a project (.cv), fixtures library (.cvlib) or geometry (.cvue)
+// file with the plugin's readers and prints the model as JSON.
+class FReadCommand : public FEditorCommand
+{
+public:
+	FReadCommand() : FEditorCommand("read", "Parse a .cv, .cvlib or .cvue file and print its model as JSON") {}
+	EProjectAccess GetAccess() const override { return EProjectAccess::None; }
+	EHostExit Run(FEditorSession*) override { return ReadFile(FString(Filename)); }
+
+protected:
+	void AddArguments(CLI::App& Command) override { Command.add_option("FILE", Filename, "The file to read")->required(); }
+
+private:
+	std::string Filename;
+};
+} // namespace
+
+REGISTER_EDITOR_COMMAND(FReadCommand)

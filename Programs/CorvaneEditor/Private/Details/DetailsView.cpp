@@ -1,5 +1,7 @@
 #include "Details/DetailsView.h"
 
+#include "HostOutput.h"
+
 #include "Serialization/JsonWriter.h"
 #include "UObject/Class.h"
 #include "UObject/UObjectGlobals.h"
@@ -125,6 +127,16 @@ UObject* ResolveEditableObject(const FString& Path)
 	if (UClass* Class = Cast<UClass>(Object))
 	{
 		return Class->GetClassConstructor() ? Class->GetDefaultObject() : nullptr;
+	}
+	return Object;
+}
+
+UObject* ResolveEditableObjectOrReport(const FString& Path)
+{
+	UObject* Object = ResolveEditableObject(Path);
+	if (!Object)
+	{
+		PrintError(FString::Printf("no asset or settings object at '%s' (corvane-editor assets lists them)", *Path));
 	}
 	return Object;
 }

@@ -12,3 +12,6 @@ FString DescribeObject(UObject* Object, bool bGrouped);
 // An asset by object path ("/Game/A/B.B") or package path ("/Game/A/B"), loading it when needed;
 // a class path ("/Script/Module.Class") gives the class's default object (settings live there).
 UObject* ResolveEditableObject(const FString& Path);
+
+// As ResolveEditableObject; when there is no such object, says so on the terminal.
+UObject* ResolveEditableObjectOrReport(const FString& Path);

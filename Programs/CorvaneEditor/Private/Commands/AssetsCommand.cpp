@@ -1,0 +1,27 @@
+#include "EditorCommand.h"
+
+#include "AssetRegistry/IAssetRegistry.h"
+
+namespace
+{
+// corvane-editor assets: object path and class of every asset of the project.
+class FAssetsCommand : public FEditorCommand
+{
+public:
+	FAssetsCommand() : FEditorCommand("assets", "List the project's assets: object path and class") {}
+	EProjectAccess GetAccess() const override { return EProjectAccess::ReadOnly; }
+
+	EHostExit Run(FEditorSession*) override
+	{
+		TArray<FAssetData> Assets;
+		IAssetRegistry::Get()->GetAllAssets(Assets);
+		for (const FAssetData& Asset : Assets)
+		{
+			PrintLine(FString::Printf("%s\t%s", *Asset.GetObjectPathString(), *Asset.AssetClassPath.ToString()));
+		}
+		return EHostExit::Success;
+	}
+};
+} // namespace
+
+REGISTER_EDITOR_COMMAND(FAssetsCommand)

@@ -1,0 +1,53 @@
+#include "EditorCommand.h"
+
+#include "Details/DetailsView.h"
+#include "Details/PropertyEdit.h"
+#include "UObject/Class.h"
+
+namespace
+{
+// corvane-editor set PATH PROPERTY VALUE: edits a property as in the details panel.
+class FSetCommand : public FEditorCommand
+{
+public:
+	FSetCommand() : FEditorCommand("set", "Edit a property as in the details panel") {}
+
+	EHostExit Run(FEditorSession*) override
+	{
+		UObject* Object = ResolveEditableObjectOrReport(FString(ObjectPath));
+		if (!Object)
+		{
+			return EHostExit::Failed;
+		}
+		if (Object->HasAnyFlags(RF_ClassDefaultObject))
+		{
+			// Settings come from the config file at start-up; an edit here would be lost at exit.
+			PrintError(FString::Printf("%s is a settings class: its values are read from Config/%s.ini; edit them there",
+				*Object->GetClass()->GetName(), *Object->GetClass()->GetConfigName().ToString()));
+			return EHostExit::Failed;
+		}
+		FString Error;
+		if (!SetPropertyFromJson(Object, FString(PropertyName), FString(Value), Error))
+		{
+			PrintError(FString::Printf("cannot set %s on %s: %s", PropertyName.c_str(), *Object->GetPathName(), *Error));
+			return EHostExit::Failed;
+		}
+		return EHostExit::Success;
+	}
+
+protected:
+	void AddArguments(CLI::App& Command) override
+	{
+		Command.add_option("PATH", ObjectPath, "Object path")->required();
+		Command.add_option("PROPERTY", PropertyName, "Property name (Member or Member.Field)")->required();
+		Command.add_option("VALUE", Value, "The new value as JSON (text in quotes: '\"text\"')")->required();
+	}
+
+private:
+	std::string ObjectPath;
+	std::string PropertyName;
+	std::string Value;
+};
+} // namespace
+
+REGISTER_EDITOR_COMMAND(FSetCommand)

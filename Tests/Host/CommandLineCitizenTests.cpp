@@ -1,0 +1,114 @@
+#include "EditorHostRunner.h"
+#include "TestSupport.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace
+{
+const char* const SettingsPath = "/Game/CorvanePlugin/Data/CorvaneProjectSettingsDataAsset";
+
+class CommandLineCitizenTests : public ::testing::Test
+{
+protected:
+	FEditorRun Editor(std::vector<std::string> Arguments, const std::string& StandardOutput = "")
+	{
+		Arguments.insert(Arguments.begin(), {"-C", Project.Path().string()});
+		return RunEditor(Arguments, ".", "", StandardOutput);
+	}
+
+	std::string ReadProjectFile(const char* Relative) const
+	{
+		std::ifstream Stream(Project.Path() / Relative, std::ios::binary);
+		return std::string((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
+	}
+
+	FTempDirectory Project;
+};
+} // namespace
+
+TEST_F(CommandLineCitizenTests, TwoEditsAtOnceBothPersist)
+{
+	ASSERT_EQ(Editor({"init"}).ExitCode, 0);
+	for (int Round = 0; Round < 3; ++Round)
+	{
+		const std::string Name = "Root " + std::to_string(Round);
+		std::future<FEditorRun> First = std::async(std::launch::async, [&] { return Editor({"set", SettingsPath, "bAttachProjectRoot", Round % 2 ? "false" : "true"}); });
+		std::future<FEditorRun> Second = std::async(std::launch::async, [&] { return Editor({"set", SettingsPath, "ProjectRootTransform.Translation", "{\"X\": " + std::to_string(Round + 1) + "}"}); });
+		const FEditorRun FirstRun = First.get();
+		const FEditorRun SecondRun = Second.get();
+		ASSERT_EQ(FirstRun.ExitCode, 0) << FirstRun.Err;
+		ASSERT_EQ(SecondRun.ExitCode, 0) << SecondRun.Err;
+
+		const FEditorRun Show = Editor({"show", SettingsPath});
+		ASSERT_EQ(Show.ExitCode, 0) << Show.Err;
+		EXPECT_NE(Show.Out.find(std::string("\"bAttachProjectRoot\": ") + (Round % 2 ? "false" : "true")), std::string::npos) << Show.Out;
+		EXPECT_NE(Show.Out.find("\"X\": " + std::to_string(Round + 1)), std::string::npos) << Show.Out;
+	}
+}
+
+TEST_F(CommandLineCitizenTests, ACommandThatMaySaveWaitsForTheLockThenNamesTheHolder)
+{
+	ASSERT_EQ(Editor({"init"}).ExitCode, 0);
+	const std::string LockFile = (Project.Path() / "Saved/Editor.lock").string();
+	const int Held = ::open(LockFile.c_str(), O_RDWR | O_CREAT, 0666);
+	ASSERT_GE(Held, 0);
+	ASSERT_EQ(::flock(Held, LOCK_EX), 0);
+	const std::string Holder = "corvane-editor set (pid 4242)\n";
+	ASSERT_EQ(::ftruncate(Held, 0), 0);
+	ASSERT_EQ(::pwrite(Held, Holder.data(), Holder.size(), 0), static_cast<ssize_t>(Holder.size()));
+	const std::string Before = ReadProjectFile("Content/CorvanePlugin/Data/CorvaneProjectSettingsDataAsset.asset");
+
+	const FEditorRun Blocked = Editor({"set", SettingsPath, "bAttachProjectRoot", "true"});
+	EXPECT_EQ(Blocked.ExitCode, 1);
+	EXPECT_NE(Blocked.Err.find("in use by corvane-editor set (pid 4242)"), std::string::npos) << Blocked.Err;
+	EXPECT_EQ(ReadProjectFile("Content/CorvanePlugin/Data/CorvaneProjectSettingsDataAsset.asset"), Before);
+
+	const FEditorRun Reading = Editor({"show", SettingsPath});
+	EXPECT_EQ(Reading.ExitCode, 0) << "looking needs no lock: " << Reading.Err;
+
+	::close(Held);
+	const FEditorRun Free = Editor({"set", SettingsPath, "bAttachProjectRoot", "true"});
+	EXPECT_EQ(Free.ExitCode, 0) << Free.Err;
+}
+
+TEST_F(CommandLineCitizenTests, OutputThatCannotBeWrittenFailsTheCommand)
+{
+	if (!std::filesystem::exists("/dev/full"))
+	{
+		GTEST_SKIP() << "no /dev/full on this system";
+	}
+	ASSERT_EQ(Editor({"init"}).ExitCode, 0);
+	for (const std::vector<std::string>& Arguments : {std::vector<std::string>{"read", SourcePath("Content/Samples/SampleProject.cv")},
+			 std::vector<std::string>{"show", SettingsPath}, std::vector<std::string>{"assets"}})
+	{
+		const FEditorRun Run = Editor(Arguments, "/dev/full");
+		EXPECT_EQ(Run.ExitCode, 1) << Arguments[0];
+		EXPECT_NE(Run.Err.find("output could not be written"), std::string::npos) << Arguments[0] << ": " << Run.Err;
+	}
+}
+
+TEST_F(CommandLineCitizenTests, InitFailsWhenItCannotWriteTheConfigAndKeepsAnExistingOne)
+{
+	std::filesystem::create_directories(Project.Path() / "Config/EditorConfig.ini");
+	const FEditorRun Blocked = Editor({"init"});
+	EXPECT_EQ(Blocked.ExitCode, 1);
+	EXPECT_NE(Blocked.Err.find("cannot"), std::string::npos) << Blocked.Err;
+	EXPECT_NE(Blocked.Err.find("EditorConfig.ini"), std::string::npos) << Blocked.Err;
+	std::filesystem::remove_all(Project.Path() / "Config/EditorConfig.ini");
+
+	const std::string Existing = "[/Script/CorvanePlugin.CorvanePluginSettings]\nOutlinerRootFolderName=Rig";
+	Project.WriteFile("Config/EditorConfig.ini", Existing);
+	ASSERT_EQ(Editor({"init"}).ExitCode, 0);
+	const std::string Config = ReadProjectFile("Config/EditorConfig.ini");
+	EXPECT_EQ(Config.rfind(Existing, 0), 0u) << "what the user wrote stays first and whole: " << Config;
+	EXPECT_NE(Config.find("\n;CUEDataKeyBase64=\n"), std::string::npos) << Config;
+
+	ASSERT_EQ(Editor({"init"}).ExitCode, 0);
+	EXPECT_EQ(ReadProjectFile("Config/EditorConfig.ini"), Config) << "a second init adds nothing";
+}
