@@ -702,8 +702,20 @@ FString FObjectPropertyBase::GetCPPType() const
 	return FString::Printf("TObjectPtr<%s>", *PropertyClass->GetStructCPPName());
 }
 
-bool FObjectPropertyBase::Identical(const void* A, const void* B) const { return GetObjectPropertyValue(A) == GetObjectPropertyValue(B); }
-void FObjectPropertyBase::CopyValue(void* Dest, const void* Src) const { SetObjectPropertyValue(Dest, GetObjectPropertyValue(Src)); }
+bool FObjectPropertyBase::Identical(const void* A, const void* B) const
+{
+	return GetObjectPropertyValue(A) == GetObjectPropertyValue(B) && GetUnresolvedPath(A) == GetUnresolvedPath(B);
+}
+
+void FObjectPropertyBase::CopyValue(void* Dest, const void* Src) const
+{
+	SetObjectPropertyValue(Dest, GetObjectPropertyValue(Src));
+	if (const FName UnresolvedPath = GetUnresolvedPath(Src); !UnresolvedPath.IsNone())
+	{
+		SetUnresolvedPath(Dest, UnresolvedPath);
+	}
+}
+
 void FObjectPropertyBase::ClearValue(void* Value) const { SetObjectPropertyValue(Value, nullptr); }
 
 bool FObjectPropertyBase::ResolvePath(const FString& Path, void* Value, FString& OutError) const
@@ -734,17 +746,24 @@ FString FObjectPropertyBase::DescribeAllowed() const
 
 void FObjectPropertyBase::SerializeItem(FArchive& Ar, void* Value) const
 {
-	UObject* Object = Ar.IsSaving() ? GetObjectPropertyValue(Value) : nullptr;
-	FString Path = IsValid(Object) ? Object->GetPathName() : FString();
+	FString Path;
+	if (Ar.IsSaving())
+	{
+		UObject* Object = GetObjectPropertyValue(Value);
+		const FName UnresolvedPath = GetUnresolvedPath(Value);
+		Path = IsValid(Object) ? Object->GetPathName() : (!Object && !UnresolvedPath.IsNone()) ? UnresolvedPath.ToString() : FString();
+	}
 	Ar << Path;
 	if (Ar.IsLoading() && !Ar.IsError())
 	{
 		FString Error;
 		if (!ResolvePath(Path, Value, Error))
 		{
-			// A missing referenced asset is not a damaged file: the reference reads as empty.
+			// A missing or damaged referenced asset is not a damaged file: the reference reads as
+			// empty but keeps the path, so that saving this object does not lose the link.
 			UE_LOG(LogCore, Warning, "%s", *Error);
 			SetObjectPropertyValue(Value, nullptr);
+			SetUnresolvedPath(Value, FName(Path));
 		}
 	}
 }

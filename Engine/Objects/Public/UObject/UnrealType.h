@@ -219,6 +219,10 @@ public:
 	virtual UObject* GetObjectPropertyValue(const void* Value) const = 0;
 	// Stores the object if it is of the property's class (or null); false otherwise.
 	virtual bool SetObjectPropertyValue(void* Value, UObject* Object) const = 0;
+	// The path a null reference keeps of an object that could not be loaded; None when it keeps
+	// none. Raw pointers keep none: setting one fails.
+	virtual FName GetUnresolvedPath(const void* Value) const { return NAME_None; }
+	virtual bool SetUnresolvedPath(void* Value, FName Path) const { return false; }
 
 	FString GetCPPType() const override;
 	DECLARE_PROPERTY_VALUE_OPERATIONS()
