@@ -117,7 +117,9 @@ bool CallEditorFunction(UObject* Object, const FString& FunctionName, FString& O
 		OutError = FString::Printf("%s has no button '%s'", *Object->GetClass()->GetName(), *FunctionName);
 		return false;
 	}
+	// As for an edit: the button may change the object, and only a package marked dirty is saved.
 	FScopedTransaction Transaction(FText::FromString(FunctionName));
+	Object->Modify();
 	Function->Invoke(Object);
 	return true;
 }
