@@ -68,6 +68,9 @@ TEST_F(AssetCommandTests, EditsPersistAcrossRunsAndRefusalsChangeNothing)
 		{{"set", SettingsPath, "OnProjectRootTransformChanged", "1"}, "has no property"},
 		{{"set", "/Game/CorvanePlugin/Data/Missing", "X", "1"}, "no asset"},
 		{{"set", "/Script/CorvanePlugin.CorvanePluginSettings", "bSpawnSplineComponent", "true"}, "EditorConfig.ini"},
+		{{"set", SettingsPath, "ProjectRootTransform.Rotation", R"({"X": 0, "Y": 0, "Z": 0, "W": 0})"}, "(X=0, Y=0, Z=0, W=0) is not a rotation"},
+		{{"set", SettingsPath, "ProjectRootTransform.Rotation.W", "0"}, "is not a rotation"},
+		{{"set", SettingsPath, "ProjectRootTransform", R"({"Rotation": {"X": 1e-300, "Y": 0, "Z": 0, "W": 0}})"}, "is not a rotation"},
 	};
 	for (const FRefusal& Refusal : Refusals)
 	{
@@ -80,6 +83,7 @@ TEST_F(AssetCommandTests, EditsPersistAcrossRunsAndRefusalsChangeNothing)
 	ASSERT_EQ(Show.ExitCode, 0) << Show.Err;
 	EXPECT_NE(Show.Out.find("\"bAttachProjectRoot\": true"), std::string::npos) << Show.Out;
 	EXPECT_NE(Show.Out.find("\"X\": 100"), std::string::npos) << Show.Out;
+	EXPECT_NE(Show.Out.find("\"W\": 1\n"), std::string::npos) << "refused rotations leave the rotation as it was: " << Show.Out;
 	EXPECT_NE(Show.Out.find("\"Wash 2\""), std::string::npos) << Show.Out;
 }
 

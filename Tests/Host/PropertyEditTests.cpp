@@ -1,17 +1,21 @@
+#include "AssetToolsModule.h"
+#include "CorvaneCVUEDataAsset.h"
 #include "CorvaneProjectDataAsset.h"
 #include "CorvaneProjectEditorSubsystem.h"
 #include "CorvaneProjectSettingsDataAsset.h"
 #include "Details/PropertyEdit.h"
 #include "EditorHostRunner.h"
+#include "EditorAssetLibrary.h"
 #include "EditorSession.h"
+#include "Factories/DataAssetFactory.h"
 #include "Project/CorvaneProject.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-// The details-panel edits reach the assets' own change handling, with the member property that
-// holds the change.
-TEST(PropertyEditTests, EditsNotifyTheAssetWithTheMemberProperty)
+// The details-panel edits and buttons reach the assets' own change handling, with the member
+// property that holds the change, and leave the package to be saved.
+TEST(PropertyEditTests, EditsAndButtonsReachTheAssetAsTheDetailsPanelDoes)
 {
 	FTempDirectory Project;
 	FEditorSession::FOptions Options;
@@ -43,4 +47,21 @@ TEST(PropertyEditTests, EditsNotifyTheAssetWithTheMemberProperty)
 	EXPECT_FALSE(ProjectAsset->Project.Scene.SceneItems.SceneItems.IsEmpty()) << "editing the path reads the project";
 	ASSERT_TRUE(SetPropertyFromJson(ProjectAsset, "ProjectPath.FilePath", "\"\"", Error)) << *Error;
 	EXPECT_TRUE(ProjectAsset->Project.Scene.SceneItems.SceneItems.IsEmpty()) << "an empty path leaves an empty project";
+
+	// A button that changes the asset leaves its package dirty, so that the end of the command saves it.
+	UDataAssetFactory* Factory = NewObject<UDataAssetFactory>(GetTransientPackage());
+	Factory->DataAssetClass = UCorvaneCVUEDataAsset::StaticClass();
+	UCorvaneCVUEDataAsset* Geometry =
+		Cast<UCorvaneCVUEDataAsset>(FAssetToolsModule::GetModule().Get().CreateAsset("Geometry", "/Game/Data", UCorvaneCVUEDataAsset::StaticClass(), Factory, NAME_None));
+	ASSERT_NE(Geometry, nullptr);
+	Geometry->FilePath.FilePath = FString(SourcePath("Content/Samples/SampleGeometry.cvue"));
+	ASSERT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
+	ASSERT_FALSE(Geometry->GetPackage()->IsDirty());
+
+	ASSERT_TRUE(CallEditorFunction(Geometry, "Reimport", Error)) << *Error;
+	EXPECT_FALSE(Geometry->Data.Splines.IsEmpty()) << "the button read the file";
+	EXPECT_TRUE(Geometry->GetPackage()->IsDirty());
+
+	EXPECT_FALSE(CallEditorFunction(Geometry, "NoSuchButton", Error));
+	EXPECT_NE(Error.Find("has no button 'NoSuchButton'"), INDEX_NONE) << *Error;
 }

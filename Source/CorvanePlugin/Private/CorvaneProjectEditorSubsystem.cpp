@@ -78,12 +78,16 @@ UCorvaneProjectDataAsset* UCorvaneProjectEditorSubsystem::AcquireProjectDataAsse
 		return nullptr;
 	}
 	UCorvaneProjectDataAsset* ProjectDataAsset = CreateDataAsset<UCorvaneProjectDataAsset>(AssetName);
-	if (!IsValid(ProjectDataAsset))
+	if (IsValid(ProjectDataAsset))
 	{
-		// Refused or declined: the project the meta data asset holds is still the current one.
-		return nullptr;
+		FCorvaneEditorHelper::SaveAsset(ProjectDataAsset);
 	}
-	FCorvaneEditorHelper::SaveAsset(ProjectDataAsset);
+	else
+	{
+		ProjectDataAsset = nullptr;
+	}
+	// A refused or declined creation leaves the meta data asset without a current project: the
+	// earlier project asset stays on disk, and relinking it is the import workflow's job.
 	UCorvaneProjectMetaDataAsset* MetaDataAsset = AcquireProjectMetaDataAsset(true);
 	if (IsValid(MetaDataAsset))
 	{

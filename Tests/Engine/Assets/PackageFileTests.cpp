@@ -1,6 +1,7 @@
 #include "AssetTestProject.h"
 #include "AssetTestTypes.h"
 #include "EditorAssetLibrary.h"
+#include "EngineAssets.h"
 #include "Misc/PackageName.h"
 #include "Serialization/JsonWriter.h"
 #include "UObject/PackageFile.h"
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -352,4 +355,80 @@ TEST_F(FPackageFileTest, AssetFilesPast2GiBSaveAndLoadBack)
 	ASSERT_NE(Loaded, nullptr);
 	EXPECT_EQ(Loaded->Int32, 77);
 	EXPECT_TRUE(Loaded->Bytes == Expected);
+
+TEST_F(FPackageFileTest, MountingTheProjectRemovesTemporariesOfSavesWhoseWriterIsGone)
+{
+	// A process that has ended and been waited for: its id names no running writer.
+	const pid_t Gone = ::fork();
+	if (Gone == 0)
+	{
+		::_exit(0);
+	}
+	ASSERT_GT(Gone, 0);
+	ASSERT_EQ(::waitpid(Gone, nullptr, 0), Gone);
+	const std::string Leftover = "Victim.asset.tmp-" + std::to_string(Gone) + "-1";
+	const std::string Running = "Victim.asset.tmp-1-1";
+	for (const std::string& Relative : {"Content/Data/" + Leftover, "Config/EditorConfig.ini.tmp-" + std::to_string(Gone) + "-2", "Content/Data/" + Running})
+	{
+		Project.WriteFile(Relative.c_str(), "partial");
+	}
+
+	FEngineAssets::MountProject(FString(Project.Path().string()));
+	EXPECT_FALSE(std::filesystem::exists(Project.Path() / "Content/Data" / Leftover));
+	EXPECT_TRUE(std::filesystem::is_empty(Project.Path() / "Config"));
+	EXPECT_TRUE(std::filesystem::exists(Project.Path() / "Content/Data" / Running)) << "its writer may still finish";
+}
+
+TEST_F(FPackageFileTest, AReferenceWhoseAssetFailsToLoadIsSavedBackUnchanged)
+{
+	const auto MakeContentClass = [] {
+		UClass* Class = NewObject<UClass>(CreatePackage("/Game/Blueprints/Fixture"), "Fixture_C");
+		Class->SetSuperStruct(UDataAsset::StaticClass());
+		return Class;
+	};
+	UTextureLightProfile* Profile = NewAsset<UTextureLightProfile>("/Game/Data/Profile");
+	UAssetTestAsset* Target = NewAsset<UAssetTestAsset>("/Game/Data/Target");
+	UAssetTestAsset* Holder = NewAsset<UAssetTestAsset>("/Game/Data/Holder");
+	Holder->Profile = Profile;
+	Holder->References = {Target, Target};
+	Holder->Class = MakeContentClass();
+	ASSERT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
+
+	// The referenced assets become unreadable; the content class is not there at all.
+	const FString ProfileFile = ContentFile("Data/Profile.asset");
+	const FString TargetFile = ContentFile("Data/Target.asset");
+	const TArray<uint8> ProfileBytes = ReadFile(ProfileFile);
+	const TArray<uint8> TargetBytes = ReadFile(TargetFile);
+	WriteFile(ProfileFile, {});
+	WriteFile(TargetFile, TArray<uint8>(TargetBytes.GetData(), TargetBytes.Num() / 2));
+	ForgetAssets();
+	{
+		FLogCapture Log;
+		Holder = Cast<UAssetTestAsset>(UEditorAssetLibrary::LoadAsset("/Game/Data/Holder"));
+		ASSERT_NE(Holder, nullptr);
+	}
+	EXPECT_EQ(Holder->Profile, nullptr);
+	EXPECT_EQ(Holder->References, (TArray<TObjectPtr<UDataAsset>>{nullptr, nullptr}));
+	EXPECT_EQ(Holder->Class.Get(), nullptr);
+
+	// An edit of something else, and one reference cleared on purpose.
+	Holder->Int32 = 7;
+	Holder->References[1] = nullptr;
+	Holder->MarkPackageDirty();
+	ASSERT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
+
+	WriteFile(ProfileFile, ProfileBytes);
+	WriteFile(TargetFile, TargetBytes);
+	ForgetAssets();
+	UClass* ContentClass = MakeContentClass();
+	Holder = Cast<UAssetTestAsset>(UEditorAssetLibrary::LoadAsset("/Game/Data/Holder"));
+	ASSERT_NE(Holder, nullptr);
+	EXPECT_EQ(Holder->Int32, 7);
+	ASSERT_NE(Holder->Profile, nullptr) << "the link survived the save";
+	EXPECT_EQ(Holder->Profile->GetPathName().ToStdString(), "/Game/Data/Profile.Profile");
+	ASSERT_EQ(Holder->References.Num(), 2);
+	ASSERT_NE(Holder->References[0], nullptr);
+	EXPECT_EQ(Holder->References[0]->GetPathName().ToStdString(), "/Game/Data/Target.Target");
+	EXPECT_EQ(Holder->References[1], nullptr) << "cleared on purpose";
+	EXPECT_EQ(Holder->Class.Get(), ContentClass);
 }

@@ -1,6 +1,9 @@
 #include "CoreMinimal.h"
+#include "Misc/FileHelper.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 TEST(StringTests, EqualityOperatorIgnoresCaseButEqualsDoesNot)
 {
@@ -49,6 +52,41 @@ TEST(StringTests, PrintfAndShortestFloat)
 	EXPECT_EQ(FString::SanitizeFloat(static_cast<double>(0.1f)), FString("0.10000000149011612"));
 }
 
+TEST(StringTests, Utf16TextBecomesUtf8WithTheReplacementCharacterForLoneSurrogates)
+{
+	struct FCase
+	{
+		const char* Name;
+		std::vector<uint16> Units;
+		const char* Expected;
+	};
+	const FCase Cases[] = {
+		{"pair", {0x0041, 0xD83D, 0xDE00, 0x00E9}, "A😀é"},
+		{"high half before a letter", {0xD83D, 0x0041}, "\uFFFDA"},
+		{"high half at the end", {0x0041, 0xD83D}, "A\uFFFD"},
+		{"low half alone", {0xDE00, 0x0041}, "\uFFFDA"},
+		{"two high halves, then a low one", {0xD83D, 0xD83D, 0xDE00}, "\uFFFD😀"},
+		{"highest character", {0xDBFF, 0xDFFF}, "\U0010FFFF"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		for (const bool bBigEndian : {false, true})
+		{
+			std::vector<uint8> Bytes = bBigEndian ? std::vector<uint8>{0xFE, 0xFF} : std::vector<uint8>{0xFF, 0xFE};
+			for (const uint16 Unit : Case.Units)
+			{
+				const uint8 High = static_cast<uint8>(Unit >> 8);
+				const uint8 Low = static_cast<uint8>(Unit & 0xFF);
+				Bytes.push_back(bBigEndian ? High : Low);
+				Bytes.push_back(bBigEndian ? Low : High);
+			}
+			FString Text;
+			FFileHelper::BufferToString(Text, Bytes.data(), static_cast<int32>(Bytes.size()));
+			EXPECT_EQ(Text.ToStdString(), Case.Expected) << Case.Name << (bBigEndian ? " (big-endian)" : " (little-endian)");
+		}
+	}
+}
+
 TEST(NameTests, NamesCompareIgnoringCaseAndKeepTheirSpelling)
 {
 	const FName Lower("fixture");
@@ -58,6 +96,34 @@ TEST(NameTests, NamesCompareIgnoringCaseAndKeepTheirSpelling)
 	EXPECT_EQ(Upper.ToString().ToStdString(), "FIXTURE");
 	EXPECT_NE(Lower, FName("fixtures"));
 	EXPECT_EQ(GetTypeHash(Lower), GetTypeHash(Upper));
+}
+
+TEST(NameTests, ARepeatedLookupOfALaterSpellingKeepsThatSpellingAndTheSharedComparison)
+{
+	// Spellings no other test registers, so that the order of registration is this test's own.
+	const FName First("RepeatedLookupProbe");
+	const FName Second("REPEATEDLOOKUPPROBE");
+	const FName SecondAgain("REPEATEDLOOKUPPROBE");
+	const FName Third("repeatedlookupprobe");
+	const FName FirstAgain("RepeatedLookupProbe");
+	for (const FName& Name : {Second, SecondAgain, Third, FirstAgain})
+	{
+		EXPECT_EQ(Name.GetComparisonIndex(), First.GetComparisonIndex()) << Name.ToString().ToStdString();
+		EXPECT_EQ(Name, First) << Name.ToString().ToStdString();
+	}
+	EXPECT_EQ(SecondAgain.GetDisplayIndex(), Second.GetDisplayIndex());
+	EXPECT_EQ(FirstAgain.GetDisplayIndex(), First.GetDisplayIndex());
+	EXPECT_NE(Second.GetDisplayIndex(), First.GetDisplayIndex());
+	EXPECT_NE(Third.GetDisplayIndex(), Second.GetDisplayIndex());
+	EXPECT_EQ(SecondAgain.ToString().ToStdString(), "REPEATEDLOOKUPPROBE");
+	EXPECT_EQ(Third.ToString().ToStdString(), "repeatedlookupprobe");
+	EXPECT_EQ(FirstAgain.ToString().ToStdString(), "RepeatedLookupProbe");
+
+	TMap<FName, int32> Map;
+	Map.Add(Second, 1);
+	Map.Add(FirstAgain, 2);
+	EXPECT_EQ(Map.Num(), 1) << "every spelling is one key";
+	EXPECT_EQ(Map.FindRef(SecondAgain), 2);
 }
 
 TEST(NameTests, NoneIsEmptyAndPrintsNone)

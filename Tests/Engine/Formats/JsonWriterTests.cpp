@@ -78,6 +78,36 @@ TEST(JsonWriterTests, StringsAndKeysAreEscapedAsJsonAsks)
 	}
 }
 
+TEST(JsonWriterTests, BytesThatAreNoUtf8BecomeTheReplacementCharacter)
+{
+	struct FCase
+	{
+		const char* Name;
+		std::string Text;
+		const char* Expected;
+	};
+	const FCase Cases[] = {
+		{"Latin-1 byte", "Str\xf6m", "\"Str\uFFFDm\""},
+		{"stray continuation byte", "a\x80\xbf", "\"a\uFFFD\uFFFD\""},
+		{"cut-off sequence at the end", "\xe2\x9c", "\"\uFFFD\uFFFD\""},
+		{"cut-off sequence before ASCII", "\xf0\x9f\x98\"", "\"\uFFFD\uFFFD\uFFFD\\\"\""},
+		{"overlong slash", "\xc0\xaf", "\"\uFFFD\uFFFD\""},
+		{"overlong three-byte form", "\xe0\x80\xaf", "\"\uFFFD\uFFFD\uFFFD\""},
+		{"encoded surrogate", "\xed\xa0\x80", "\"\uFFFD\uFFFD\uFFFD\""},
+		{"beyond U+10FFFF", "\xf4\x90\x80\x80", "\"\uFFFD\uFFFD\uFFFD\uFFFD\""},
+		{"highest lead bytes", "\xf5\xff", "\"\uFFFD\uFFFD\""},
+		{"edges that are characters", "\xc2\x80 \xed\x9f\xbf \xee\x80\x80 \xf4\x8f\xbf\xbf", "\"\xc2\x80 \xed\x9f\xbf \xee\x80\x80 \xf4\x8f\xbf\xbf\""},
+	};
+	for (const FCase& Case : Cases)
+	{
+		// U+FFFD in the expected texts is the character itself, encoded as UTF-8 by the compiler.
+		const std::string Expected = Case.Expected;
+		EXPECT_EQ(WriteCondensed([&](FJsonWriter& W) { W.WriteString(Case.Text); }), Expected) << Case.Name;
+		EXPECT_EQ(WriteCondensed([&](FJsonWriter& W) { W.BeginObject().Key(Case.Text).WriteNull().EndObject(); }), "{" + Expected + ":null}")
+			<< Case.Name;
+	}
+}
+
 TEST(JsonWriterTests, PrettyAndCondensedLayouts)
 {
 	const auto Write = [](FJsonWriter& Writer) {

@@ -18,6 +18,8 @@ class UTestEditorSettings : public UTestSettingsBase
 	DECLARE_CLASS(UTestEditorSettings, UTestSettingsBase)
 
 	FString Folder = "Default";
+	FName RootFolder = "Root";
+	TArray<FName> Folders;
 	int32 EveryNthTick = 1;
 	bool bSpawnArrows = false;
 };
@@ -42,6 +44,8 @@ IMPLEMENT_CLASS(UTestEditorSettings)
 	Declare.ClassConfig("EditorConfig");
 	Declare.ClassDisplayName("Test Editor");
 	PROPERTY(Folder).Flags(CPF_Edit | CPF_Config);
+	PROPERTY(RootFolder).Flags(CPF_Config);
+	PROPERTY(Folders).Flags(CPF_Config);
 	PROPERTY(EveryNthTick).Flags(CPF_Config);
 	PROPERTY(bSpawnArrows).Flags(CPF_Edit | CPF_Config);
 }
@@ -72,6 +76,9 @@ TEST(DeveloperSettingsTests, TheDefaultObjectHoldsTheSettingsOfTheProjectConfig)
 	Project.WriteFile("Config/EditorConfig.ini",
 		"[/Script/EngineObjectsTests.TestEditorSettings]\n"
 		"Folder=Corvane Data\n"
+		"RootFolder=\"Root Folder\"\n"
+		"+Folders=\"Single Fixtures\"\n"
+		"+Folders=Spline Fixtures\n"
 		"EveryNthTick=3\n"
 		"bSpawnArrows=True\n");
 	const FString PreviousProject = FPaths::ProjectDir();
@@ -80,6 +87,8 @@ TEST(DeveloperSettingsTests, TheDefaultObjectHoldsTheSettingsOfTheProjectConfig)
 
 	const UTestEditorSettings* Settings = UTestEditorSettings::StaticClass()->GetDefaultObject<UTestEditorSettings>();
 	EXPECT_EQ(Settings->Folder.ToStdString(), "Corvane Data");
+	EXPECT_EQ(Settings->RootFolder.ToString().ToStdString(), "Root Folder") << "a name is the whole value, blanks and all";
+	EXPECT_EQ(Settings->Folders, (TArray<FName>{"Single Fixtures", "Spline Fixtures"}));
 	EXPECT_EQ(Settings->EveryNthTick, 3);
 	EXPECT_TRUE(Settings->bSpawnArrows);
 
@@ -103,4 +112,39 @@ TEST(DeveloperSettingsTests, TheDefaultObjectHoldsTheSettingsOfTheProjectConfig)
 
 	FPaths::SetProjectDir(PreviousProject);
 	GConfig->Reset();
+}
+
+TEST(ConfigFileTests, QuotedValuesLoseTheirQuotesAndDecodeTheEnginesEscapes)
+{
+	struct FCase
+	{
+		const char* Line;
+		const char* Expected;
+	};
+	const FCase Cases[] = {
+		{"Key=plain words", "plain words"},
+		{"Key=\"Root Folder\"", "Root Folder"},
+		{"Key =   \"padded\"   ", "padded"},
+		{"Key=not \"quoted\"", "not \"quoted\""},
+		{"Key=\"say \\\"hi\\\"\"", "say \"hi\""},
+		{"Key=\"inner\"quote\"", "inner\"quote"},
+		{"Key=\"back\\\\slash\"", "back\\slash"},
+		{"Key=\"two\\nlines\"", "two\nlines"},
+		{"Key=\"\\u00e9t\\u00C9\"", "\u00e9t\u00c9"},
+		{"Key=\"\\4142\"", "A42"},
+		{"Key=\"\\u00\"", "0"},
+		{"Key=\"\\zz\"", ""},
+		{"Key=\"ends in a backslash\\\"", "ends in a backslash"},
+		{"Key=\"unclosed", "unclosed"},
+		{"Key=\"\"", ""},
+		{"Key=\"", ""},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FConfigFile File;
+		File.ParseText(std::string("[Section]\n") + Case.Line + "\n");
+		FString Value;
+		ASSERT_TRUE(File.GetString("Section", "Key", Value)) << Case.Line;
+		EXPECT_EQ(Value.ToStdString(), Case.Expected) << Case.Line;
+	}
 }

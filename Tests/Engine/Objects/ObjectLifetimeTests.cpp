@@ -161,3 +161,57 @@ TEST(ObjectTests, ConfigIsReadIntoTheClassDefaultObject)
 	FPaths::SetProjectDir(PreviousProject);
 	GConfig->Reset();
 }
+
+TEST(ObjectTests, AConfigMapEntryThatDoesNotReadIsLeftOutAlone)
+{
+	FTempDirectory Project;
+	Project.WriteFile("Config/TestConfig.ini",
+		"[/Script/EngineObjectsTests.TestConfig]\n"
+		"Paths=((Second, \"/Game/Config\"), (Unknown, \"/Game/A\"), (First \"/Game/B\"), (First, \"/Game/C\" extra), (\"(First)\", \"x\"))\n");
+	const FString PreviousProject = FPaths::ProjectDir();
+	FPaths::SetProjectDir(FString(Project.Path().string()));
+	GConfig->Reset();
+
+	UTestConfig* Config = NewObject<UTestConfig>();
+	Config->Paths = {{ETestKind::First, "/Game/Default"}, {ETestKind::Max, "/Game/Max"}};
+	FLogCapture Log;
+	Config->LoadConfig();
+	EXPECT_EQ(Config->Paths.Num(), 3);
+	EXPECT_EQ(Config->Paths.FindRef(ETestKind::First).ToStdString(), "/Game/Default") << "each bad entry for First keeps its default";
+	EXPECT_EQ(Config->Paths.FindRef(ETestKind::Second).ToStdString(), "/Game/Config");
+	EXPECT_EQ(Config->Paths.FindRef(ETestKind::Max).ToStdString(), "/Game/Max") << "a key the config does not name keeps its default";
+
+	// One warning per entry left out, naming the entry and what is wrong with it.
+	std::vector<std::string> Warnings;
+	for (const FLogCapture::FLine& Line : Log.Lines)
+	{
+		if (Line.Verbosity == ELogVerbosity::Warning)
+		{
+			Warnings.push_back(Line.Message);
+		}
+	}
+	ASSERT_EQ(Warnings.size(), 4u);
+	const char* const Expected[][2] = {
+		{"entry 2 (Unknown, \"/Game/A\") left out", "Unknown"},
+		{"entry 3 (First \"/Game/B\") left out", "expects ((Key,Value),...)"},
+		{"entry 4 (First, \"/Game/C\" extra) left out", "unexpected 'extra' after the value"},
+		{"entry 5 (\"(First)\", \"x\") left out", "(First)"},
+	};
+	for (SIZE_T Index = 0; Index < Warnings.size(); ++Index)
+	{
+		EXPECT_NE(Warnings[Index].find("[/Script/EngineObjectsTests.TestConfig] Paths: "), std::string::npos) << Warnings[Index];
+		EXPECT_NE(Warnings[Index].find(Expected[Index][0]), std::string::npos) << Warnings[Index];
+		EXPECT_NE(Warnings[Index].find(Expected[Index][1], Warnings[Index].find(": ", Warnings[Index].find("left out"))), std::string::npos) << Warnings[Index];
+	}
+
+	// A value that is no map at all changes nothing and says so.
+	Project.WriteFile("Config/TestConfig.ini", "[/Script/EngineObjectsTests.TestConfig]\nPaths=Second\n");
+	GConfig->Reset();
+	FLogCapture NotAMapLog;
+	Config->LoadConfig();
+	EXPECT_EQ(Config->Paths.Num(), 3);
+	EXPECT_TRUE(NotAMapLog.Contains("Paths expects ((Key,Value),...)"));
+
+	FPaths::SetProjectDir(PreviousProject);
+	GConfig->Reset();
+}

@@ -86,7 +86,7 @@ TEST_F(FCorvanePluginSettingsTest, ContentPathsJoinTheConfiguredFolders)
 TEST_F(FCorvanePluginSettingsTest, ConfigSetsTheConfigPropertiesAndNotTheRuntimeOnes)
 {
 	WriteEditorConfig(std::string(SettingsSection) +
-		"OutlinerRootFolderName=Stage\n"
+		"OutlinerRootFolderName=\"Main Stage\"\n"
 		"bSpawnArrowComponents=True\n"
 		"SpawnArrowComponentsColor=(R=1,G=2,B=3,A=4)\n"
 		"ProjectMetaDataAsset=/Game/Elsewhere/Meta.Meta\n"
@@ -96,7 +96,7 @@ TEST_F(FCorvanePluginSettingsTest, ConfigSetsTheConfigPropertiesAndNotTheRuntime
 		"[/Script/CorvanePlugin.CorvaneXMLReaderTestsSettings]\n"
 		"CorvaneProjectPath=(FilePath=\"Samples/Show.cv\")\n");
 	const UCorvanePluginSettings* Settings = UCorvanePluginSettings::Get();
-	EXPECT_EQ(Settings->GetOutlinerRootFolderName(), FName("Stage"));
+	EXPECT_EQ(Settings->GetOutlinerRootFolderName().ToString().ToStdString(), "Main Stage");
 	EXPECT_EQ(Settings->GetOutlinerMeshesFolderName(), FName("Meshes")) << "not in the file";
 	EXPECT_TRUE(Settings->bSpawnArrowComponents);
 	EXPECT_EQ(Settings->SpawnArrowComponentsColor, FColor(1, 2, 3, 4));
@@ -159,6 +159,29 @@ TEST_F(FCorvanePluginSettingsTest, SceneItemClassesComeFromTheSampleBlueprintsTh
 
 	PointLightPackage->MarkAsGarbage();
 	PixelPackage->MarkAsGarbage();
+	CollectGarbage();
+}
+
+TEST_F(FCorvanePluginSettingsTest, ASceneItemClassEntryThatIsNoActorClassIsLeftOutWithAWarning)
+{
+	UPackage* PointLightPackage = CreatePackage("/CorvanePlugin/Blueprints/CVP_Sample_PointLight_BP");
+	UClass* PointLight = NewObject<UClass>(PointLightPackage, "CVP_Sample_PointLight_BP_C");
+	PointLight->SetSuperStruct(AActor::StaticClass());
+	const std::string ActorPath = AActor::StaticClass()->GetPathName().ToStdString();
+	const std::string NotAnActorPath = UCorvaneProjectDataAsset::StaticClass()->GetPathName().ToStdString();
+
+	FLogCapture Log;
+	WriteEditorConfig(std::string(SettingsSection) + "SceneItemClasses=((Spotlight,\"" + NotAnActorPath + "\"),(Wallwasher,\"" + ActorPath + "\"))\n");
+	const UCorvanePluginSettings* Settings = UCorvanePluginSettings::Get();
+	EXPECT_EQ(SceneItemClassesJson(Settings),
+		R"({"Spotlight":"/CorvanePlugin/Blueprints/CVP_Sample_PointLight_BP.CVP_Sample_PointLight_BP_C","Wallwasher":")" + ActorPath + R"(","Pixel":null})");
+	EXPECT_EQ(Settings->GetSceneItemClassByType(ECorvaneSceneItemType::Spotlight), PointLight) << "the default stays";
+	EXPECT_EQ(Settings->GetSceneItemClassByType(ECorvaneSceneItemType::Wallwasher), AActor::StaticClass());
+	EXPECT_EQ(Log.CountAtOrAbove(ELogVerbosity::Warning), 1);
+	EXPECT_TRUE(Log.Contains("SceneItemClasses: entry 1 (Spotlight,\"" + NotAnActorPath + "\") left out: ")) << Log.Lines[0].Message;
+	EXPECT_TRUE(Log.Contains("'" + NotAnActorPath + "' is not a subclass of Actor")) << Log.Lines[0].Message;
+
+	PointLightPackage->MarkAsGarbage();
 	CollectGarbage();
 }
 

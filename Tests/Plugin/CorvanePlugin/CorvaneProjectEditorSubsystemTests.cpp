@@ -153,8 +153,9 @@ TEST_F(FCorvaneProjectEditorSubsystemTest, ProjectDataAssetIsReturnedOnlyWhenCre
 	EXPECT_EQ(UCorvaneProjectEditorSubsystem::AcquireProjectDataAsset("Show_CorvaneProjectDataAsset", true), nullptr);
 	ASSERT_EQ(Dialogs.GetShownDialogs().Num(), 1);
 	EXPECT_EQ(Dialogs.GetShownDialogs()[0].MessageType, EAppMsgType::YesNo);
-	EXPECT_EQ(Meta->GetProjectDataAsset(), First) << "declining keeps the current project";
-	EXPECT_FALSE(Meta->GetPackage()->IsDirty());
+	EXPECT_EQ(Meta->GetProjectDataAsset(), nullptr) << "declining leaves no current project";
+	EXPECT_TRUE(IsValid(First)) << "the earlier project asset stays";
+	EXPECT_FALSE(Meta->GetPackage()->IsDirty()) << "the cleared link is saved";
 
 	Dialogs.PushAnswer(EAppReturnType::Yes);
 	UCorvaneProjectDataAsset* Second = UCorvaneProjectEditorSubsystem::AcquireProjectDataAsset("Show_CorvaneProjectDataAsset", true);
@@ -180,8 +181,9 @@ TEST_F(FCorvaneProjectEditorSubsystemTest, NamesFromOutsideThatTheEngineRejectsC
 		EXPECT_EQ(Message.rfind(std::string("Cannot create the asset '") + Name + "' in '/Game/CorvanePlugin/Data': ", 0), 0u) << Message;
 		EXPECT_EQ(FilesOnDisk(), FilesBefore) << Name;
 		const UCorvaneProjectMetaDataAsset* Meta = UCorvaneProjectEditorSubsystem::AcquireProjectMetaDataAsset(false);
-		EXPECT_EQ(PathOf(Meta->GetProjectDataAsset()), Current) << Name << ": the current project stays";
-		EXPECT_FALSE(Meta->GetPackage()->IsDirty()) << Name;
+		EXPECT_EQ(Meta->GetProjectDataAsset(), nullptr) << Name << ": a failed creation leaves no current project";
+		EXPECT_FALSE(Meta->GetPackage()->IsDirty()) << Name << ": the cleared link is saved";
+		EXPECT_TRUE(UEditorAssetLibrary::DoesAssetExist(FString(Current.substr(0, Current.rfind('.'))))) << Name << ": the earlier project stays on disk";
 	}
 
 	// The data folder is outside input too when the config names it.

@@ -1,6 +1,10 @@
 #include "Misc/FileHelper.h"
 
+#include "Containers/StringConv.h"
+
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -13,32 +17,6 @@
 namespace
 {
 std::atomic<int64> GFileOpenCount{0};
-
-void AppendUtf8(std::string& Out, uint32 CodePoint)
-{
-	if (CodePoint < 0x80)
-	{
-		Out.push_back(static_cast<char>(CodePoint));
-	}
-	else if (CodePoint < 0x800)
-	{
-		Out.push_back(static_cast<char>(0xC0 | (CodePoint >> 6)));
-		Out.push_back(static_cast<char>(0x80 | (CodePoint & 0x3F)));
-	}
-	else if (CodePoint < 0x10000)
-	{
-		Out.push_back(static_cast<char>(0xE0 | (CodePoint >> 12)));
-		Out.push_back(static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F)));
-		Out.push_back(static_cast<char>(0x80 | (CodePoint & 0x3F)));
-	}
-	else
-	{
-		Out.push_back(static_cast<char>(0xF0 | (CodePoint >> 18)));
-		Out.push_back(static_cast<char>(0x80 | ((CodePoint >> 12) & 0x3F)));
-		Out.push_back(static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F)));
-		Out.push_back(static_cast<char>(0x80 | (CodePoint & 0x3F)));
-	}
-}
 
 std::string Utf16ToUtf8(const uint8* Buffer, int32 Size, bool bBigEndian)
 {
@@ -61,9 +39,51 @@ std::string Utf16ToUtf8(const uint8* Buffer, int32 Size, bool bBigEndian)
 				Index += 2;
 			}
 		}
-		AppendUtf8(Out, Unit);
+		// A surrogate half left over here has no partner and becomes the replacement character.
+		StringConv::AppendUtf8(Out, Unit);
 	}
 	return Out;
+}
+constexpr std::string_view TemporaryMarker = ".tmp-";
+
+// The writer's process id from a temporary file's name, "<target>.tmp-<pid>-<random>"; 0 when the
+// name is not one of ours.
+pid_t TemporaryWriter(std::string_view FileName)
+{
+	const SIZE_T Marker = FileName.rfind(TemporaryMarker);
+	if (Marker == std::string_view::npos || Marker == 0)
+	{
+		return 0;
+	}
+	const std::string_view Rest = FileName.substr(Marker + TemporaryMarker.size());
+	const SIZE_T Dash = Rest.find('-');
+	const auto IsNumber = [](std::string_view Text) {
+		return !Text.empty() && Text.size() <= 10 && std::all_of(Text.begin(), Text.end(), [](char Char) { return FCharUtils::IsDigit(Char); });
+	};
+	if (Dash == std::string_view::npos || !IsNumber(Rest.substr(0, Dash)) || !IsNumber(Rest.substr(Dash + 1)))
+	{
+		return 0;
+	}
+	const long long Writer = std::stoll(std::string(Rest.substr(0, Dash)));
+	return Writer > 0 && Writer <= INT32_MAX ? static_cast<pid_t>(Writer) : 0;
+}
+
+bool IsWriterGone(pid_t Writer)
+{
+	// A process that exists but belongs to someone else answers EPERM: it is still there.
+	return Writer != ::getpid() && ::kill(Writer, 0) != 0 && errno == ESRCH;
+}
+
+bool RemoveIfAbandoned(const std::filesystem::path& Path, std::string_view TargetName)
+{
+	const std::string FileName = Path.filename().string();
+	const pid_t Writer = TemporaryWriter(FileName);
+	if (Writer == 0 || (!TargetName.empty() && FileName.compare(0, FileName.rfind(TemporaryMarker), TargetName) != 0) || !IsWriterGone(Writer))
+	{
+		return false;
+	}
+	std::error_code Error;
+	return std::filesystem::remove(Path, Error);
 }
 } // namespace
 
@@ -192,8 +212,8 @@ FAtomicFileWriter::FAtomicFileWriter(const TCHAR* Filename) : Target(Filename)
 	{
 		fs::create_directories(TargetPath.parent_path(), Error);
 	}
-	std::random_device Random;
-	Temporary = Target + ".tmp" + std::to_string(Random());
+	FFileHelper::RemoveAbandonedTemporaries(Filename);
+	Temporary = FFileHelper::MakeTemporaryFilename(Filename).ToStdString();
 	Descriptor = ::open(Temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
 
@@ -278,6 +298,39 @@ void FAtomicFileWriter::Discard()
 bool FFileHelper::SaveStringToFile(FStringView Text, const TCHAR* Filename)
 {
 	return SaveArrayToFile(reinterpret_cast<const uint8*>(Text.data()), static_cast<int64>(Text.size()), Filename);
+}
+
+FString FFileHelper::MakeTemporaryFilename(const TCHAR* Filename)
+{
+	std::random_device Random;
+	return FString(std::string(Filename) + std::string(TemporaryMarker) + std::to_string(::getpid()) + "-" + std::to_string(Random()));
+}
+
+int32 FFileHelper::RemoveAbandonedTemporaries(const TCHAR* Filename)
+{
+	namespace fs = std::filesystem;
+	const fs::path Target(Filename);
+	const fs::path Folder = Target.has_parent_path() ? Target.parent_path() : fs::path(".");
+	const std::string TargetName = Target.filename().string();
+	std::error_code Error;
+	int32 Removed = 0;
+	for (fs::directory_iterator It(Folder, Error), End; !Error && It != End; It.increment(Error))
+	{
+		Removed += RemoveIfAbandoned(It->path(), TargetName) ? 1 : 0;
+	}
+	return Removed;
+}
+
+int32 FFileHelper::RemoveAbandonedTemporariesUnder(const TCHAR* Directory)
+{
+	namespace fs = std::filesystem;
+	std::error_code Error;
+	int32 Removed = 0;
+	for (fs::recursive_directory_iterator It(Directory, fs::directory_options::skip_permission_denied, Error), End; !Error && It != End; It.increment(Error))
+	{
+		Removed += It->is_regular_file(Error) && RemoveIfAbandoned(It->path(), {}) ? 1 : 0;
+	}
+	return Removed;
 }
 
 int64 FFileHelper::GetFileOpenCount()

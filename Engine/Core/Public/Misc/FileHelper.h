@@ -72,6 +72,16 @@ struct FFileHelper
 	}
 	static bool SaveStringToFile(FStringView Text, const TCHAR* Filename);
 
+	// The temporary file a save of Filename writes before renaming it over the target:
+	// "<Filename>.tmp-<writer's process id>-<random>", so that one left by a writer that was killed
+	// can be told from one still being written.
+	static FString MakeTemporaryFilename(const TCHAR* Filename);
+	// Removes the temporary files of saves of Filename whose writer process is gone (every save
+	// does this first). Returns how many were removed.
+	static int32 RemoveAbandonedTemporaries(const TCHAR* Filename);
+	// The same for every file in the folder and its sub-folders, as at start-up.
+	static int32 RemoveAbandonedTemporariesUnder(const TCHAR* Directory);
+
 	// Files opened for reading by this helper since the process started.
 	static int64 GetFileOpenCount();
 };

@@ -1,5 +1,6 @@
 #include "Serialization/JsonWriter.h"
 
+#include "Containers/StringConv.h"
 #include "Misc/AssertionMacros.h"
 #include "Serialization/JsonNumberFormat.h"
 
@@ -225,6 +226,21 @@ void FJsonWriter::WriteEscaped(FStringView Text)
 	for (SIZE_T Index = 0; Index < Text.size(); ++Index)
 	{
 		const unsigned char Char = static_cast<unsigned char>(Text[Index]);
+		if (Char >= 0x80)
+		{
+			// Text from files may hold bytes that are no UTF-8; the document stays well-formed with
+			// the replacement character in place of each of them.
+			const int32 SequenceLength = StringConv::Utf8SequenceLength(Text.substr(Index));
+			if (SequenceLength > 0)
+			{
+				Index += static_cast<SIZE_T>(SequenceLength - 1);
+				continue;
+			}
+			Output.append(Text.data() + RunStart, Index - RunStart);
+			RunStart = Index + 1;
+			StringConv::AppendUtf8(Output, StringConv::ReplacementCharacter);
+			continue;
+		}
 		if (Char >= 0x20 && Char != '"' && Char != '\\')
 		{
 			continue;

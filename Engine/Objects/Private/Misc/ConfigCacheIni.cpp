@@ -1,5 +1,6 @@
 #include "Misc/ConfigCacheIni.h"
 
+#include "Containers/StringConv.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "UObject/Class.h"
@@ -11,19 +12,96 @@ namespace
 {
 FConfigCacheIni GConfigInstance;
 
-// Quoted top-level values are unquoted; escapes as in the text form of properties.
+int32 HexDigitValue(char Char)
+{
+	return FCharUtils::IsDigit(Char) ? Char - '0' : FCharUtils::IsHexDigit(Char) ? FCharUtils::ToLower(Char) - 'a' + 10 : 0;
+}
+
+// A value that starts with a quote is read the way the engine's config reader reads it: the
+// outer quotes go, every quote in between is part of the text, and backslash escapes are decoded
+// (\\, \", \n, \uXXXX, and two hex digits for any other character). Anything else is taken as
+// it stands.
 FString Unquote(const FString& Value)
 {
-	if (Value.Len() >= 2 && Value[0] == '"' && Value[Value.Len() - 1] == '"')
+	if (!Value.StartsWith("\""))
 	{
-		FStringView Buffer = Value.View();
-		FString Token;
-		if (FPropertyText::ReadToken(Buffer, Token) && Buffer.empty())
+		return Value;
+	}
+	FStringView Text = Value.View().substr(1);
+	if (!Text.empty() && Text.back() == '"')
+	{
+		Text.remove_suffix(1);
+	}
+	std::string Result;
+	// A decoded zero is dropped, as engine strings drop an appended zero character.
+	const auto AppendDecoded = [&Result](uint32 CodePoint) {
+		if (CodePoint != 0)
 		{
-			return Token;
+			StringConv::AppendUtf8(Result, CodePoint);
+		}
+	};
+	for (SIZE_T Index = 0; Index < Text.size();)
+	{
+		if (Text[Index] != '\\')
+		{
+			Result += Text[Index++];
+			continue;
+		}
+		if (++Index == Text.size())
+		{
+			break;
+		}
+		const char Escaped = Text[Index];
+		if (Escaped == '\\' || Escaped == '"')
+		{
+			Result += Escaped;
+			++Index;
+		}
+		else if (Escaped == 'n')
+		{
+			Result += '\n';
+			++Index;
+		}
+		else if (Escaped == 'u' && Index + 4 < Text.size())
+		{
+			uint32 CodePoint = 0;
+			for (SIZE_T Digit = 1; Digit <= 4; ++Digit)
+			{
+				CodePoint = CodePoint * 16 + static_cast<uint32>(HexDigitValue(Text[Index + Digit]));
+			}
+			AppendDecoded(CodePoint);
+			Index += 5;
+		}
+		else if (Index + 1 < Text.size())
+		{
+			AppendDecoded(static_cast<uint32>(HexDigitValue(Escaped) * 16 + HexDigitValue(Text[Index + 1])));
+			Index += 2;
 		}
 	}
-	return Value;
+	return FString(std::move(Result));
+}
+
+// A value of its own line: text-like values are the whole of it, blanks included, as the engine
+// imports a value that is not nested in a struct or a list.
+bool ImportConfigValue(const FProperty& Property, const FString& Text, void* Value, FString& OutError)
+{
+	if (dynamic_cast<const FStrProperty*>(&Property))
+	{
+		*static_cast<FString*>(Value) = Text;
+		return true;
+	}
+	if (dynamic_cast<const FNameProperty*>(&Property))
+	{
+		*static_cast<FName*>(Value) = FName(Text);
+		return true;
+	}
+	if (dynamic_cast<const FTextProperty*>(&Property))
+	{
+		*static_cast<FText*>(Value) = FText::FromString(Text);
+		return true;
+	}
+	FStringView Buffer = Text.View();
+	return Property.ImportText(Buffer, Value, OutError);
 }
 } // namespace
 
@@ -145,23 +223,29 @@ void UObject::LoadConfig()
 			ArrayProperty->Resize(Value, Values->Num());
 			for (int32 Index = 0; Index < Values->Num() && bOk; ++Index)
 			{
-				FStringView Buffer = (*Values)[Index].View();
-				bOk = ArrayProperty->GetInner()->ImportText(Buffer, ArrayProperty->GetElement(Value, Index), Error);
+				bOk = ImportConfigValue(*ArrayProperty->GetInner(), (*Values)[Index], ArrayProperty->GetElement(Value, Index), Error);
 			}
 		}
 		else if (Values->IsEmpty())
 		{
 			Property->ClearValue(Value);
 		}
-		else if (dynamic_cast<FStrProperty*>(Property))
+		else if (const FMapProperty* MapProperty = dynamic_cast<FMapProperty*>(Property))
 		{
-			// A plain text value is the whole rest of the line.
-			*static_cast<FString*>(Value) = Values->Last();
+			// Each entry sets its key over the defaults; one that does not read is left out on its
+			// own, so that the rest of the map and the defaults still hold.
+			FStringView Buffer = Values->Last().View();
+			bOk = MapProperty->ImportTextEntries(
+				Buffer, Value,
+				[&Section, MapProperty](int32 Position, FStringView EntryText, const FString& EntryError) {
+					UE_LOG(LogConfig, Warning, "[%s] %s: entry %d %s left out: %s", *Section, *MapProperty->GetName(), Position, *FString(EntryText), *EntryError);
+					return true;
+				},
+				Error);
 		}
 		else
 		{
-			FStringView Buffer = Values->Last().View();
-			bOk = Property->ImportText(Buffer, Value, Error);
+			bOk = ImportConfigValue(*Property, Values->Last(), Value, Error);
 		}
 		if (!bOk)
 		{

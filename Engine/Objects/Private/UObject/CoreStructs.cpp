@@ -146,7 +146,22 @@ void SerializeRaw(FStructOps& Ops)
 void CustomizeBaseStructure(FStructOps& Ops, FVector*) { SerializeRaw<FVector>(Ops); }
 void CustomizeBaseStructure(FStructOps& Ops, FVector2D*) { SerializeRaw<FVector2D>(Ops); }
 void CustomizeBaseStructure(FStructOps& Ops, FRotator*) { SerializeRaw<FRotator>(Ops); }
-void CustomizeBaseStructure(FStructOps& Ops, FQuat*) { SerializeRaw<FQuat>(Ops); }
+void CustomizeBaseStructure(FStructOps& Ops, FQuat*)
+{
+	SerializeRaw<FQuat>(Ops);
+	Ops.Validate = [](const void* Value, FString& OutError) {
+		// Rotations are normalised before use; a zero or non-finite quaternion has no direction to
+		// normalise to.
+		const FQuat& Quat = *static_cast<const FQuat*>(Value);
+		if (!Quat.ContainsNaN() && Quat.SizeSquared() > UE_SMALL_NUMBER)
+		{
+			return true;
+		}
+		OutError = FString::Printf("(X=%s, Y=%s, Z=%s, W=%s) is not a rotation: it needs finite numbers, not all zero", *FString::SanitizeFloat(Quat.X),
+			*FString::SanitizeFloat(Quat.Y), *FString::SanitizeFloat(Quat.Z), *FString::SanitizeFloat(Quat.W));
+		return false;
+	};
+}
 void CustomizeBaseStructure(FStructOps& Ops, FColor*) { SerializeRaw<FColor>(Ops); }
 void CustomizeBaseStructure(FStructOps& Ops, FLinearColor*) { SerializeRaw<FLinearColor>(Ops); }
 } // namespace

@@ -109,6 +109,47 @@ bool FPropertyText::ReadToken(FStringView& Buffer, FString& OutToken)
 	return true;
 }
 
+FStringView FPropertyText::TakeGroup(FStringView& Buffer)
+{
+	SkipWhitespace(Buffer);
+	if (Buffer.empty() || Buffer.front() != '(')
+	{
+		return {};
+	}
+	int32 Depth = 0;
+	bool bQuoted = false;
+	for (SIZE_T Index = 0; Index < Buffer.size(); ++Index)
+	{
+		const char Char = Buffer[Index];
+		if (bQuoted)
+		{
+			if (Char == '\\')
+			{
+				++Index;
+			}
+			else if (Char == '"')
+			{
+				bQuoted = false;
+			}
+		}
+		else if (Char == '"')
+		{
+			bQuoted = true;
+		}
+		else if (Char == '(')
+		{
+			++Depth;
+		}
+		else if (Char == ')' && --Depth == 0)
+		{
+			const FStringView Group = Buffer.substr(0, Index + 1);
+			Buffer.remove_prefix(Index + 1);
+			return Group;
+		}
+	}
+	return {};
+}
+
 void FPropertyText::WriteQuoted(FString& Out, FStringView Text)
 {
 	Out += '"';
@@ -661,8 +702,20 @@ FString FObjectPropertyBase::GetCPPType() const
 	return FString::Printf("TObjectPtr<%s>", *PropertyClass->GetStructCPPName());
 }
 
-bool FObjectPropertyBase::Identical(const void* A, const void* B) const { return GetObjectPropertyValue(A) == GetObjectPropertyValue(B); }
-void FObjectPropertyBase::CopyValue(void* Dest, const void* Src) const { SetObjectPropertyValue(Dest, GetObjectPropertyValue(Src)); }
+bool FObjectPropertyBase::Identical(const void* A, const void* B) const
+{
+	return GetObjectPropertyValue(A) == GetObjectPropertyValue(B) && GetUnresolvedPath(A) == GetUnresolvedPath(B);
+}
+
+void FObjectPropertyBase::CopyValue(void* Dest, const void* Src) const
+{
+	SetObjectPropertyValue(Dest, GetObjectPropertyValue(Src));
+	if (const FName UnresolvedPath = GetUnresolvedPath(Src); !UnresolvedPath.IsNone())
+	{
+		SetUnresolvedPath(Dest, UnresolvedPath);
+	}
+}
+
 void FObjectPropertyBase::ClearValue(void* Value) const { SetObjectPropertyValue(Value, nullptr); }
 
 bool FObjectPropertyBase::ResolvePath(const FString& Path, void* Value, FString& OutError) const
@@ -680,25 +733,37 @@ bool FObjectPropertyBase::ResolvePath(const FString& Path, void* Value, FString&
 	}
 	if (!SetObjectPropertyValue(Value, Object))
 	{
-		OutError = FString::Printf("%s: '%s' is not a %s", *GetName(), *Path, *PropertyClass->GetName());
+		OutError = FString::Printf("%s: '%s' is not %s", *GetName(), *Path, *DescribeAllowed());
 		return false;
 	}
 	return true;
 }
 
+FString FObjectPropertyBase::DescribeAllowed() const
+{
+	return FString::Printf("a %s", *PropertyClass->GetName());
+}
+
 void FObjectPropertyBase::SerializeItem(FArchive& Ar, void* Value) const
 {
-	UObject* Object = Ar.IsSaving() ? GetObjectPropertyValue(Value) : nullptr;
-	FString Path = IsValid(Object) ? Object->GetPathName() : FString();
+	FString Path;
+	if (Ar.IsSaving())
+	{
+		UObject* Object = GetObjectPropertyValue(Value);
+		const FName UnresolvedPath = GetUnresolvedPath(Value);
+		Path = IsValid(Object) ? Object->GetPathName() : (!Object && !UnresolvedPath.IsNone()) ? UnresolvedPath.ToString() : FString();
+	}
 	Ar << Path;
 	if (Ar.IsLoading() && !Ar.IsError())
 	{
 		FString Error;
 		if (!ResolvePath(Path, Value, Error))
 		{
-			// A missing referenced asset is not a damaged file: the reference reads as empty.
+			// A missing or damaged referenced asset is not a damaged file: the reference reads as
+			// empty but keeps the path, so that saving this object does not lose the link.
 			UE_LOG(LogCore, Warning, "%s", *Error);
 			SetObjectPropertyValue(Value, nullptr);
+			SetUnresolvedPath(Value, FName(Path));
 		}
 	}
 }
@@ -771,6 +836,11 @@ void FObjectPropertyBase::VisitReferences(void* Value, FReferenceVisitor& Visito
 FClassProperty::FClassProperty(FName InName, int32 InOffset, UClass* InMetaClass)
 	: FObjectPropertyBase(InName, InOffset, UClass::StaticClass()), MetaClass(InMetaClass)
 {
+}
+
+FString FClassProperty::DescribeAllowed() const
+{
+	return FString::Printf("a subclass of %s", *MetaClass->GetName());
 }
 
 FString FClassProperty::GetCPPType() const
@@ -1266,32 +1336,56 @@ void FMapProperty::ExportText(FString& Out, const void* Value) const
 
 bool FMapProperty::ImportText(FStringView& Buffer, void* Value, FString& OutError) const
 {
+	Empty(Value);
+	return ImportTextEntries(
+		Buffer, Value,
+		[&OutError](int32, FStringView, const FString& Error) {
+			OutError = Error;
+			return false;
+		},
+		OutError);
+}
+
+bool FMapProperty::ImportTextEntries(FStringView& Buffer, void* Value, const FOnBadEntry& OnBadEntry, FString& OutError) const
+{
+	const FString Expected = FString::Printf("%s expects ((Key,Value),...)", *GetName());
 	if (!FPropertyText::Expect(Buffer, '('))
 	{
-		OutError = FString::Printf("%s expects ((Key,Value),...)", *GetName());
+		OutError = Expected;
 		return false;
 	}
-	Empty(Value);
-	bool bOk = true;
-	while (bOk && !FPropertyText::Expect(Buffer, ')'))
+	for (int32 Position = 1; !FPropertyText::Expect(Buffer, ')'); ++Position)
 	{
-		if (!FPropertyText::Expect(Buffer, '('))
+		FStringView Entry = FPropertyText::TakeGroup(Buffer);
+		if (Entry.empty())
 		{
-			OutError = FString::Printf("%s expects ((Key,Value),...)", *GetName());
+			// Without the entry's end there is no next entry to go on with.
+			OutError = Expected;
 			return false;
 		}
+		const FStringView EntryText = Entry;
+		Entry = Entry.substr(1, Entry.size() - 2);
+		FString Error;
 		AddPair(Value, [&](void* NewKey, void* NewValue) {
-			bOk = KeyProp->ImportText(Buffer, NewKey, OutError) && FPropertyText::Expect(Buffer, ',') && ValueProp->ImportText(Buffer, NewValue, OutError) &&
-				FPropertyText::Expect(Buffer, ')');
-			if (!bOk && OutError.IsEmpty())
+			const bool bRead = KeyProp->ImportText(Entry, NewKey, Error) && FPropertyText::Expect(Entry, ',') && ValueProp->ImportText(Entry, NewValue, Error);
+			FPropertyText::SkipWhitespace(Entry);
+			if (bRead && !Entry.empty())
 			{
-				OutError = FString::Printf("%s expects ((Key,Value),...)", *GetName());
+				Error = FString::Printf("%s: unexpected '%s' after the value", *GetName(), *FString(Entry));
 			}
-			return bOk;
+			else if (!bRead && Error.IsEmpty())
+			{
+				Error = Expected;
+			}
+			return Error.IsEmpty();
 		});
+		if (!Error.IsEmpty() && !OnBadEntry(Position, EntryText, Error))
+		{
+			return false;
+		}
 		FPropertyText::Expect(Buffer, ',');
 	}
-	return bOk;
+	return true;
 }
 
 void FMapProperty::VisitReferences(void* Value, FReferenceVisitor& Visitor) const

@@ -5,6 +5,7 @@
 // One ini file in the engine's format:
 //   [/Script/Module.Class]     a section
 //   Key=Value                  a value (a later line replaces an earlier one)
+//   Key="Value"                a quoted value: the quotes go, \\ \" \n \uXXXX and \XX are decoded
 //   +Key=Value                 appends to an array value
 //   -Key=Value                 removes that entry from an array value
 //   !Key=ClearArray            empties an array value

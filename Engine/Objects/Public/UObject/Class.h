@@ -75,6 +75,9 @@ struct FStructOps
 	bool (*ImportText)(FStringView& Buffer, void* Value, FString& OutError) = nullptr;
 	void (*Serialize)(FArchive& Ar, void* Value) = nullptr;
 	bool (*Identical)(const void* A, const void* B) = nullptr;
+	// False, with the reason, for a value the details panel would never produce (a rotation that
+	// is no rotation); what editing refuses.
+	bool (*Validate)(const void* Value, FString& OutError) = nullptr;
 };
 
 class UScriptStruct : public UStruct

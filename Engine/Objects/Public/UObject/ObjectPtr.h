@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Templates/TypeHash.h"
+#include "UObject/NameTypes.h"
 
 #include <cstddef>
 #include <type_traits>
@@ -31,8 +32,18 @@ public:
 	bool operator==(const T* Other) const { return Ptr == Other; }
 	bool operator==(std::nullptr_t) const { return Ptr == nullptr; }
 
+	// A reference read from a file whose object could not be loaded is null but keeps that
+	// object's path, so that saving writes the reference back unchanged. Assigning forgets it.
+	FName GetUnresolvedPath() const { return UnresolvedPath; }
+	void SetUnresolvedPath(FName Path)
+	{
+		Ptr = nullptr;
+		UnresolvedPath = Path;
+	}
+
 private:
 	T* Ptr = nullptr;
+	FName UnresolvedPath;
 };
 
 template <typename T>

@@ -22,6 +22,7 @@
 #include "UObject/UObjectGlobals.h"
 
 #include <bit>
+#include <concepts>
 #include <cstddef>
 #include <new>
 #include <type_traits>
@@ -225,6 +226,34 @@ template <typename T>
 T* ToRawPointer(const TObjectPtr<T>& Pointer) { return Pointer.Get(); }
 template <typename T>
 T* ToRawPointer(T* Pointer) { return Pointer; }
+
+// Reference holders that keep the path of an object that could not be loaded (not raw pointers).
+template <typename THolder>
+concept CKeepsUnresolvedPath = requires(THolder& Holder, FName Path) {
+	{ Holder.GetUnresolvedPath() } -> std::same_as<FName>;
+	Holder.SetUnresolvedPath(Path);
+};
+
+template <typename THolder>
+FName GetUnresolvedPath(const void* Value)
+{
+	if constexpr (CKeepsUnresolvedPath<THolder>)
+	{
+		return static_cast<const THolder*>(Value)->GetUnresolvedPath();
+	}
+	return NAME_None;
+}
+
+template <typename THolder>
+bool SetUnresolvedPath(void* Value, FName Path)
+{
+	if constexpr (CKeepsUnresolvedPath<THolder>)
+	{
+		static_cast<THolder*>(Value)->SetUnresolvedPath(Path);
+		return true;
+	}
+	return false;
+}
 } // namespace ReflectionPrivate
 
 template <typename THolder, typename TObject>
@@ -245,6 +274,8 @@ public:
 		*static_cast<THolder*>(Value) = static_cast<TObject*>(Object);
 		return true;
 	}
+	FName GetUnresolvedPath(const void* Value) const override { return ReflectionPrivate::GetUnresolvedPath<THolder>(Value); }
+	bool SetUnresolvedPath(void* Value, FName Path) const override { return ReflectionPrivate::SetUnresolvedPath<THolder>(Value, Path); }
 };
 
 // Class references: TSubclassOf<T> (limited to T's subclasses) or a plain UClass*.
@@ -286,6 +317,8 @@ public:
 		*static_cast<THolder*>(Value) = Class;
 		return true;
 	}
+	FName GetUnresolvedPath(const void* Value) const override { return ReflectionPrivate::GetUnresolvedPath<THolder>(Value); }
+	bool SetUnresolvedPath(void* Value, FName Path) const override { return ReflectionPrivate::SetUnresolvedPath<THolder>(Value, Path); }
 };
 
 template <typename T>

@@ -24,6 +24,15 @@ public:
 
 	bool operator==(const TSubclassOf& Other) const { return Class == Other.Class; }
 
+	// As TObjectPtr: the path of a class that could not be loaded, kept for saving.
+	FName GetUnresolvedPath() const { return UnresolvedPath; }
+	void SetUnresolvedPath(FName Path)
+	{
+		Class = nullptr;
+		UnresolvedPath = Path;
+	}
+
 private:
 	UClass* Class = nullptr;
+	FName UnresolvedPath;
 };

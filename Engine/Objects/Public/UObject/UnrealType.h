@@ -219,6 +219,10 @@ public:
 	virtual UObject* GetObjectPropertyValue(const void* Value) const = 0;
 	// Stores the object if it is of the property's class (or null); false otherwise.
 	virtual bool SetObjectPropertyValue(void* Value, UObject* Object) const = 0;
+	// The path a null reference keeps of an object that could not be loaded; None when it keeps
+	// none. Raw pointers keep none: setting one fails.
+	virtual FName GetUnresolvedPath(const void* Value) const { return NAME_None; }
+	virtual bool SetUnresolvedPath(void* Value, FName Path) const { return false; }
 
 	FString GetCPPType() const override;
 	DECLARE_PROPERTY_VALUE_OPERATIONS()
@@ -227,6 +231,8 @@ public:
 
 protected:
 	bool ResolvePath(const FString& Path, void* Value, FString& OutError) const;
+	// What the property holds, for messages: "a Texture".
+	virtual FString DescribeAllowed() const;
 
 private:
 	UClass* PropertyClass;
@@ -239,6 +245,9 @@ public:
 	FClassProperty(FName InName, int32 InOffset, UClass* InMetaClass);
 	UClass* GetMetaClass() const { return MetaClass; }
 	FString GetCPPType() const override;
+
+protected:
+	FString DescribeAllowed() const override;
 
 private:
 	UClass* MetaClass;
@@ -337,6 +346,14 @@ public:
 	void VisitReferences(void* Value, FReferenceVisitor& Visitor) const override;
 	bool ContainsObjectReference() const override { return KeyProp->ContainsObjectReference() || ValueProp->ContainsObjectReference(); }
 
+	// Reads the text form ((Key,Value),...) into the map as it is, entry by entry, each entry
+	// replacing the value of its key. An entry that does not read is passed to OnBadEntry with
+	// its 1-based position, its text and what is wrong; reading goes on with the next entry while
+	// OnBadEntry returns true. False when OnBadEntry stopped it or the text is no map at all
+	// (then OutError says why).
+	using FOnBadEntry = std::function<bool(int32 Position, FStringView EntryText, const FString& Error)>;
+	bool ImportTextEntries(FStringView& Buffer, void* Value, const FOnBadEntry& OnBadEntry, FString& OutError) const;
+
 private:
 	FProperty* KeyProp;
 	FProperty* ValueProp;
@@ -350,4 +367,8 @@ void SkipWhitespace(FStringView& Buffer);
 bool ReadToken(FStringView& Buffer, FString& OutToken);
 void WriteQuoted(FString& Out, FStringView Text);
 bool Expect(FStringView& Buffer, char Char);
+// Consumes a parenthesised group (nested groups and quoted text inside it included) and returns
+// it with its brackets; empty, consuming nothing but white space, when Buffer does not start
+// with a group that closes.
+FStringView TakeGroup(FStringView& Buffer);
 } // namespace FPropertyText

@@ -34,6 +34,36 @@ bool IsEditConditionMet(const FProperty* Property, const UStruct* ContainerStruc
 	}
 	return true;
 }
+// Whether an edited value, and every struct within it, is one the panel could have produced.
+bool IsValidEditedValue(const FProperty* Property, const void* Value, FString& OutError)
+{
+	if (const FStructProperty* StructProperty = dynamic_cast<const FStructProperty*>(Property))
+	{
+		const UScriptStruct* Struct = StructProperty->GetStruct();
+		if (Struct->GetOps().Validate && !Struct->GetOps().Validate(Value, OutError))
+		{
+			return false;
+		}
+		for (const FProperty* Member : Struct->GetProperties())
+		{
+			if (!IsValidEditedValue(Member, Member->ContainerPtrToValuePtr(Value), OutError))
+			{
+				return false;
+			}
+		}
+	}
+	else if (const FArrayProperty* ArrayProperty = dynamic_cast<const FArrayProperty*>(Property))
+	{
+		for (int32 Index = 0; Index < ArrayProperty->Num(Value); ++Index)
+		{
+			if (!IsValidEditedValue(ArrayProperty->GetInner(), ArrayProperty->GetElement(Value, Index), OutError))
+			{
+				return false;
+			}
+		}
+	}
+	return true;
+}
 } // namespace
 
 bool SetPropertyFromJson(UObject* Object, const FString& PropertyPath, const FString& JsonText, FString& OutError)
@@ -51,6 +81,8 @@ bool SetPropertyFromJson(UObject* Object, const FString& PropertyPath, const FSt
 	void* Container = Object;
 	FProperty* MemberProperty = nullptr;
 	FProperty* Property = nullptr;
+	// The structs the edited value lies in (a member of a rotation changes the rotation).
+	TArray<std::pair<const UScriptStruct*, const void*>> EnclosingStructs;
 	for (int32 Index = 0; Index < Names.Num(); ++Index)
 	{
 		Property = ContainerStruct ? ContainerStruct->FindPropertyByName(FName(Names[Index])) : nullptr;
@@ -79,6 +111,10 @@ bool SetPropertyFromJson(UObject* Object, const FString& PropertyPath, const FSt
 			const FStructProperty* StructProperty = dynamic_cast<const FStructProperty*>(Property);
 			ContainerStruct = StructProperty ? StructProperty->GetStruct() : nullptr;
 			Container = Property->ContainerPtrToValuePtr(Container);
+			if (StructProperty)
+			{
+				EnclosingStructs.Add({StructProperty->GetStruct(), Container});
+			}
 		}
 	}
 
@@ -98,7 +134,17 @@ bool SetPropertyFromJson(UObject* Object, const FString& PropertyPath, const FSt
 	Object->PreEditChange(MemberProperty);
 	FScopedTransaction Transaction(FText::FromString(FString::Printf("Edit %s", *PropertyPath)));
 	Object->Modify();
-	if (!Property->ReadJson(*Json, Value, OutError))
+	const auto IsValidResult = [&] {
+		for (const auto& [Struct, StructValue] : EnclosingStructs)
+		{
+			if (Struct->GetOps().Validate && !Struct->GetOps().Validate(StructValue, OutError))
+			{
+				return false;
+			}
+		}
+		return IsValidEditedValue(Property, Value, OutError);
+	};
+	if (!Property->ReadJson(*Json, Value, OutError) || !IsValidResult())
 	{
 		FMemoryReader Restore(OldValue);
 		Property->SerializeItem(Restore, Value);
@@ -117,7 +163,9 @@ bool CallEditorFunction(UObject* Object, const FString& FunctionName, FString& O
 		OutError = FString::Printf("%s has no button '%s'", *Object->GetClass()->GetName(), *FunctionName);
 		return false;
 	}
+	// As for an edit: the button may change the object, and only a package marked dirty is saved.
 	FScopedTransaction Transaction(FText::FromString(FunctionName));
+	Object->Modify();
 	Function->Invoke(Object);
 	return true;
 }

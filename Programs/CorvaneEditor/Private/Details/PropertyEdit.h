@@ -11,5 +11,6 @@ class UObject;
 // property that holds the change; on failure nothing changes and OutError says why.
 bool SetPropertyFromJson(UObject* Object, const FString& PropertyPath, const FString& JsonText, FString& OutError);
 
-// Presses one of the object's details-panel buttons (a function callable in the editor).
+// Presses one of the object's details-panel buttons (a function callable in the editor). The object
+// is marked modified first, in an undo transaction, as for an edit.
 bool CallEditorFunction(UObject* Object, const FString& FunctionName, FString& OutError);
