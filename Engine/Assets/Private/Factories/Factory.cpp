@@ -6,11 +6,7 @@
 #include "Misc/FileHelper.h"
 #include "UObject/Reflection.h"
 
-#include <fcntl.h>
 #include <limits>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 DEFINE_LOG_CATEGORY_STATIC(LogFactory, Log, All);
 
@@ -27,62 +23,16 @@ FString UFactory::CurrentFilename;
 
 namespace
 {
-// A file's bytes mapped into memory read-only. Text factories often work from the file itself and
-// never look at the text, so a large file costs no memory until its pages are read.
-class FMappedFile
-{
-public:
-	explicit FMappedFile(const FString& Filename)
-	{
-		const int Descriptor = ::open(*Filename, O_RDONLY | O_CLOEXEC);
-		if (Descriptor < 0)
-		{
-			return;
-		}
-		struct stat Status;
-		if (::fstat(Descriptor, &Status) == 0 && S_ISREG(Status.st_mode))
-		{
-			Size = static_cast<size_t>(Status.st_size);
-			bOpened = true;
-			if (Size > 0)
-			{
-				void* Mapped = ::mmap(nullptr, Size, PROT_READ, MAP_PRIVATE, Descriptor, 0);
-				Data = Mapped == MAP_FAILED ? nullptr : static_cast<const char*>(Mapped);
-				bOpened = Data != nullptr;
-			}
-		}
-		::close(Descriptor);
-	}
-	~FMappedFile()
-	{
-		if (Data)
-		{
-			::munmap(const_cast<char*>(Data), Size);
-		}
-	}
-	FMappedFile(const FMappedFile&) = delete;
-	FMappedFile& operator=(const FMappedFile&) = delete;
-
-	bool IsOpen() const { return bOpened; }
-	const char* GetData() const { return Data; }
-	size_t GetSize() const { return Size; }
-
-private:
-	const char* Data = nullptr;
-	size_t Size = 0;
-	bool bOpened = false;
-};
-
 bool StartsWith(const FMappedFile& File, std::initializer_list<uint8> Bytes)
 {
-	if (File.GetSize() < Bytes.size())
+	if (File.Num() < static_cast<int64>(Bytes.size()))
 	{
 		return false;
 	}
 	size_t Index = 0;
 	for (const uint8 Byte : Bytes)
 	{
-		if (static_cast<uint8>(File.GetData()[Index++]) != Byte)
+		if (File.GetData()[Index++] != Byte)
 		{
 			return false;
 		}
@@ -115,8 +65,10 @@ UObject* UFactory::FactoryCreateFile(UClass* InClass, UObject* InParent, FName I
 		UE_LOG(LogFactory, Error, "%s does not import files; '%s' was not imported.", *GetClass()->GetName(), *Filename);
 		return nullptr;
 	}
-	const FMappedFile File(Filename);
-	if (!File.IsOpen())
+	// Text factories often work from the file itself and never look at the text, so a large file
+	// costs no memory until its pages are read.
+	FMappedFile File;
+	if (!FFileHelper::MapFileReadOnly(File, *Filename))
 	{
 		if (Warn)
 		{
@@ -126,18 +78,18 @@ UObject* UFactory::FactoryCreateFile(UClass* InClass, UObject* InParent, FName I
 	}
 	const FString Type = FPaths::GetExtension(Filename);
 	const bool bUtf16 = StartsWith(File, {0xFF, 0xFE}) || StartsWith(File, {0xFE, 0xFF});
-	if (bUtf16 && File.GetSize() <= static_cast<size_t>(std::numeric_limits<int32>::max()))
+	if (bUtf16 && File.Num() <= std::numeric_limits<int32>::max())
 	{
 		FString Text;
-		FFileHelper::BufferToString(Text, reinterpret_cast<const uint8*>(File.GetData()), static_cast<int32>(File.GetSize()));
+		FFileHelper::BufferToString(Text, File.GetData(), static_cast<int32>(File.Num()));
 		const TCHAR* Buffer = *Text;
 		return FactoryCreateText(InClass, InParent, InName, Flags, nullptr, *Type, Buffer, Buffer + Text.Len(), Warn);
 	}
 	// UTF-8 is the text as it stands, without its byte order mark.
-	const size_t Skip = StartsWith(File, {0xEF, 0xBB, 0xBF}) ? 3 : 0;
+	const int64 Skip = StartsWith(File, {0xEF, 0xBB, 0xBF}) ? 3 : 0;
 	static const TCHAR Empty[] = "";
-	const TCHAR* Buffer = File.GetData() ? File.GetData() + Skip : Empty;
-	return FactoryCreateText(InClass, InParent, InName, Flags, nullptr, *Type, Buffer, Buffer + (File.GetSize() - Skip), Warn);
+	const TCHAR* Buffer = File.GetData() ? reinterpret_cast<const TCHAR*>(File.GetData()) + Skip : Empty;
+	return FactoryCreateText(InClass, InParent, InName, Flags, nullptr, *Type, Buffer, Buffer + (File.Num() - Skip), Warn);
 }
 
 UObject* UFactory::FactoryCreateText(UClass* InClass, UObject* InParent, FName InName, EObjectFlags Flags, UObject* Context, const TCHAR* Type,
