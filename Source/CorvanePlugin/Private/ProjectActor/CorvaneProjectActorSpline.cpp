@@ -196,9 +196,11 @@ bool ACorvaneProjectActor::TryDuplicateComponents(ACorvaneProjectActor* ProjectA
 				AddUniqueTag(Duplicate);
 				Duplicate->RegisterComponent();
 				Actor->AddInstanceComponent(Duplicate);
+				// A copy starts detached: it joins the root first, so that the sample's world place
+				// is where it ends up.
+				Duplicate->AttachToComponent(Root, FAttachmentTransformRules::KeepRelativeTransform);
 				Duplicate->SetWorldLocation(Samples[Index].GetTranslation());
 				Duplicate->SetWorldRotation(Samples[Index].GetRotation());
-				Duplicate->AttachToComponent(Root, FAttachmentTransformRules::KeepRelativeTransform);
 			}
 			Duplicates.Add(Duplicate);
 		}
@@ -339,9 +341,9 @@ bool ACorvaneProjectActor::AcquireSceneItemSpline(ACorvaneProjectActor* ProjectA
 			UStaticMeshComponent* Duplicate = DuplicateObject<UStaticMeshComponent>(MeshTemplate, Actor);
 			Duplicate->RegisterComponent();
 			Actor->AddInstanceComponent(Duplicate);
+			Duplicate->AttachToComponent(Root, FAttachmentTransformRules::KeepRelativeTransform);
 			Duplicate->SetWorldLocation(Sample.GetTranslation());
 			Duplicate->SetWorldRotation(Sample.GetRotation());
-			Duplicate->AttachToComponent(Root, FAttachmentTransformRules::KeepRelativeTransform);
 			Duplicates.Add(Duplicate);
 			if (Material)
 			{
