@@ -4,13 +4,19 @@
 #include "CorvaneCUEDataAsset.h"
 #include "CorvaneEditorHelper.h"
 #include "CorvanePluginSettings.h"
+#include "CorvaneProjectActor.h"
 #include "CorvaneProjectDataAsset.h"
 #include "CorvaneProjectMetaDataAsset.h"
 #include "CorvaneProjectSettingsDataAsset.h"
 #include "Editor/EditorDelegates.h"
 #include "EditorAssetLibrary.h"
+#include "Engine/DataTable.h"
 #include "Engine/Engine.h"
+#include "Engine/TextureLightProfile.h"
+#include "Engine/World.h"
+#include "EngineUtils.h"
 #include "Factories/DataAssetFactory.h"
+#include "Subsystems/UnrealEditorSubsystem.h"
 #include "UObject/Reflection.h"
 
 namespace
@@ -161,5 +167,106 @@ void UCorvaneProjectEditorSubsystem::UnreferenceObject(const UObject* Object)
 	if (Removed > 0)
 	{
 		MetaDataAsset->Modify(true);
+	}
+}
+
+namespace
+{
+UWorld* EditorWorld()
+{
+	UUnrealEditorSubsystem* EditorSubsystem = GEngine ? GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>() : nullptr;
+	UWorld* World = EditorSubsystem ? EditorSubsystem->GetEditorWorld() : nullptr;
+	return IsValid(World) ? World : nullptr;
+}
+} // namespace
+
+ACorvaneProjectActor* UCorvaneProjectEditorSubsystem::AcquireProjectActor(const UWorld* World)
+{
+	for (TActorIterator<ACorvaneProjectActor> It(World); It; ++It)
+	{
+		if (IsValid(*It))
+		{
+			return *It;
+		}
+	}
+	return nullptr;
+}
+
+void UCorvaneProjectEditorSubsystem::DespawnProject(bool bDestroyProjectActor)
+{
+	if (ACorvaneProjectActor* ProjectActor = AcquireProjectActor(EditorWorld()); IsValid(ProjectActor))
+	{
+		ProjectActor->DespawnProject(bDestroyProjectActor);
+	}
+}
+
+void UCorvaneProjectEditorSubsystem::FullReset()
+{
+	OnFullResetStarted.Broadcast();
+	DespawnProject(true);
+	if (UCorvaneProjectMetaDataAsset* Meta = AcquireProjectMetaDataAsset(true); IsValid(Meta))
+	{
+		const auto DeleteIfValid = [](const UObject* Asset) {
+			if (IsValid(Asset))
+			{
+				FCorvaneEditorHelper::DeleteAsset(Asset);
+			}
+		};
+		DeleteIfValid(Meta->GetProjectDataAsset());
+		DeleteIfValid(Meta->GetFixturesLibraryDataTable());
+		DeleteIfValid(Meta->GetUserFixturesLibraryDataTable());
+		DeleteIfValid(Meta->GetSceneItemActorParamsDataTable());
+		DeleteIfValid(Meta->GetFixturesLibrarySceneItemDataTable());
+		DeleteIfValid(Meta->GetProjectSettingsDataAsset());
+		// Copies: deleting an asset takes it out of the meta data asset's lists.
+		for (UTextureLightProfile* IES : TArray<TObjectPtr<UTextureLightProfile>>(Meta->GetIESs()))
+		{
+			DeleteIfValid(IES);
+		}
+		for (const TSoftObjectPtr<UCorvaneCUEDataAsset>& CUE : TArray<TSoftObjectPtr<UCorvaneCUEDataAsset>>(Meta->GetCUEs()))
+		{
+			DeleteIfValid(CUE.Get());
+		}
+		DeleteIfValid(Meta);
+	}
+	OnFullResetFinished.Broadcast();
+}
+
+void FCorvaneProjectHelper::HandleSpawnCorvaneProject(const TArray<TWeakObjectPtr<UCorvaneProjectDataAsset>>& Assets)
+{
+	if (Assets.IsEmpty())
+	{
+		return;
+	}
+	UCorvaneProjectDataAsset* ProjectDataAsset = Assets[0].Get();
+	if (!IsValid(ProjectDataAsset))
+	{
+		return;
+	}
+	if (UCorvaneProjectMetaDataAsset* Meta = UCorvaneProjectEditorSubsystem::AcquireProjectMetaDataAsset(true); IsValid(Meta))
+	{
+		Meta->SetProjectDataAsset(ProjectDataAsset);
+		Meta->Modify();
+	}
+	UWorld* World = EditorWorld();
+	if (!World)
+	{
+		return;
+	}
+	ACorvaneProjectActor* ProjectActor = UCorvaneProjectEditorSubsystem::AcquireProjectActor(World);
+	if (!ProjectActor)
+	{
+		ProjectActor = World->SpawnActor<ACorvaneProjectActor>();
+		if (!IsValid(ProjectActor))
+		{
+			return;
+		}
+		ProjectActor->ClearFlags(RF_Transactional);
+		ProjectActor->SetActorLabel(UCorvanePluginSettings::Get()->ProjectActorLabel, true);
+		ACorvaneProjectActor::SetIsSpatiallyLoaded(ProjectActor);
+	}
+	if (IsValid(ProjectActor))
+	{
+		ProjectActor->SpawnProject();
 	}
 }

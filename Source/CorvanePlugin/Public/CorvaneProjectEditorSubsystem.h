@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Subsystems/EngineSubsystem.h"
+#include "UObject/WeakObjectPtr.h"
 
+class ACorvaneProjectActor;
 class UCorvaneProjectDataAsset;
 class UCorvaneProjectMetaDataAsset;
 class UCorvaneProjectSettingsDataAsset;
+class UWorld;
 
 // The one place that knows where the project assets live: each "Acquire" finds its asset through
 // the settings' reference, then at its fixed path in the plugin's data folder, and creates it
@@ -32,6 +35,18 @@ class UCorvaneProjectEditorSubsystem : public UEngineSubsystem
 	// when missing) and becomes the settings' reference.
 	static UCorvaneProjectSettingsDataAsset* AcquireProjectSettingsDataAsset(bool bCreate);
 
+	// The first project actor of the world; never spawns one.
+	static ACorvaneProjectActor* AcquireProjectActor(const UWorld* World);
+	// Despawns the project of the editor world, if it has a project actor.
+	void DespawnProject(bool bDestroyProjectActor);
+	// Despawns and deletes every project asset; imported meshes and the geometry asset stay.
+	void FullReset();
+
+	DECLARE_MULTICAST_DELEGATE(FOnFullResetStarted);
+	DECLARE_MULTICAST_DELEGATE(FOnFullResetFinished);
+	FOnFullResetStarted OnFullResetStarted;
+	FOnFullResetFinished OnFullResetFinished;
+
 protected:
 	void OnAssetsPreDelete(const TArray<UObject*>& Objects);
 	// Removes the meta data asset's CUE entries that refer to the object; marks it dirty when any
@@ -40,4 +55,13 @@ protected:
 
 private:
 	FDelegateHandle OnAssetsPreDeleteHandle;
+};
+
+// The entry point that spawns a project data asset into the editor world.
+class FCorvaneProjectHelper
+{
+public:
+	// Makes the first asset the current project and spawns it, creating the project actor when the
+	// level has none.
+	static void HandleSpawnCorvaneProject(const TArray<TWeakObjectPtr<UCorvaneProjectDataAsset>>& Assets);
 };

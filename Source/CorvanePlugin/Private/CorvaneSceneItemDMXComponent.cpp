@@ -1,0 +1,8 @@
+#include "CorvaneSceneItemDMXComponent.h"
+
+#include "UObject/Reflection.h"
+
+IMPLEMENT_CLASS(UCorvaneSceneItemDMXComponent)
+{
+	Declare.ClassConfig("Engine");
+}

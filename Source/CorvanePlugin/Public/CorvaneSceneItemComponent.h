@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Components/ActorComponent.h"
+#include "Project/CorvaneFixturesLibrary.h"
+#include "Project/CorvaneProject.h"
+
+class USceneComponent;
+
+// What a spawned actor was made from: its scene item, its path fixture (single or spline), its
+// fixture type and where spawning put it. Saved with the level.
+class UCorvaneSceneItemComponent : public UActorComponent
+{
+	DECLARE_CLASS(UCorvaneSceneItemComponent, UActorComponent)
+
+	void SetSceneItem(const FCorvaneSceneItem& InSceneItem) { SceneItem = InSceneItem; }
+	void SetPathFixture(const FCorvanePathFixture& InPathFixture)
+	{
+		PathFixture = InPathFixture;
+		bPathFixture = true;
+	}
+	void SetPathFixtureSpline(const FCorvanePathFixtureSpline& InPathFixtureSpline)
+	{
+		PathFixtureSpline = InPathFixtureSpline;
+		bPathFixtureSpline = true;
+	}
+	void SetLibraryFixture(const FCorvaneLibraryFixture& InLibraryFixture) { LibraryFixture = InLibraryFixture; }
+	void SetSpawnedTransform(const FTransform& InSpawnedTransform) { SpawnedTransform = InSpawnedTransform; }
+
+	const FCorvaneSceneItem& GetSceneItem() const { return SceneItem; }
+	const FCorvanePathFixture& GetPathFixture() const { return PathFixture; }
+	const FCorvanePathFixtureSpline& GetPathFixtureSpline() const { return PathFixtureSpline; }
+	const FCorvaneLibraryFixture& GetLibraryFixture() const { return LibraryFixture; }
+	const FTransform& GetSpawnedTransform() const { return SpawnedTransform; }
+	bool HasPathFixture() const { return bPathFixture; }
+	bool HasPathFixtureSpline() const { return bPathFixtureSpline; }
+
+protected:
+	FCorvaneSceneItem SceneItem;
+	FCorvanePathFixture PathFixture;
+	bool bPathFixture = false;
+	FCorvanePathFixtureSpline PathFixtureSpline;
+	bool bPathFixtureSpline = false;
+	FCorvaneLibraryFixture LibraryFixture;
+
+public:
+	// A component's own relative scale and rotation from before the parameters table first
+	// replaced them, so that turning the table's switch off can give them back.
+	TMap<TObjectPtr<USceneComponent>, FVector> InitialRelativeScales;
+	TMap<TObjectPtr<USceneComponent>, FRotator> InitialRelativeRotations;
+
+protected:
+	FTransform SpawnedTransform;
+};

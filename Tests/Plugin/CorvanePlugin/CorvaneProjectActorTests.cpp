@@ -1,0 +1,464 @@
+#include "Components/SpotLightComponent.h"
+#include "Components/StaticMeshComponent.h"
+#include "CorvaneDataTableRows.h"
+#include "CorvanePluginSettings.h"
+#include "CorvanePluginTestProject.h"
+#include "CorvaneProjectActor.h"
+#include "CorvaneProjectActorComponent.h"
+#include "CorvaneProjectDataAsset.h"
+#include "CorvaneProjectEditorSubsystem.h"
+#include "CorvaneProjectMetaDataAsset.h"
+#include "CorvaneProjectSettingsDataAsset.h"
+#include "CorvaneSceneItemActorInterface.h"
+#include "CorvaneSceneItemComponent.h"
+#include "CorvaneSceneItemDMXComponent.h"
+#include "DataTableEditorUtils.h"
+#include "EditorAssetLibrary.h"
+#include "Engine/Engine.h"
+#include "Engine/Level.h"
+#include "Engine/World.h"
+#include "Logging/MessageLog.h"
+#include "Materials/MaterialInstanceDynamic.h"
+#include "Misc/PackageName.h"
+#include "Subsystems/EditorActorSubsystem.h"
+#include "Subsystems/UnrealEditorSubsystem.h"
+
+// A fixture class as a project would make one: a root and a spot light beneath it.
+class ACorvaneSpawnTestSpot : public AActor
+{
+	DECLARE_CLASS(ACorvaneSpawnTestSpot, AActor)
+
+	ACorvaneSpawnTestSpot()
+	{
+		Root = CreateDefaultSubobject<USceneComponent>("Root");
+		SetRootComponent(Root);
+		Light = CreateDefaultSubobject<USpotLightComponent>("Light");
+		Light->SetupAttachment(Root);
+		Light->SetRelativeRotation(FRotator(10.0, 20.0, 30.0));
+	}
+
+	USceneComponent* Root = nullptr;
+	USpotLightComponent* Light = nullptr;
+};
+
+// The same fixture, but it keeps its own values: the parameters table must leave it alone.
+class ACorvaneSpawnTestOwnValues : public ACorvaneSpawnTestSpot, public ICorvaneSceneItemActorInterface
+{
+	DECLARE_CLASS(ACorvaneSpawnTestOwnValues, ACorvaneSpawnTestSpot)
+};
+
+// Lets through only names with a prefix and writes down every hook in the order it fired.
+class UCorvaneSpawnTestHook : public UCorvaneProjectActorComponent
+{
+	DECLARE_CLASS(UCorvaneSpawnTestHook, UCorvaneProjectActorComponent)
+
+	static TArray<FString> Calls;
+
+protected:
+	void OnProjectPreSpawned_Implementation() override { Calls.Add("PreSpawned"); }
+	void OnActorSpawned_Implementation(AActor* InActor, const FString& InFixtureName) override { Calls.Add("Spawned " + InFixtureName + " " + InActor->GetActorLabel()); }
+	void OnProjectSpawned_Implementation(const TArray<AActor*>& InSpawnedActors) override { Calls.Add(FString::Printf("ProjectSpawned %d", InSpawnedActors.Num())); }
+	bool IsAllowedFixtureName_Implementation(const FString& InFixtureName) const override { return InFixtureName.StartsWith("Spot"); }
+	bool IsDeniedFixtureName_Implementation(const FString& InFixtureName) const override { return InFixtureName == "Spot 3"; }
+};
+
+TArray<FString> UCorvaneSpawnTestHook::Calls;
+
+IMPLEMENT_CLASS(ACorvaneSpawnTestSpot)
+{
+}
+
+IMPLEMENT_CLASS(ACorvaneSpawnTestOwnValues)
+{
+	Declare.Implements(UCorvaneSceneItemActorInterface::StaticClass());
+}
+
+IMPLEMENT_CLASS(UCorvaneSpawnTestHook)
+{
+}
+
+namespace
+{
+class FRecordingMessageLog : public IMessageLogBackend
+{
+public:
+	void Open(FName LogName, const TArray<FTokenizedMessage>& Messages) override
+	{
+		for (const FTokenizedMessage& Message : Messages)
+		{
+			Shown.Add(LogName.ToString() + ": " + Message.Text.ToString());
+		}
+	}
+	TArray<FString> Shown;
+};
+
+const FGuid SpotGuid(0x11111111, 0x22222222, 0x33333333, 0x44444444);
+
+FCorvaneSceneItem MakeItem(const FString& Name, ECorvaneSceneItemType Type, int32 PatchToPoint, const FVector& Position, const FVector& Rotation)
+{
+	FCorvaneSceneItem Item;
+	Item.Name = Name;
+	Item.Type = Type;
+	Item.PatchToPoint = PatchToPoint;
+	Item.Transform.PosX = Position.X;
+	Item.Transform.PosY = Position.Y;
+	Item.Transform.PosZ = Position.Z;
+	Item.Transform.RotX = Rotation.X;
+	Item.Transform.RotY = Rotation.Y;
+	Item.Transform.RotZ = Rotation.Z;
+	Item.Transform.ScaleX = Item.Transform.ScaleY = Item.Transform.ScaleZ = 1.0;
+	return Item;
+}
+
+FCorvanePathFixture MakeSinglePathFixture(const FString& Name, int32 PatchToPoint)
+{
+	FCorvanePathFixture Fixture;
+	Fixture.Name = Name;
+	Fixture.PatchToPoint = PatchToPoint;
+	Fixture.Id = SpotGuid;
+	Fixture.BeamSettings.Type = "2";
+	Fixture.BeamSettings.Angle = 30.0;
+	Fixture.BeamSettings.Height = 25000.0;
+	return Fixture;
+}
+
+bool HasTag(const UActorComponent* Component, FName Tag)
+{
+	return Component->ComponentTags.Contains(Tag);
+}
+} // namespace
+
+// An engine with its editor world, the project assets of a small project whose fixture type is
+// spawned as ACorvaneSpawnTestSpot, and a recorded message log.
+class FCorvaneProjectActorTest : public FCorvanePluginTest
+{
+protected:
+	void SetUp() override
+	{
+		FPackageName::RegisterMountPoint("/CorvanePlugin/", FString(CORVANE_PLUGIN_DIR) + "/Content/");
+		FCorvanePluginTest::SetUp();
+		GEngine = NewObject<UEngine>();
+		GEngine->Init();
+		FMessageLog::ResetAllLogs();
+		FMessageLog::SetBackend(&Log);
+		UCorvaneSpawnTestHook::Calls.Reset();
+
+		Meta = UCorvaneProjectEditorSubsystem::AcquireProjectMetaDataAsset(true);
+		Settings = UCorvaneProjectEditorSubsystem::AcquireProjectSettingsDataAsset(true);
+		UDataTable* Library = NewAsset<UDataTable>("/Game/CorvanePlugin/Data/FixturesLibraryDataTable");
+		Library->SetRowStruct(FCorvaneFixturesLibraryDataTableRow::StaticStruct());
+		FCorvaneFixturesLibraryDataTableRow LibraryRow;
+		LibraryRow.LibraryFixture.Guid = SpotGuid;
+		LibraryRow.LibraryFixture.Name = "Test Spot";
+		Library->AddRow(UCorvanePluginSettings::GetFixtureGuidAsName(SpotGuid), LibraryRow);
+		Meta->SetFixturesLibraryDataTable(Library);
+
+		Project = NewAsset<UCorvaneProjectDataAsset>("/Game/CorvanePlugin/Data/CVProjectData");
+		FCorvaneProject& Model = Project->Project;
+		Model.Path.Fixtures.Fixtures.Add(MakeSinglePathFixture("Spot 1", 0));
+		Model.Path.Fixtures.Fixtures.Add(MakeSinglePathFixture("Spot 2", 1));
+		Model.Scene.SceneItems.SceneItems.Add(MakeItem("Spot 1", ECorvaneSceneItemType::Spotlight, 0, FVector(100.0, 200.0, 300.0), FVector(0.0, 0.0, 90.0)));
+		Model.Scene.SceneItems.SceneItems.Add(MakeItem("Floor", ECorvaneSceneItemType::Mesh, 5, FVector::ZeroVector, FVector::ZeroVector));
+		// Found by name: its PatchToPoint matches nothing.
+		Model.Scene.SceneItems.SceneItems.Add(MakeItem("Spot 2", ECorvaneSceneItemType::Spotlight, 77, FVector(-50.0, 0.0, 0.0), FVector(90.0, 0.0, 0.0)));
+		Model.Scene.SceneItems.SceneItems.Add(MakeItem("Stray", ECorvaneSceneItemType::Spotlight, 99, FVector::ZeroVector, FVector::ZeroVector));
+
+		ACorvaneProjectActor::GetFixturesLibrarySceneItemDataTableRow(SpotGuid, true, true)->SceneItemActorClass = ACorvaneSpawnTestSpot::StaticClass();
+	}
+
+	void TearDown() override
+	{
+		FMessageLog::SetBackend(nullptr);
+		FMessageLog::ResetAllLogs();
+		GEngine->PreExit();
+		GEngine->MarkAsGarbage();
+		GEngine = nullptr;
+		FCorvanePluginTest::TearDown();
+		FPackageName::UnRegisterMountPoint("/CorvanePlugin/", FString(CORVANE_PLUGIN_DIR) + "/Content/");
+	}
+
+	static UWorld* World() { return GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>()->GetEditorWorld(); }
+
+	static ACorvaneProjectActor* Spawn()
+	{
+		FCorvaneProjectHelper::HandleSpawnCorvaneProject({Project});
+		return UCorvaneProjectEditorSubsystem::AcquireProjectActor(World());
+	}
+
+	static TArray<AActor*> LevelActors()
+	{
+		TArray<AActor*> Actors;
+		for (AActor* Actor : World()->GetCurrentLevel()->GetActors())
+		{
+			if (IsValid(Actor) && !Actor->IsActorBeingDestroyed())
+			{
+				Actors.Add(Actor);
+			}
+		}
+		return Actors;
+	}
+
+	static AActor* FindByLabel(const FString& Label)
+	{
+		for (AActor* Actor : LevelActors())
+		{
+			if (Actor->GetActorLabel() == Label)
+			{
+				return Actor;
+			}
+		}
+		return nullptr;
+	}
+
+	static FCorvaneSceneItemActorParamsDataTableRow* ParamsRow(const char* Name)
+	{
+		return Meta->GetSceneItemActorParamsDataTable()->FindRow<FCorvaneSceneItemActorParamsDataTableRow>(Name, FString(), false);
+	}
+
+	FRecordingMessageLog Log;
+	static inline UCorvaneProjectMetaDataAsset* Meta = nullptr;
+	static inline UCorvaneProjectSettingsDataAsset* Settings = nullptr;
+	static inline UCorvaneProjectDataAsset* Project = nullptr;
+};
+
+TEST_F(FCorvaneProjectActorTest, SpawningFilesLabelsTagsAndOrientsEveryFixtureAndReportsTheOnesItCannotPlace)
+{
+	ACorvaneProjectActor* ProjectActor = Spawn();
+	ASSERT_NE(ProjectActor, nullptr);
+	EXPECT_EQ(ProjectActor->GetActorLabel(), "CVProject");
+	EXPECT_EQ(ProjectActor->GetFolderPath(), FName("CorvanePlugin"));
+	EXPECT_FALSE(ProjectActor->IsSpawning());
+	EXPECT_EQ(Meta->GetProjectDataAsset(), Project);
+
+	ACorvaneProjectRootActor* Root = ProjectActor->GetRootActor();
+	ASSERT_NE(Root, nullptr);
+	EXPECT_EQ(Root->GetActorLabel(), "CVRoot");
+	EXPECT_EQ(Root->GetFolderPath(), FName("CorvanePlugin"));
+
+	ASSERT_EQ(ProjectActor->GetSpawnedActors().Num(), 2) << "the mesh item is skipped, the stray one has no fixture type";
+	AActor* Spot = ProjectActor->GetSpawnedActors()[0];
+	ASSERT_TRUE(Spot->IsA<ACorvaneSpawnTestSpot>());
+	EXPECT_EQ(Spot->GetActorLabel(), "Spot 1");
+	EXPECT_EQ(Spot->Tags, (TArray<FName>{"CVP_SpawnProject", "Spot 1"}));
+	EXPECT_EQ(Spot->GetFolderPath(), FName("CorvanePlugin/SingleFixtures"));
+	EXPECT_FALSE(Spot->GetIsSpatiallyLoaded());
+	EXPECT_TRUE(Spot->GetActorLocation().Equals(FVector(100.0, -200.0, 300.0), 1e-6));
+	// A beam straight down, whatever the turn about Z: the fixture looks down.
+	EXPECT_NEAR(Spot->GetActorRotation().Pitch, -90.0, 1e-4);
+	EXPECT_TRUE(static_cast<ACorvaneSpawnTestSpot*>(Spot)->Light->GetRelativeRotation().Equals(FRotator::ZeroRotator, 1e-9));
+
+	// Spot 2 was found by its name; a beam turned 90 degrees about X points along the engine's +Y.
+	AActor* Spot2 = ProjectActor->GetSpawnedActors()[1];
+	EXPECT_EQ(Spot2->GetActorLabel(), "Spot 2");
+	EXPECT_TRUE(Spot2->GetActorForwardVector().Equals(FVector(0.0, -1.0, 0.0), 1e-5)) << *Spot2->GetActorForwardVector().ToString();
+
+	const UCorvaneSceneItemComponent* Data = Spot->FindComponentByClass<UCorvaneSceneItemComponent>();
+	ASSERT_NE(Data, nullptr);
+	EXPECT_EQ(Data->GetSceneItem().Name, "Spot 1");
+	EXPECT_TRUE(Data->HasPathFixture());
+	EXPECT_FALSE(Data->HasPathFixtureSpline());
+	EXPECT_EQ(Data->GetLibraryFixture().Name, "Test Spot");
+	EXPECT_TRUE(Data->GetSpawnedTransform().GetTranslation().Equals(FVector(100.0, -200.0, 300.0), 1e-6));
+	ASSERT_NE(Spot->FindComponentByClass<UCorvaneSceneItemDMXComponent>(), nullptr);
+	ASSERT_EQ(Spot->GetInstanceComponents().Num(), 2);
+	for (const UActorComponent* Component : Spot->GetInstanceComponents())
+	{
+		EXPECT_EQ(Component->ComponentTags, TArray<FName>{"CVP_SpawnProject"}) << *Component->GetName();
+	}
+
+	// The beam settings start the light; the new row takes the light's values.
+	const USpotLightComponent* Light = static_cast<ACorvaneSpawnTestSpot*>(Spot)->Light;
+	EXPECT_FLOAT_EQ(Light->AttenuationRadius, 10000.0f) << "beam height capped by the threshold";
+	EXPECT_FLOAT_EQ(Light->OuterConeAngle, 30.0f);
+	const FCorvaneSceneItemActorParamsDataTableRow* Row = ParamsRow("Spot 1");
+	ASSERT_NE(Row, nullptr);
+	EXPECT_FLOAT_EQ(Row->GetAttenuationRadius(), 10000.0f);
+	EXPECT_FLOAT_EQ(Row->GetOuterConeAngle(), 30.0f);
+	EXPECT_FALSE(Meta->GetSceneItemActorParamsDataTable()->GetPackage()->IsDirty()) << "saved at the end of the spawn";
+
+	EXPECT_EQ(Log.Shown, TArray<FString>{"CorvaneProjectActor: Row is invalid for 'Stray':'00000000-0000-0000-0000-000000000000'!"});
+}
+
+TEST_F(FCorvaneProjectActorTest, SpawningAgainReplacesEverythingAndDespawnLeavesNothingBehind)
+{
+	ACorvaneProjectActor* ProjectActor = Spawn();
+	ASSERT_NE(ProjectActor, nullptr);
+	const int32 ActorsAfterFirstSpawn = LevelActors().Num();
+	EXPECT_EQ(ActorsAfterFirstSpawn, 4) << "project actor, root actor and two fixtures";
+	TWeakObjectPtr<AActor> FirstSpot = ProjectActor->GetSpawnedActors()[0].Get();
+
+	EXPECT_EQ(Spawn(), ProjectActor) << "the project actor is found again, not made twice";
+	EXPECT_EQ(LevelActors().Num(), ActorsAfterFirstSpawn);
+	EXPECT_FALSE(FirstSpot.IsValid());
+
+	UCorvaneProjectEditorSubsystem::Get()->DespawnProject(false);
+	EXPECT_EQ(LevelActors(), TArray<AActor*>{ProjectActor});
+	EXPECT_TRUE(ProjectActor->GetSpawnedActors().IsEmpty());
+	EXPECT_EQ(ProjectActor->GetRootActor(), nullptr);
+
+	Spawn();
+	UCorvaneProjectEditorSubsystem::Get()->DespawnProject(true);
+	EXPECT_TRUE(LevelActors().IsEmpty());
+	// Nothing to do in an empty level.
+	UCorvaneProjectEditorSubsystem::Get()->DespawnProject(false);
+	EXPECT_TRUE(LevelActors().IsEmpty());
+}
+
+TEST_F(FCorvaneProjectActorTest, TheHookComponentFiltersNamesAndHearsTheSpawnInOrder)
+{
+	Project->Project.Scene.SceneItems.SceneItems.Add(MakeItem("Spot 3", ECorvaneSceneItemType::Spotlight, 0, FVector::ZeroVector, FVector::ZeroVector));
+	Project->Project.Scene.SceneItems.SceneItems.Add(MakeItem("Wash", ECorvaneSceneItemType::Spotlight, 0, FVector::ZeroVector, FVector::ZeroVector));
+	Settings->ProjectActorComponentClass = UCorvaneSpawnTestHook::StaticClass();
+	// The settings' own list applies first.
+	Settings->DeniedFixtureNames.Add("spot 2");
+
+	ACorvaneProjectActor* ProjectActor = Spawn();
+	EXPECT_EQ(UCorvaneSpawnTestHook::Calls, (TArray<FString>{"PreSpawned", "Spawned Spot 1 Spot 1", "ProjectSpawned 1"}));
+	EXPECT_NE(ProjectActor->FindComponentByClass<UCorvaneSpawnTestHook>(), nullptr);
+
+	ProjectActor->DespawnProject(false);
+	EXPECT_EQ(ProjectActor->FindComponentByClass<UCorvaneSpawnTestHook>(), nullptr) << "the hook lives until the next despawn";
+}
+
+TEST_F(FCorvaneProjectActorTest, MovingTheRootMovesTheProjectFromWhereItWasSpawned)
+{
+	ACorvaneProjectActor* ProjectActor = Spawn();
+	AActor* Spot = ProjectActor->GetSpawnedActors()[0];
+	AActor* Root = ProjectActor->GetRootActor();
+	World()->Tick(LEVELTICK_ViewportsOnly, 0.1f);
+
+	// Each move re-applies from the spawned place: the offsets do not pile up.
+	for (const double X : {1000.0, 2500.0})
+	{
+		Root->SetActorLocation(FVector(X, 0.0, 0.0));
+		GEngine->BroadcastActorMoved(Root);
+		EXPECT_TRUE(Spot->GetActorLocation().Equals(FVector(100.0 + X, -200.0, 300.0), 1e-6)) << *Spot->GetActorLocation().ToString();
+		EXPECT_TRUE(Settings->GetProjectRootTransform().GetTranslation().Equals(FVector(X, 0.0, 0.0), 1e-9));
+	}
+
+	// A move the editor did not announce is caught by the tick; one below the tolerance is not.
+	Root->SetActorLocation(FVector(3000.0, 0.0, 0.0));
+	World()->Tick(LEVELTICK_ViewportsOnly, 0.1f);
+	EXPECT_TRUE(Spot->GetActorLocation().Equals(FVector(3100.0, -200.0, 300.0), 1e-6));
+	Spot->SetActorLocation(FVector::ZeroVector);
+	Root->SetActorLocation(FVector(3000.00005, 0.0, 0.0));
+	World()->Tick(LEVELTICK_ViewportsOnly, 0.1f);
+	EXPECT_TRUE(Spot->GetActorLocation().Equals(FVector::ZeroVector, 1e-9));
+
+	// Attached actors follow by themselves: re-application leaves them be.
+	Settings->bAttachProjectRoot = true;
+	Spawn();
+	Spot = ProjectActor->GetSpawnedActors()[0];
+	EXPECT_EQ(Spot->GetAttachParentActor(), ProjectActor->GetRootActor());
+}
+
+TEST_F(FCorvaneProjectActorTest, TableEditsAndThePreviewColourReachTheSpawnedActors)
+{
+	ACorvaneProjectActor* ProjectActor = Spawn();
+	auto* Spot = static_cast<ACorvaneSpawnTestSpot*>(ProjectActor->GetSpawnedActors()[0].Get());
+	const FRotator OwnRotation(10.0, 20.0, 30.0);
+
+	FCorvaneSceneItemActorParamsDataTableRow* Row = ParamsRow("Spot 1");
+	Row->SetOuterConeAngle(12.0f);
+	Row->SetbRelativeRotationByTable(true);
+	Row->SetRelativeRotation(FRotator(0.0, 45.0, 0.0));
+	Row->SetbSetRootRelativeLocationByTable(true);
+	Row->SetRootLocationOffset(FVector(0.0, 0.0, 5.0));
+	Spot->SetActorLocation(FVector::ZeroVector);
+	FDataTableEditorUtils::BroadcastPostChange(Meta->GetSceneItemActorParamsDataTable(), EDataTableChangeInfo::RowData);
+	EXPECT_FLOAT_EQ(Spot->Light->OuterConeAngle, 12.0f);
+	EXPECT_TRUE(Spot->Light->GetRelativeRotation().Equals(FRotator(0.0, 45.0, 0.0), 1e-9));
+	EXPECT_TRUE(Spot->GetActorLocation().Equals(FVector(100.0, -200.0, 305.0), 1e-6)) << "back to where the project put it, plus the offset";
+
+	// Turning the table's rotation off gives the light the rotation it had before the table
+	// first replaced it (zeroed by spawning).
+	Row->SetbRelativeRotationByTable(false);
+	FDataTableEditorUtils::BroadcastPostChange(Meta->GetSceneItemActorParamsDataTable(), EDataTableChangeInfo::RowData);
+	EXPECT_TRUE(Spot->Light->GetRelativeRotation().Equals(FRotator::ZeroRotator, 1e-9));
+	EXPECT_FALSE(Spot->Light->GetRelativeRotation().Equals(OwnRotation, 1e-3));
+
+	ProjectActor->EditorColorPreview = FLinearColor(1.0f, 0.5f, 0.0f, 1.0f);
+	FPropertyChangedEvent Event(ACorvaneProjectActor::StaticClass()->FindPropertyByName("EditorColorPreview"));
+	ProjectActor->PostEditChangeProperty(Event);
+	EXPECT_EQ(Spot->Light->LightColor, FLinearColor(1.0f, 0.5f, 0.0f, 1.0f).ToFColor(true));
+}
+
+TEST_F(FCorvaneProjectActorTest, AFixtureClassThatDeclinesTheTableKeepsItsValuesButStillFillsItsRow)
+{
+	ACorvaneProjectActor::GetFixturesLibrarySceneItemDataTableRow(SpotGuid, false, false)->SceneItemActorClass = ACorvaneSpawnTestOwnValues::StaticClass();
+	ACorvaneProjectActor* ProjectActor = Spawn();
+	auto* Spot = static_cast<ACorvaneSpawnTestSpot*>(ProjectActor->GetSpawnedActors()[0].Get());
+	ASSERT_TRUE(Spot->IsA<ACorvaneSpawnTestOwnValues>());
+	EXPECT_FLOAT_EQ(ParamsRow("Spot 1")->GetOuterConeAngle(), 30.0f);
+
+	ParamsRow("Spot 1")->SetOuterConeAngle(12.0f);
+	FDataTableEditorUtils::BroadcastPostChange(Meta->GetSceneItemActorParamsDataTable(), EDataTableChangeInfo::RowData);
+	EXPECT_FLOAT_EQ(Spot->Light->OuterConeAngle, 30.0f);
+}
+
+TEST_F(FCorvaneProjectActorTest, DeletingTheProjectActorInTheEditorDespawnsTheProject)
+{
+	ACorvaneProjectActor* ProjectActor = Spawn();
+	World()->Tick(LEVELTICK_ViewportsOnly, 0.1f);
+	ASSERT_EQ(LevelActors().Num(), 4);
+	GEngine->GetEngineSubsystem<UEditorActorSubsystem>()->DestroyActor(ProjectActor);
+	EXPECT_TRUE(LevelActors().IsEmpty());
+}
+
+TEST_F(FCorvaneProjectActorTest, FullResetDespawnsAndDeletesTheProjectAssets)
+{
+	Spawn();
+	int32 Started = 0;
+	int32 Finished = 0;
+	UCorvaneProjectEditorSubsystem* Subsystem = UCorvaneProjectEditorSubsystem::Get();
+	Subsystem->OnFullResetStarted.AddLambda([&] {
+		++Started;
+		EXPECT_EQ(LevelActors().Num(), 4) << "listeners hear the start before anything goes";
+	});
+	Subsystem->OnFullResetFinished.AddLambda([&] { ++Finished; });
+	const FString Data = UCorvanePluginSettings::Get()->GetGamePluginContentDataFolderPackagePath();
+
+	Subsystem->FullReset();
+	EXPECT_EQ(Started, 1);
+	EXPECT_EQ(Finished, 1);
+	EXPECT_TRUE(LevelActors().IsEmpty());
+	for (const char* Asset : {"CVProjectData", "FixturesLibraryDataTable", "SceneItemActorParamsDataTable", "FixturesLibrarySceneItemDataTable", "CorvaneProjectSettingsDataAsset",
+			 "CorvaneProjectMetaDataAsset"})
+	{
+		EXPECT_FALSE(UEditorAssetLibrary::DoesAssetExist(Data + "/" + Asset)) << Asset;
+	}
+}
+
+TEST_F(FCorvaneProjectActorTest, SpawningTheSampleClassesGivesEveryPixelOfALineItsOwnColourableMesh)
+{
+	// No class configured for the fixture type: the settings' sample classes are used.
+	ACorvaneProjectActor::GetFixturesLibrarySceneItemDataTableRow(SpotGuid, false, false)->SceneItemActorClass = nullptr;
+	FCorvanePathFixtureSpline Line;
+	Line.Name = "Line";
+	Line.PatchToPoint = 7;
+	Line.Id = SpotGuid;
+	Line.BeamSettings.Type = "1";
+	Line.CountFixtures = 4;
+	Project->Project.Path.Fixtures.FixtureSplines.Add(Line);
+	FCorvaneSceneItem Item = MakeItem("Line", ECorvaneSceneItemType::Pixel, 7, FVector(0.0, 0.0, 100.0), FVector::ZeroVector);
+	Item.Length = 300.0f;
+	Project->Project.Scene.SceneItems.SceneItems = {Item};
+
+	ACorvaneProjectActor* ProjectActor = Spawn();
+	ASSERT_EQ(ProjectActor->GetSpawnedActors().Num(), 1);
+	AActor* Actor = ProjectActor->GetSpawnedActors()[0];
+	EXPECT_EQ(Actor->GetFolderPath(), FName("CorvanePlugin/SplineFixtures"));
+	TArray<UStaticMeshComponent*> Meshes;
+	Actor->GetComponents(Meshes);
+	ASSERT_EQ(Meshes.Num(), 4) << "the template is gone, one mesh per sample is left";
+	for (int32 Index = 0; Index < Meshes.Num(); ++Index)
+	{
+		// Straight up the item's Z axis over its length.
+		EXPECT_TRUE(Meshes[Index]->GetComponentLocation().Equals(FVector(0.0, 0.0, 100.0 + 100.0 * Index), 1e-4)) << *Meshes[Index]->GetComponentLocation().ToString();
+		auto* Instance = Cast<UMaterialInstanceDynamic>(Meshes[Index]->GetMaterial(0));
+		ASSERT_NE(Instance, nullptr);
+		EXPECT_EQ(Instance->K2_GetVectorParameterValue("Color"), FLinearColor(1.0f, 1.0f, 1.0f, 1.0f));
+		EXPECT_TRUE(HasTag(Meshes[Index], "CVP_SpawnProject"));
+	}
+	EXPECT_TRUE(Log.Shown.IsEmpty()) << (Log.Shown.IsEmpty() ? "" : *Log.Shown[0]);
+}
