@@ -567,9 +567,11 @@ int32 CollectGarbage()
 	Garbage.swap(R.Garbage);
 	const std::unordered_set<UObject*> Doomed(Garbage.begin(), Garbage.end());
 
-	// Live objects must not keep pointers to memory about to be freed.
+	// Live objects must not keep pointers to memory about to be freed. The walk goes over a copy:
+	// asking a class for its references may declare it, and declaring registers new objects.
 	FClearGarbageReferences Clearer(Doomed);
-	for (UObject* Object : R.Objects)
+	const std::vector<UObject*> Objects = R.Objects;
+	for (UObject* Object : Objects)
 	{
 		if (Doomed.count(Object) || !Object->GetClass())
 		{
