@@ -138,7 +138,10 @@ TArray<uint8> FDMXSACN::BuildData(const FDMXSACNDataPacket& Packet)
 	WriteU16(Datagram, FramingLayerOffset, static_cast<uint16>(0x7000 | (RootLength - (FramingLayerOffset - RootLayerOffset))));
 	WriteU32(Datagram, FramingLayerOffset + 2, VectorFramingData);
 	// The name stays NUL-terminated inside its 64 bytes.
-	std::memcpy(Datagram.GetData() + 44, Packet.SourceName.data(), std::min<SIZE_T>(Packet.SourceName.size(), SourceNameSize - 1));
+	if (!Packet.SourceName.empty())
+	{
+		std::memcpy(Datagram.GetData() + 44, Packet.SourceName.data(), std::min<SIZE_T>(Packet.SourceName.size(), SourceNameSize - 1));
+	}
 	Datagram[108] = Packet.Priority;
 	WriteU16(Datagram, 109, Packet.SyncAddress);
 	Datagram[111] = Packet.Sequence;

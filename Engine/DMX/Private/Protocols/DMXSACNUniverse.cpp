@@ -1,7 +1,6 @@
 #include "Protocols/DMXSACNUniverse.h"
 
 #include <algorithm>
-#include <cstring>
 
 FDMXSACNUniverse::EApplyResult FDMXSACNUniverse::Apply(const FDMXSACNDataPacket& Packet, double NowSeconds)
 {
@@ -40,7 +39,7 @@ FDMXSACNUniverse::EApplyResult FDMXSACNUniverse::Apply(const FDMXSACNDataPacket&
 	Source->LastSequence = Packet.Sequence;
 	Source->LastSeenSeconds = NowSeconds;
 	// A short frame leaves the source's later channels as they were.
-	std::memcpy(Source->Values.data(), Packet.Data.data(), std::min<SIZE_T>(Packet.Data.size(), Source->Values.size()));
+	std::copy_n(Packet.Data.begin(), std::min<SIZE_T>(Packet.Data.size(), Source->Values.size()), Source->Values.begin());
 	Merge();
 	return EApplyResult::Applied;
 }

@@ -2,13 +2,30 @@
 // tests. The libraries come from NODE_PATH (scripts/setup installs them).
 //   node send-dmx.js dmxnet '{"port":P,"listen":L,"portAddress":A,"frames":[{"values":[...]}]}'
 //   node send-dmx.js sacn   '{"port":P,"universe":U,"frames":[{"values":[...],"priority":100}]}'
-//   node send-dmx.js e131   '{"port":P,"universe":U,"firstSequence":0,"frames":[{"values":[...],"priority":100,"terminated":false}]}'
+//   node send-dmx.js e131   '{"port":P,"universe":U,"frames":[{"values":[...],"priority":100,"terminated":false}]}'
 // Frames are sent in order, a few milliseconds apart; the process exits once the last is out.
+// With "repeatUntilStopped": true (sacn, e131) the last frame is sent again every 100 ms until the
+// process gets SIGTERM (at most 60 s); e131 then says goodbye with stream-terminated packets.
 'use strict';
 
 const [library, optionsText] = process.argv.slice(2);
 const options = JSON.parse(optionsText);
-const pause = () => new Promise((resolve) => setTimeout(resolve, 5));
+const pause = (milliseconds = 5) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+let stopped = false;
+process.on('SIGTERM', () => { stopped = true; });
+const giveUp = Date.now() + 60000;
+
+// Sends each frame once, then, when asked, the last again until stopped.
+async function sendFrames(sendFrame) {
+  for (const frame of options.frames) {
+    await sendFrame(frame);
+    await pause();
+  }
+  while (options.repeatUntilStopped && !stopped && Date.now() < giveUp) {
+    await sendFrame(options.frames[options.frames.length - 1]);
+    await pause(100);
+  }
+}
 
 async function sendWithDmxnet() {
   const dmxlib = require('dmxnet');
@@ -33,20 +50,19 @@ async function sendWithDmxnet() {
 async function sendWithSacn() {
   const { Sender } = require('sacn');
   const sender = new Sender({ universe: options.universe, port: options.port, useUnicastDestination: '127.0.0.1' });
-  for (const frame of options.frames) {
+  await sendFrames(async (frame) => {
     const payload = {};
     frame.values.forEach((value, channel) => { payload[channel + 1] = value; });
     await sender.send({ payload, priority: frame.priority, sourceName: 'sacn test sender', useRawDmxValues: true });
-    await pause();
-  }
+  });
   sender.close();
 }
 
 async function sendWithE131() {
   const e131 = require('e131');
   const client = new e131.Client('127.0.0.1', options.port);
-  let sequence = options.firstSequence || 0;
-  for (const frame of options.frames) {
+  let sequence = 0;
+  const sendFrame = async (frame) => {
     // Each frame carries exactly its values: short frames stay short.
     const packet = client.createPacket(frame.values.length);
     // One source across the frames: the same component identifier in each.
@@ -55,11 +71,18 @@ async function sendWithE131() {
     packet.setUniverse(options.universe);
     packet.setPriority(frame.priority);
     packet.setOption(packet.Options.TERMINATED, frame.terminated === true);
-    packet.setSequenceNumber(sequence++);
+    packet.setSequenceNumber(sequence);
+    sequence = (sequence + 1) % 256;
     const slots = packet.getSlotsData();
     frame.values.forEach((value, channel) => { slots[channel] = value; });
     await new Promise((resolve) => client.send(packet, resolve));
-    await pause();
+  };
+  await sendFrames(sendFrame);
+  if (options.repeatUntilStopped) {
+    const last = options.frames[options.frames.length - 1];
+    for (let goodbye = 0; goodbye < 3; ++goodbye) {
+      await sendFrame(Object.assign({}, last, { terminated: true }));
+    }
   }
 }
 
