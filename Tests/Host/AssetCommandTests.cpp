@@ -101,3 +101,29 @@ TEST_F(AssetCommandTests, ReadOnlySettingsAreShownButNotTheKey)
 	EXPECT_EQ(Show.Out.find(Key), std::string::npos);
 	EXPECT_EQ(Show.Err.find(Key), std::string::npos);
 }
+
+TEST_F(AssetCommandTests, ShowFailsForWhatIsNoAssetAndAssetsListsFilesNoPathReaches)
+{
+	ASSERT_EQ(Editor({"init"}).ExitCode, 0);
+	// A file whose asset has another name than the file, and one whose name no path can hold.
+	std::filesystem::copy_file(Project.Path() / "Content/CorvanePlugin/Data/CorvaneProjectMetaDataAsset.asset", Project.Path() / "Content/CorvanePlugin/Data/Copy.asset");
+	std::filesystem::create_directories(Project.Path() / "Content/My Folder");
+	std::filesystem::copy_file(Project.Path() / "Content/CorvanePlugin/Data/CorvaneProjectMetaDataAsset.asset", Project.Path() / "Content/My Folder/Meta.asset");
+
+	for (const std::string Path : {std::string(MetaPath) + ".", std::string("/Game/CorvanePlugin/Data/Copy"), std::string("/Engine/Transient"),
+			 std::string("/Script/CorvanePlugin"), std::string("/Nowhere/Asset"), std::string(MetaPath) + ".CorvaneProjectMetaDataAsset.Inner"})
+	{
+		const FEditorRun Show = Editor({"show", Path});
+		EXPECT_NE(Show.ExitCode, 0) << Path << ": " << Show.Out;
+		EXPECT_TRUE(Show.Out.empty()) << Path << ": " << Show.Out;
+		EXPECT_NE(Show.Err.find("no asset or settings object at '" + Path + "'"), std::string::npos) << Show.Err;
+	}
+	EXPECT_EQ(Editor({"show", "/Game/CorvanePlugin/Data/Copy.CorvaneProjectMetaDataAsset"}).ExitCode, 0) << "the path the file's asset has";
+
+	const FEditorRun Assets = Editor({"assets"});
+	ASSERT_EQ(Assets.ExitCode, 0) << Assets.Err;
+	EXPECT_NE(Assets.Out.find("/Game/CorvanePlugin/Data/Copy.CorvaneProjectMetaDataAsset\t/Script/CorvanePlugin.CorvaneProjectMetaDataAsset\n"), std::string::npos)
+		<< Assets.Out;
+	EXPECT_NE(Assets.Out.find((Project.Path() / "Content/My Folder/Meta.asset").string() + "\tcannot be addressed: '/Game/My Folder/Meta' may not contain a space.\n"),
+		std::string::npos) << Assets.Out;
+}

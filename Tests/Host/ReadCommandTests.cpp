@@ -26,18 +26,21 @@ TEST(ReadCommandTests, UnreadableAndForeignFilesFailWithAMessage)
 	const FString Broken = Folder.WriteFile("broken.cv", "<head><scene>");
 	const FString Foreign = Folder.WriteFile("foreign.cv", "<project/>");
 
+	// The message box goes to standard error: standard output holds nothing but a command's result.
 	const FEditorRun Missing = RunEditor({"read", (Folder / "missing.cv").ToStdString()});
 	EXPECT_NE(Missing.ExitCode, 0);
-	EXPECT_NE(Missing.Out.find("Invalid dataflow xml-markup."), std::string::npos);
+	EXPECT_NE(Missing.Err.find("Invalid dataflow xml-markup."), std::string::npos) << Missing.Err;
+	EXPECT_TRUE(Missing.Out.empty()) << Missing.Out;
 
 	const FEditorRun Malformed = RunEditor({"read", Broken.ToStdString()});
 	EXPECT_NE(Malformed.ExitCode, 0);
-	EXPECT_NE(Malformed.Out.find("Invalid dataflow xml-markup."), std::string::npos);
+	EXPECT_NE(Malformed.Err.find("Invalid dataflow xml-markup."), std::string::npos) << Malformed.Err;
+	EXPECT_TRUE(Malformed.Out.empty()) << Malformed.Out;
 
 	const FEditorRun WrongRoot = RunEditor({"read", Foreign.ToStdString()});
 	EXPECT_NE(WrongRoot.ExitCode, 0);
 	EXPECT_NE(WrongRoot.Err.find("root element is not \"head\""), std::string::npos) << WrongRoot.Err;
-	EXPECT_EQ(WrongRoot.Out.find("Invalid dataflow"), std::string::npos);
+	EXPECT_EQ(WrongRoot.Err.find("Invalid dataflow"), std::string::npos);
 
 	const FEditorRun Unknown = RunEditor({"read", Folder.WriteFile("notes.txt", "x").ToStdString()});
 	EXPECT_NE(Unknown.ExitCode, 0);

@@ -2,6 +2,7 @@
 #include "AssetRegistry/AssetRegistryPrivate.h"
 #include "HAL/FileManager.h"
 #include "Misc/PackageName.h"
+#include "Misc/Paths.h"
 #include "UObject/PackageFile.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -125,6 +126,16 @@ public:
 		return Collect(OutAssetData, [](const FAssetData&) { return true; });
 	}
 
+	void GetUnaddressableFiles(TArray<TPair<FString, FString>>& OutFiles) const override
+	{
+		OutFiles.Reset();
+		for (const auto& Pair : UnaddressableFiles)
+		{
+			OutFiles.Add({Pair.Key, Pair.Value});
+		}
+		OutFiles.Sort([](const TPair<FString, FString>& A, const TPair<FString, FString>& B) { return A.Key.Compare(B.Key) < 0; });
+	}
+
 	FAssetData GetAssetByObjectPath(const FSoftObjectPath& ObjectPath) const override
 	{
 		const FName PackageName(ObjectPath.GetLongPackageName());
@@ -223,6 +234,15 @@ private:
 		{
 			IFileManager::Get().FindFilesRecursive(Files, *Directory, *(FString("*") + FPackageName::GetAssetPackageExtension()), true, false);
 		}
+		TMap<FString, FString> StillUnaddressable;
+		for (const auto& Pair : UnaddressableFiles)
+		{
+			if (!FPaths::IsUnderDirectory(Pair.Key, Directory))
+			{
+				StillUnaddressable.Add(Pair.Key, Pair.Value);
+			}
+		}
+		UnaddressableFiles = std::move(StillUnaddressable);
 		TSet<FName> FoundPackages;
 		for (const FString& File : Files)
 		{
@@ -231,6 +251,7 @@ private:
 			if (!FPackageName::TryConvertFilenameToLongPackageName(File, PackageName, &Failure))
 			{
 				UE_LOG(LogAssetRegistry, Warning, "Skipping the asset file '%s': %s", *File, *Failure);
+				UnaddressableFiles.Add(File, Failure);
 				continue;
 			}
 			FoundPackages.Add(FName(PackageName));
@@ -270,6 +291,7 @@ private:
 	}
 
 	TMap<FName, TArray<FAssetData>> AssetsByPackage;
+	TMap<FString, FString> UnaddressableFiles;
 	FAssetAddedEvent AssetAddedEvent;
 	FAssetRemovedEvent AssetRemovedEvent;
 	FInMemoryAssetDeletedEvent InMemoryAssetDeletedEvent;

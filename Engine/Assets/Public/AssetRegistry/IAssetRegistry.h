@@ -26,6 +26,9 @@ public:
 	// in memory; an asset of an unknown class matches only by its exact class path).
 	virtual bool GetAssetsByClass(FTopLevelAssetPath ClassPathName, TArray<FAssetData>& OutAssetData, bool bSearchSubClasses = false) const = 0;
 	virtual bool GetAllAssets(TArray<FAssetData>& OutAssetData) const = 0;
+	// Asset files of the scanned folders that no package name can address (a space in the file
+	// name, ...), each with the reason, sorted by file name.
+	virtual void GetUnaddressableFiles(TArray<TPair<FString, FString>>& OutFiles) const = 0;
 	// The invalid FAssetData when the registry knows no such asset.
 	virtual FAssetData GetAssetByObjectPath(const FSoftObjectPath& ObjectPath) const = 0;
 

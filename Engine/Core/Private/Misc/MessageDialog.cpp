@@ -24,7 +24,9 @@ bool IsAgreement(EAppReturnType::Type Answer)
 }
 } // namespace
 
-FConsoleMessageDialogBackend::FConsoleMessageDialogBackend() : FConsoleMessageDialogBackend(std::cin, std::cout, ::isatty(STDIN_FILENO) == 1)
+// Dialogs are not a command's result: they go to standard error, beside the other messages, so that
+// standard output holds only what a script may read (JSON, lists).
+FConsoleMessageDialogBackend::FConsoleMessageDialogBackend() : FConsoleMessageDialogBackend(std::cin, std::cerr, ::isatty(STDIN_FILENO) == 1)
 {
 }
 

@@ -49,7 +49,7 @@ public:
 class FConsoleMessageDialogBackend : public IMessageDialogBackend
 {
 public:
-	// Standard input and output; questions are asked only when standard input is a terminal.
+	// Standard input and standard error; questions are asked only when standard input is a terminal.
 	FConsoleMessageDialogBackend();
 	FConsoleMessageDialogBackend(std::istream& InInput, std::ostream& InOutput, bool bInInputIsInteractive);
 

@@ -19,6 +19,14 @@ public:
 		{
 			PrintLine(FString::Printf("%s\t%s", *Asset.GetObjectPathString(), *Asset.AssetClassPath.ToString()));
 		}
+		// Files that look like assets but that no path can reach: listed, so that they are not lost
+		// from view, with what is wrong in place of a class.
+		TArray<TPair<FString, FString>> Unaddressable;
+		IAssetRegistry::Get()->GetUnaddressableFiles(Unaddressable);
+		for (const TPair<FString, FString>& File : Unaddressable)
+		{
+			PrintLine(FString::Printf("%s\tcannot be addressed: %s", *File.Key, *File.Value));
+		}
 		return EHostExit::Success;
 	}
 };

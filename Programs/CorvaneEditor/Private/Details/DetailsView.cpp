@@ -128,6 +128,14 @@ UObject* ResolveEditableObject(const FString& Path)
 	{
 		return Class->GetClassConstructor() ? Class->GetDefaultObject() : nullptr;
 	}
+	// Only an asset has a details view: an object directly in a package that is saved. A path
+	// may also name a package itself (a trailing dot, a file whose asset has another name, a
+	// script or transient package) or an object inside an asset.
+	const UPackage* Package = Object ? Cast<UPackage>(Object->GetOuter()) : nullptr;
+	if (!Package || Package == GetTransientPackage() || Package->HasAnyFlags(RF_Transient))
+	{
+		return nullptr;
+	}
 	return Object;
 }
 
