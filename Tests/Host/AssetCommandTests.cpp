@@ -127,3 +127,23 @@ TEST_F(AssetCommandTests, ShowFailsForWhatIsNoAssetAndAssetsListsFilesNoPathReac
 	EXPECT_NE(Assets.Out.find((Project.Path() / "Content/My Folder/Meta.asset").string() + "\tcannot be addressed: '/Game/My Folder/Meta' may not contain a space.\n"),
 		std::string::npos) << Assets.Out;
 }
+
+TEST_F(AssetCommandTests, AssetsSavedInTheFirstFileFormatStillLoadAndAreSavedInTheCurrentOne)
+{
+	// Saved by the first release of the editor, whose asset files wrote property sizes in 32 bits.
+	std::filesystem::copy(SourcePath("Tests/Data/Assets/FirstFormatProject"), Project.Path(), std::filesystem::copy_options::recursive);
+	const FEditorRun Show = Editor({"show", SettingsPath});
+	ASSERT_EQ(Show.ExitCode, 0) << Show.Err;
+	EXPECT_NE(Show.Out.find("\"X\": 12.5"), std::string::npos) << Show.Out;
+	EXPECT_NE(Show.Out.find("\"Spot 1\""), std::string::npos) << Show.Out;
+	const FEditorRun Meta = Editor({"show", MetaPath});
+	ASSERT_EQ(Meta.ExitCode, 0) << Meta.Err;
+	EXPECT_NE(Meta.Out.find("\"ProjectSettingsDataAsset\": \"/Game/CorvanePlugin/Data/CorvaneProjectSettingsDataAsset.CorvaneProjectSettingsDataAsset\""),
+		std::string::npos) << Meta.Out;
+
+	ASSERT_EQ(Editor({"set", SettingsPath, "bAttachProjectRoot", "true"}).ExitCode, 0);
+	const FEditorRun Again = Editor({"show", SettingsPath});
+	ASSERT_EQ(Again.ExitCode, 0) << Again.Err;
+	EXPECT_NE(Again.Out.find("\"bAttachProjectRoot\": true"), std::string::npos) << Again.Out;
+	EXPECT_NE(Again.Out.find("\"X\": 12.5"), std::string::npos) << "the old values survive the save in the new format: " << Again.Out;
+}

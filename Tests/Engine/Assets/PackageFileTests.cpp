@@ -355,6 +355,7 @@ TEST_F(FPackageFileTest, AssetFilesPast2GiBSaveAndLoadBack)
 	ASSERT_NE(Loaded, nullptr);
 	EXPECT_EQ(Loaded->Int32, 77);
 	EXPECT_TRUE(Loaded->Bytes == Expected);
+}
 
 TEST_F(FPackageFileTest, MountingTheProjectRemovesTemporariesOfSavesWhoseWriterIsGone)
 {

@@ -17,8 +17,9 @@ DEFINE_LOG_CATEGORY_STATIC(LogSavePackage, Log, All);
 namespace
 {
 constexpr uint8 PackageMagic[8] = {'C', 'V', 'A', 'S', 'S', 'E', 'T', 0x1A};
-// 2: property sizes take 64 bits.
+// 2: property sizes take 64 bits. Files of version 1 (32-bit property sizes) still load.
 constexpr uint32 PackageVersion = 2;
+constexpr uint32 NarrowPropertySizesVersion = 1;
 // The flags an object keeps across saving; the others describe its life in this process.
 constexpr EObjectFlags SavedObjectFlags = RF_Public | RF_Standalone | RF_Transactional;
 // Class path, object name, outer, flags, data offset and data size.
@@ -102,6 +103,7 @@ struct FExportEntry
 
 struct FPackageTables
 {
+	uint32 Version = PackageVersion;
 	TArray<FName> Names;
 	TArray<FExportEntry> Exports;
 };
@@ -133,7 +135,7 @@ bool ParseSummary(const uint8* Data, int64 FileSize, FPackageFileSummary& OutSum
 		OutError = Reader.GetError();
 		return false;
 	}
-	if (OutSummary.Version != PackageVersion)
+	if (OutSummary.Version != PackageVersion && OutSummary.Version != NarrowPropertySizesVersion)
 	{
 		OutError = FString::Printf("it has format version %u; this program reads version %u", OutSummary.Version, PackageVersion);
 		return false;
@@ -158,6 +160,7 @@ bool ParseTables(const uint8* Tables, const FPackageFileSummary& Summary, FPacka
 		OutError = "its tables are damaged (checksum mismatch)";
 		return false;
 	}
+	Out.Version = Summary.Version;
 	FPackageReader Reader(Tables, Summary.TablesSize, Out.Names);
 	int32 NameCount = 0;
 	if (Reader.SerializeCount(NameCount, 4))
@@ -260,6 +263,7 @@ bool SerializeExports(const uint8* Data, const FPackageTables& Tables, const TAr
 		const FExportEntry& Entry = Tables.Exports[Index];
 		// Each object reads from its own block only, so that damaged data cannot reach another's.
 		FPackageReader Reader(Data + Entry.DataOffset, Entry.DataSize, Tables.Names);
+		Reader.SetNarrowPropertySizes(Tables.Version == NarrowPropertySizesVersion);
 		Objects[Index]->Serialize(Reader);
 		if (!Reader.IsError() && Reader.Remaining() != 0)
 		{

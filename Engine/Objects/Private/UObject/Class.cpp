@@ -123,7 +123,17 @@ void UStruct::SerializeTaggedProperties(FArchive& Ar, void* Data) const
 		}
 		FName TypeTag;
 		int64 Size = 0;
-		Ar << TypeTag << Size;
+		Ar << TypeTag;
+		if (Ar.HasNarrowPropertySizes())
+		{
+			int32 NarrowSize = 0;
+			Ar << NarrowSize;
+			Size = NarrowSize;
+		}
+		else
+		{
+			Ar << Size;
+		}
 		if (Ar.IsError() || Size < 0 || Size > Ar.Remaining())
 		{
 			Ar.SetError(FString::Printf("property %s of %s has a damaged size", *PropertyName.ToString(), *GetName()));

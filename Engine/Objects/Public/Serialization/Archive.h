@@ -49,11 +49,17 @@ public:
 	// length cannot make the reader allocate or read beyond the data.
 	bool SerializeCount(int32& Count, int64 MinBytesPerItem);
 
+	// Files of the first asset format wrote each tagged property's size in 32 bits; a reader of such
+	// a file is told so, so that projects saved then still load.
+	bool HasNarrowPropertySizes() const { return bNarrowPropertySizes; }
+	void SetNarrowPropertySizes(bool bNarrow) { bNarrowPropertySizes = bNarrow; }
+
 protected:
 	explicit FArchive(bool bInLoading) : bLoading(bInLoading) {}
 
 private:
 	bool bLoading;
+	bool bNarrowPropertySizes = false;
 	FString ErrorText;
 };
 
