@@ -154,8 +154,8 @@ TEST_F(ImportCommandTests, ImportRefusesFoldersOutsideTheContentAndAsksBeforeRep
 
 	const FEditorRun Kept = Editor({"--no", "import", Odd, "--to", "/Game/Shows"});
 	EXPECT_EQ(Kept.ExitCode, 1);
-	EXPECT_NE(Kept.Out.find("The asset /Game/Shows/Show_v1_2__final_ already exists. Do you want to replace it with the imported file?"), std::string::npos)
-		<< Kept.Out;
+	EXPECT_NE(Kept.Err.find("The asset /Game/Shows/Show_v1_2__final_ already exists. Do you want to replace it with the imported file?"), std::string::npos)
+		<< Kept.Err;
 	const FEditorRun Replaced = Editor({"--yes", "import", Odd, "--to", "/Game/Shows"});
 	EXPECT_EQ(Replaced.ExitCode, 0) << Replaced.Err;
 }
@@ -206,7 +206,8 @@ TEST_F(ImportCommandTests, MenusListTheToolbarButtonAndClickPressesIt)
 
 	const FEditorRun Click = Editor({"click", "LevelEditor.LevelEditorToolBar.User", "CorvaneEditorWidgetButton"});
 	EXPECT_EQ(Click.ExitCode, 0) << Click.Err;
-	EXPECT_EQ(Click.Out, "Asset does not exist: '/CorvanePlugin/Editor/ProjectEditor/CorvaneProjectEditor_EUW'!\n");
+	EXPECT_EQ(Click.Out, "") << "a message box is no result of the command";
+	EXPECT_NE(Click.Err.find("Asset does not exist: '/CorvanePlugin/Editor/ProjectEditor/CorvaneProjectEditor_EUW'!\n"), std::string::npos) << Click.Err;
 	EXPECT_EQ(Editor({"click", "LevelEditor.LevelEditorToolBar.User", "Nothing"}).ExitCode, 1);
 	EXPECT_EQ(Editor({"click", "No.Menu", "CorvaneEditorWidgetButton"}).ExitCode, 1);
 }
