@@ -4,7 +4,7 @@
 #include "GameFramework/Actor.h"
 #include "WorldReflection.h"
 
-IMPLEMENT_ENUM(EComponentCreationMethod, {{"Native", 0}, {"SimpleConstructionScript", 1}, {"UserConstructionScript", 2}, {"Instance", 3}})
+IMPLEMENT_ENUM(EComponentCreationMethod, COMPONENT_CREATION_METHOD_ENUMERATORS)
 
 IMPLEMENT_CLASS(UActorComponent)
 {

@@ -3,7 +3,7 @@
 #include "Math/RotationMatrix.h"
 #include "WorldReflection.h"
 
-IMPLEMENT_ENUM(EInterpCurveMode, {{"CIM_Linear", 0}, {"CIM_CurveAuto", 1}, {"CIM_Constant", 2}, {"CIM_CurveUser", 3}, {"CIM_CurveBreak", 4}, {"CIM_CurveAutoClamped", 5}})
+IMPLEMENT_ENUM(EInterpCurveMode, INTERP_CURVE_MODE_ENUMERATORS)
 
 IMPLEMENT_STRUCT(FInterpCurvePointVector)
 {

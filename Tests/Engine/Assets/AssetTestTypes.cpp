@@ -1,6 +1,6 @@
 #include "AssetTestTypes.h"
 
-IMPLEMENT_ENUM(EAssetTestKind, {{"Zero", 0}, {"One", 1}, {"Two", 2}})
+IMPLEMENT_ENUM(EAssetTestKind, ASSET_TEST_KIND_ENUMERATORS)
 
 IMPLEMENT_STRUCT(FAssetTestInner)
 {

@@ -4,13 +4,8 @@
 #include "Engine/DataTable.h"
 #include "Engine/TextureLightProfile.h"
 
-enum class EAssetTestKind : uint8
-{
-	Zero,
-	One,
-	Two,
-};
-DECLARE_ENUM(EAssetTestKind)
+#define ASSET_TEST_KIND_ENUMERATORS(Enumerator) Enumerator(Zero, 0) Enumerator(One, 1) Enumerator(Two, 2)
+DECLARE_ENUM(EAssetTestKind, uint8, ASSET_TEST_KIND_ENUMERATORS)
 
 struct FAssetTestInner
 {

@@ -1,7 +1,7 @@
 #include "ReflectionTestTypes.h"
 
-IMPLEMENT_ENUM(ETestKind, {{"First", 0}, {"Second", 4}, {"Max", 21}})
-IMPLEMENT_ENUM(ETestWide, {{"None", 0}, {"Negative", -3}})
+IMPLEMENT_ENUM(ETestKind, TEST_KIND_ENUMERATORS)
+IMPLEMENT_ENUM(ETestWide, TEST_WIDE_ENUMERATORS)
 
 IMPLEMENT_STRUCT(FTestPoint)
 {

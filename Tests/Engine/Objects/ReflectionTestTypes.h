@@ -3,20 +3,11 @@
 #include "UObject/Interface.h"
 #include "UObject/Reflection.h"
 
-enum class ETestKind : uint8
-{
-	First = 0,
-	Second = 4,
-	Max = 21,
-};
-DECLARE_ENUM(ETestKind)
+#define TEST_KIND_ENUMERATORS(Enumerator) Enumerator(First, 0) Enumerator(Second, 4) Enumerator(Max, 21)
+DECLARE_ENUM(ETestKind, uint8, TEST_KIND_ENUMERATORS)
 
-enum class ETestWide : int32
-{
-	None = 0,
-	Negative = -3,
-};
-DECLARE_ENUM(ETestWide)
+#define TEST_WIDE_ENUMERATORS(Enumerator) Enumerator(None, 0) Enumerator(Negative, -3)
+DECLARE_ENUM(ETestWide, int32, TEST_WIDE_ENUMERATORS)
 
 struct FTestPoint
 {

@@ -1,6 +1,6 @@
 #include "Engine/EngineTypes.h"
 
-IMPLEMENT_ENUM(ELightUnits, {{"Unitless", 0}, {"Candelas", 1}, {"Lumens", 2}, {"EV", 3}})
+IMPLEMENT_ENUM(ELightUnits, LIGHT_UNITS_ENUMERATORS)
 
 float GetRectLightBarnDoorMaxAngle()
 {

@@ -187,7 +187,7 @@ const FString& FProperty::GetMetaData(FName Key) const
 
 FString FProperty::GetDisplayName() const
 {
-	const FString& DisplayName = GetMetaData("DisplayName");
+	const FString& DisplayName = GetMetaData(PropertyMetaKeys::DisplayName);
 	return DisplayName.IsEmpty() ? GetName() : DisplayName;
 }
 

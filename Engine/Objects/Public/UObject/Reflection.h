@@ -43,8 +43,18 @@ public: \
 	static UScriptStruct* StaticStruct(); \
 	static void DeclareReflection(TReflectionDeclarer<TStruct>& Declare);
 
-// Makes StaticEnum<E>() available where the enum is declared.
-#define DECLARE_ENUM(TEnum) \
+// Declares an enumeration and makes StaticEnum<E>() available, from one list of its enumerators
+// with their values, so that the reflection table is made from the enumerators themselves:
+//   #define MY_KIND_ENUMERATORS(Enumerator) Enumerator(None, 0) Enumerator(Single, 1)
+//   DECLARE_ENUM(EMyKind, uint8, MY_KIND_ENUMERATORS)     in the header
+//   IMPLEMENT_ENUM(EMyKind, MY_KIND_ENUMERATORS)          in one source file
+#define CORVANE_ENUMERATOR(Name, Value) Name = Value,
+#define CORVANE_ENUMERATOR_ENTRY(Name, Value) {#Name, Value},
+#define DECLARE_ENUM(TEnum, TUnderlying, Enumerators) \
+	enum class TEnum : TUnderlying \
+	{ \
+		Enumerators(CORVANE_ENUMERATOR) \
+	}; \
 	template <> \
 	UEnum* StaticEnum<TEnum>();
 
@@ -69,10 +79,10 @@ class FPropertyBuilder
 public:
 	explicit FPropertyBuilder(FProperty* InProperty) : Property(InProperty) {}
 	FPropertyBuilder& Flags(EPropertyFlags InFlags);
-	FPropertyBuilder& Category(FString Category) { return Meta("Category", std::move(Category)); }
-	FPropertyBuilder& ToolTip(FString ToolTip) { return Meta("ToolTip", std::move(ToolTip)); }
-	FPropertyBuilder& DisplayName(FString DisplayName) { return Meta("DisplayName", std::move(DisplayName)); }
-	FPropertyBuilder& EditCondition(FString Condition) { return Meta("EditCondition", std::move(Condition)); }
+	FPropertyBuilder& Category(FString Category) { return Meta(PropertyMetaKeys::Category, std::move(Category)); }
+	FPropertyBuilder& ToolTip(FString ToolTip) { return Meta(PropertyMetaKeys::ToolTip, std::move(ToolTip)); }
+	FPropertyBuilder& DisplayName(FString DisplayName) { return Meta(PropertyMetaKeys::DisplayName, std::move(DisplayName)); }
+	FPropertyBuilder& EditCondition(FString Condition) { return Meta(PropertyMetaKeys::EditCondition, std::move(Condition)); }
 	FPropertyBuilder& Meta(FName Key, FString Value);
 	FProperty* Get() const { return Property; }
 
@@ -417,9 +427,13 @@ public:
 		static_assert(sizeof(OwnMember) == sizeof(std::ptrdiff_t), "data member pointers are plain offsets on this ABI");
 		const int32 Offset = static_cast<int32>(std::bit_cast<std::ptrdiff_t>(OwnMember));
 		FProperty* NewProperty = TPropertyTraits<ValueType>::Create(FName(Name), Offset);
+		NewProperty->SetPropertyFlags(DefaultFlags);
 		Struct->AddOwnedProperty(NewProperty);
 		return FPropertyBuilder(NewProperty);
 	}
+
+	// Flags every property declared after this call starts with; Flags() on one adds to them.
+	void DefaultPropertyFlags(EPropertyFlags Flags) { DefaultFlags = Flags; }
 
 	template <auto Method>
 	void Function(const char* Name, EFunctionFlags Flags = FUNC_CallInEditor, FString Category = FString())
@@ -450,6 +464,7 @@ private:
 	}
 
 	UStruct* Struct;
+	EPropertyFlags DefaultFlags = CPF_None;
 };
 
 #define PROPERTY(Member) Declare.Property<&ThisClass::Member>(#Member)
@@ -594,15 +609,15 @@ FNativeStructParams MakeNativeStructParams(const char* ModuleName, const char* C
 	} \
 	static void DeclareBaseStructure_##TStruct([[maybe_unused]] TReflectionDeclarer<TStruct>& Declare)
 
-// IMPLEMENT_ENUM(ECorvanePathFixtureType, {{"None", 0}, {"Single", 1}})
-#define IMPLEMENT_ENUM(TEnum, ...) \
+// IMPLEMENT_ENUM(EMyKind, MY_KIND_ENUMERATORS): see DECLARE_ENUM.
+#define IMPLEMENT_ENUM(TEnum, Enumerators) \
 	template <> \
 	UEnum* StaticEnum<TEnum>() \
 	{ \
 		static UEnum* Enum = nullptr; \
 		if (!Enum) \
 		{ \
-			::ReflectionPrivate::ConstructNativeEnum(Enum, CORVANE_MODULE_NAME, #TEnum, __VA_ARGS__); \
+			::ReflectionPrivate::ConstructNativeEnum(Enum, CORVANE_MODULE_NAME, #TEnum, {Enumerators(CORVANE_ENUMERATOR_ENTRY)}); \
 		} \
 		return Enum; \
 	}

@@ -27,6 +27,15 @@ public:
 	virtual UObject* Visit(UObject* Referenced) = 0;
 };
 
+// The metadata keys of properties that the details panel reads.
+namespace PropertyMetaKeys
+{
+inline constexpr const char* Category = "Category";
+inline constexpr const char* ToolTip = "ToolTip";
+inline constexpr const char* DisplayName = "DisplayName";
+inline constexpr const char* EditCondition = "EditCondition";
+} // namespace PropertyMetaKeys
+
 // One reflected member of a struct or class: its name, flags and editor metadata, where it lives
 // in its container, and everything the system does with its value (compare, copy, clear, save,
 // show as JSON, read from JSON, read and write as config text).
@@ -53,7 +62,7 @@ public:
 	const FString& GetMetaData(FName Key) const;
 	void SetMetaData(FName Key, FString Value) { MetaData.Add(Key, std::move(Value)); }
 	const TMap<FName, FString>& GetMetaDataMap() const { return MetaData; }
-	FString GetToolTip() const { return GetMetaData("ToolTip"); }
+	FString GetToolTip() const { return GetMetaData(PropertyMetaKeys::ToolTip); }
 	FString GetDisplayName() const;
 
 	void* ContainerPtrToValuePtr(void* Container) const { return static_cast<uint8*>(Container) + Offset; }

@@ -2,19 +2,16 @@
 
 #include "Engine/EngineBaseTypes.h"
 #include "UObject/Object.h"
+#include "UObject/Reflection.h"
 
 class AActor;
 class UWorld;
 
 // How a component came to its actor: made by the actor's C++ constructor, by its content class,
 // or added to the placed instance afterwards.
-enum class EComponentCreationMethod : uint8
-{
-	Native,
-	SimpleConstructionScript,
-	UserConstructionScript,
-	Instance,
-};
+#define COMPONENT_CREATION_METHOD_ENUMERATORS(Enumerator) \
+	Enumerator(Native, 0) Enumerator(SimpleConstructionScript, 1) Enumerator(UserConstructionScript, 2) Enumerator(Instance, 3)
+DECLARE_ENUM(EComponentCreationMethod, uint8, COMPONENT_CREATION_METHOD_ENUMERATORS)
 
 // A part of an actor. Its owner is the actor it lives in (its outer); a component made elsewhere
 // (in the transient package, say) has none until it is renamed into an actor.

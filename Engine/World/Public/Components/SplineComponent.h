@@ -24,14 +24,12 @@ enum Type : uint8
 };
 }
 
+#define INTERP_CURVE_MODE_ENUMERATORS(Enumerator) \
+	Enumerator(CIM_Linear, 0) Enumerator(CIM_CurveAuto, 1) Enumerator(CIM_Constant, 2) Enumerator(CIM_CurveUser, 3) Enumerator(CIM_CurveBreak, 4) \
+	Enumerator(CIM_CurveAutoClamped, 5)
 enum EInterpCurveMode : uint8
 {
-	CIM_Linear,
-	CIM_CurveAuto,
-	CIM_Constant,
-	CIM_CurveUser,
-	CIM_CurveBreak,
-	CIM_CurveAutoClamped,
+	INTERP_CURVE_MODE_ENUMERATORS(CORVANE_ENUMERATOR)
 };
 
 struct FInterpCurvePointVector

@@ -10,7 +10,7 @@ namespace
 {
 FString CategoryOf(const FProperty* Property)
 {
-	const FString& Category = Property->GetMetaData("Category");
+	const FString& Category = Property->GetMetaData(PropertyMetaKeys::Category);
 	return Category.IsEmpty() ? Property->GetOwnerStruct()->GetName() : Category;
 }
 
@@ -72,13 +72,13 @@ void WriteGrouped(FJsonWriter& Writer, UObject* Object)
 			Writer.Key("Type").WriteString(Property->GetCPPType().View());
 			Writer.Key("Value");
 			Property->WriteJson(Writer, Property->ContainerPtrToValuePtr(Object));
-			if (Property->HasMetaData("ToolTip"))
+			if (Property->HasMetaData(PropertyMetaKeys::ToolTip))
 			{
 				Writer.Key("ToolTip").WriteString(Property->GetToolTip().View());
 			}
-			if (Property->HasMetaData("EditCondition"))
+			if (Property->HasMetaData(PropertyMetaKeys::EditCondition))
 			{
-				Writer.Key("EditCondition").WriteString(Property->GetMetaData("EditCondition").View());
+				Writer.Key("EditCondition").WriteString(Property->GetMetaData(PropertyMetaKeys::EditCondition).View());
 			}
 			WriteFlags(Writer, Property);
 			Writer.EndObject();

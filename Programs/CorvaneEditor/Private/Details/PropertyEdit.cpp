@@ -11,7 +11,7 @@ namespace
 // "bFlag" or "!bFlag", naming a bool member of the same container.
 bool IsEditConditionMet(const FProperty* Property, const UStruct* ContainerStruct, const void* Container, FString& OutError)
 {
-	FString Condition = Property->GetMetaData("EditCondition").TrimStartAndEnd();
+	FString Condition = Property->GetMetaData(PropertyMetaKeys::EditCondition).TrimStartAndEnd();
 	if (Condition.IsEmpty())
 	{
 		return true;

@@ -7,30 +7,33 @@
 
 IMPLEMENT_STRUCT(FCorvaneChannel)
 {
-	PROPERTY(Title).Flags(CPF_CorvaneShownReadOnly).ToolTip("i.e. red, pan, reset");
-	PROPERTY(X).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Y).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Min).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Max).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Start).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(Title).ToolTip("i.e. red, pan, reset");
+	PROPERTY(X);
+	PROPERTY(Y);
+	PROPERTY(Min);
+	PROPERTY(Max);
+	PROPERTY(Start);
 }
 
 IMPLEMENT_STRUCT(FCorvaneLibraryFixture)
 {
-	PROPERTY(Guid).Flags(CPF_CorvaneShownReadOnly).ToolTip("i.e. c61e71f7-6ae9-40df-ae40-caefb87d96b8");
-	PROPERTY(DateTime).Flags(CPF_CorvaneShownReadOnly).ToolTip("i.e. 10/09/2017 06:03:44");
-	PROPERTY(Manufacturer).Flags(CPF_CorvaneShownReadOnly).ToolTip("i.e. 22");
-	PROPERTY(Name).Flags(CPF_CorvaneShownReadOnly).ToolTip("i.e. RGB");
-	PROPERTY(SizeX).Flags(CPF_CorvaneShownReadOnly).ToolTip("i.e. 1");
-	PROPERTY(SizeY).Flags(CPF_CorvaneShownReadOnly).ToolTip("i.e. 1");
-	PROPERTY(Image).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Channels).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(BeamSettings).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(Guid).ToolTip("i.e. c61e71f7-6ae9-40df-ae40-caefb87d96b8");
+	PROPERTY(DateTime).ToolTip("i.e. 10/09/2017 06:03:44");
+	PROPERTY(Manufacturer).ToolTip("i.e. 22");
+	PROPERTY(Name).ToolTip("i.e. RGB");
+	PROPERTY(SizeX).ToolTip("i.e. 1");
+	PROPERTY(SizeY).ToolTip("i.e. 1");
+	PROPERTY(Image);
+	PROPERTY(Channels);
+	PROPERTY(BeamSettings);
 }
 
 IMPLEMENT_STRUCT(FCorvaneFixturesLibrary)
 {
-	PROPERTY(Fixtures).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(Fixtures);
 }
 
 namespace

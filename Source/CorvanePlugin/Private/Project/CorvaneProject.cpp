@@ -46,16 +46,18 @@ constexpr double DegreesPerRadian = 57.29577951308232;
 
 IMPLEMENT_STRUCT(FCorvanePoint)
 {
-	PROPERTY(Transform).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(Transform);
 }
 
 IMPLEMENT_STRUCT(FCorvaneSpline)
 {
-	PROPERTY(Type).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(bClosed).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(bReverse).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Points).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(BeamSettings).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(Type);
+	PROPERTY(bClosed);
+	PROPERTY(bReverse);
+	PROPERTY(Points);
+	PROPERTY(BeamSettings);
 }
 
 bool FCorvaneSpline::ParseXML(const FXmlNode* Node)
@@ -116,14 +118,15 @@ bool FCorvaneMesh::ParseXML(const FXmlNode* Node)
 
 IMPLEMENT_STRUCT(FCorvaneSceneItemFixtureLight)
 {
-	PROPERTY(Transform).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Type).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Name).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(bVisible).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(bFreeze).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(SizeX).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(SizeY).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(SizeZ).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(Transform);
+	PROPERTY(Type);
+	PROPERTY(Name);
+	PROPERTY(bVisible);
+	PROPERTY(bFreeze);
+	PROPERTY(SizeX);
+	PROPERTY(SizeY);
+	PROPERTY(SizeZ);
 }
 
 bool FCorvaneSceneItemFixtureLight::ParseXML(const FXmlNode* Node)
@@ -164,26 +167,27 @@ const FString FCorvaneSceneItem::XMLTag_mesh = "mesh";
 
 IMPLEMENT_STRUCT(FCorvaneSceneItem)
 {
-	PROPERTY(Type).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Name).Flags(CPF_CorvaneShownReadOnly).ToolTip("CV UI: Fixture name");
-	PROPERTY(SizeX).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(SizeY).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(SizeZ).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(bVisible).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(bFreeze).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(PatchToPoint).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(bReverse).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(bFixedPixel).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(bFollow).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(FixPath).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(SizePoint).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(bFlipPan).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(bFlipTilt).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Transform).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Spline).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Mesh).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(FixtureLight).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Length).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(Type);
+	PROPERTY(Name).ToolTip("CV UI: Fixture name");
+	PROPERTY(SizeX);
+	PROPERTY(SizeY);
+	PROPERTY(SizeZ);
+	PROPERTY(bVisible);
+	PROPERTY(bFreeze);
+	PROPERTY(PatchToPoint);
+	PROPERTY(bReverse);
+	PROPERTY(bFixedPixel);
+	PROPERTY(bFollow);
+	PROPERTY(FixPath);
+	PROPERTY(SizePoint);
+	PROPERTY(bFlipPan);
+	PROPERTY(bFlipTilt);
+	PROPERTY(Transform);
+	PROPERTY(Spline);
+	PROPERTY(Mesh);
+	PROPERTY(FixtureLight);
+	PROPERTY(Length);
 }
 
 bool FCorvaneSceneItem::ParseXML(const FXmlNode* Node)
@@ -223,13 +227,15 @@ bool FCorvaneSceneItem::ParseXML(const FXmlNode* Node)
 
 IMPLEMENT_STRUCT(FCorvaneSceneItems)
 {
-	PROPERTY(SceneItems).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(SceneItems);
 }
 
 IMPLEMENT_STRUCT(FCorvaneScenePreferences)
 {
-	PROPERTY(Width).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Height).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(Width);
+	PROPERTY(Height);
 }
 
 bool FCorvaneScenePreferences::ParseXML(const FXmlNode* Node)
@@ -239,15 +245,16 @@ bool FCorvaneScenePreferences::ParseXML(const FXmlNode* Node)
 
 IMPLEMENT_STRUCT(FCorvaneSceneMainCamera)
 {
-	PROPERTY(Name).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(TargetPointX).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(TargetPointY).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(TargetPointZ).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(PositionPointX).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(PositionPointY).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(PositionPointZ).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(FOVDeg).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Transform).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(Name);
+	PROPERTY(TargetPointX);
+	PROPERTY(TargetPointY);
+	PROPERTY(TargetPointZ);
+	PROPERTY(PositionPointX);
+	PROPERTY(PositionPointY);
+	PROPERTY(PositionPointZ);
+	PROPERTY(FOVDeg);
+	PROPERTY(Transform);
 }
 
 bool FCorvaneSceneMainCamera::ParseXML(const FXmlNode* Node)
@@ -272,9 +279,10 @@ bool FCorvaneSceneMainCamera::ParseXML(const FXmlNode* Node)
 
 IMPLEMENT_STRUCT(FCorvaneScene)
 {
-	PROPERTY(SceneItems).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Preferences).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(MainCamera).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(SceneItems);
+	PROPERTY(Preferences);
+	PROPERTY(MainCamera);
 }
 
 bool FCorvaneScene::ParseXML(const FXmlNode* Node)
@@ -306,12 +314,13 @@ const FString FCorvanePathFixtureBase::XMLTag_id = "id";
 
 IMPLEMENT_STRUCT(FCorvanePathFixtureBase)
 {
-	PROPERTY(Addr).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Univ).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Name).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(bEnable).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Id).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(PatchToPoint).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(Addr);
+	PROPERTY(Univ);
+	PROPERTY(Name);
+	PROPERTY(bEnable);
+	PROPERTY(Id);
+	PROPERTY(PatchToPoint);
 }
 
 bool FCorvanePathFixtureBase::ParseXML(const FXmlNode* Node)
@@ -333,8 +342,9 @@ const FString FCorvanePathFixture::XMLTag_BeamSettings = "beamsettings";
 
 IMPLEMENT_STRUCT(FCorvanePathFixture)
 {
-	PROPERTY(Transform).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(BeamSettings).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(Transform);
+	PROPERTY(BeamSettings);
 }
 
 bool FCorvanePathFixture::ParseXML(const FXmlNode* Node)
@@ -350,12 +360,13 @@ bool FCorvanePathFixture::ParseXML(const FXmlNode* Node)
 
 IMPLEMENT_STRUCT(FCorvanePathFixtureSpline)
 {
-	PROPERTY(Spline).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(BeamSettings).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(CountFixtures).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(bFixedPixels).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(bSnapToPixel).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(AddressOffset).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(Spline);
+	PROPERTY(BeamSettings);
+	PROPERTY(CountFixtures);
+	PROPERTY(bFixedPixels);
+	PROPERTY(bSnapToPixel);
+	PROPERTY(AddressOffset);
 }
 
 bool FCorvanePathFixtureSpline::ParseXML(const FXmlNode* Node)
@@ -375,8 +386,9 @@ bool FCorvanePathFixtureSpline::ParseXML(const FXmlNode* Node)
 
 IMPLEMENT_STRUCT(FCorvanePathFixtures)
 {
-	PROPERTY(Fixtures).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(FixtureSplines).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(Fixtures);
+	PROPERTY(FixtureSplines);
 }
 
 namespace
@@ -460,8 +472,9 @@ bool FCorvanePathFixtures::ParseXML(const FXmlNode* Node)
 
 IMPLEMENT_STRUCT(FCorvanePath)
 {
-	PROPERTY(Fixtures).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(PathName).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(Fixtures);
+	PROPERTY(PathName);
 }
 
 bool FCorvanePath::ParseXML(const FXmlNode* Node)
@@ -486,10 +499,11 @@ const FString FCorvaneProject::XMLTag_scene = "scene";
 
 IMPLEMENT_STRUCT(FCorvaneProject)
 {
-	PROPERTY(Info).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(FixturesLibrary).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Path).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Scene).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(Info);
+	PROPERTY(FixturesLibrary);
+	PROPERTY(Path);
+	PROPERTY(Scene);
 }
 
 bool FCorvaneProject::ParseXML(const FXmlNode* Node)

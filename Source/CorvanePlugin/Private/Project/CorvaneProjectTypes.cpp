@@ -3,16 +3,9 @@
 #include "Project/CorvaneProjectPrivate.h"
 #include "XmlParser/XmlNode.h"
 
-IMPLEMENT_ENUM(ECorvaneSceneItemType,
-	{{"Type0", 0}, {"Type1", 1}, {"Type2", 2}, {"Type3", 3}, {"Spotlight", 4}, {"Mesh", 5}, {"Type6", 6}, {"Wallwasher", 7},
-		{"Type8", 8}, {"Type9", 9}, {"Type10", 10}, {"Type11", 11}, {"Type12", 12}, {"Type13", 13}, {"Pixel", 14},
-		{"Type15", 15}, {"Type16", 16}, {"Type17", 17}, {"Type18", 18}, {"Type19", 19}, {"Type20", 20}, {"MAX", 21}})
-
-IMPLEMENT_ENUM(ECorvaneSceneItemFixtureLightType,
-	{{"Type0", 0}, {"Type1", 1}, {"Type2", 2}, {"Type3", 3}, {"Type4", 4}, {"Type5", 5}, {"Type6", 6}, {"Type7", 7},
-		{"Type8", 8}, {"Type9", 9}, {"Type10", 10}, {"Type11", 11}, {"Type12", 12}, {"Type13", 13}, {"Type14", 14}, {"MAX", 15}})
-
-IMPLEMENT_ENUM(ECorvanePathFixtureType, {{"None", 0}, {"Single", 1}, {"Spline", 2}, {"MAX", 3}})
+IMPLEMENT_ENUM(ECorvaneSceneItemType, CORVANE_SCENE_ITEM_TYPE_ENUMERATORS)
+IMPLEMENT_ENUM(ECorvaneSceneItemFixtureLightType, CORVANE_SCENE_ITEM_FIXTURE_LIGHT_TYPE_ENUMERATORS)
+IMPLEMENT_ENUM(ECorvanePathFixtureType, CORVANE_PATH_FIXTURE_TYPE_ENUMERATORS)
 
 const FString FCorvaneTransform::XMLPosX = "posx";
 const FString FCorvaneTransform::XMLPosY = "posy";
@@ -29,18 +22,19 @@ const FString FCorvaneTransform::flipz = "flipz";
 
 IMPLEMENT_STRUCT(FCorvaneTransform)
 {
-	PROPERTY(PosX).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(PosY).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(PosZ).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(RotX).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(RotY).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(RotZ).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(ScaleX).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(ScaleY).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(ScaleZ).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(bFlipX).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(bFlipY).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(bFlipZ).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(PosX);
+	PROPERTY(PosY);
+	PROPERTY(PosZ);
+	PROPERTY(RotX);
+	PROPERTY(RotY);
+	PROPERTY(RotZ);
+	PROPERTY(ScaleX);
+	PROPERTY(ScaleY);
+	PROPERTY(ScaleZ);
+	PROPERTY(bFlipX);
+	PROPERTY(bFlipY);
+	PROPERTY(bFlipZ);
 }
 
 FTransform FCorvaneTransform::GetTransform() const
@@ -88,15 +82,16 @@ const FString FCorvaneBeamSettings::XMLTag_RotationZ = "rotationz";
 
 IMPLEMENT_STRUCT(FCorvaneBeamSettings)
 {
-	PROPERTY(Type).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Length).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Angle).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Depth).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Size).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(Height).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(RotationX).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(RotationY).Flags(CPF_CorvaneShownReadOnly);
-	PROPERTY(RotationZ).Flags(CPF_CorvaneShownReadOnly);
+	Declare.DefaultPropertyFlags(CPF_CorvaneShownReadOnly);
+	PROPERTY(Type);
+	PROPERTY(Length);
+	PROPERTY(Angle);
+	PROPERTY(Depth);
+	PROPERTY(Size);
+	PROPERTY(Height);
+	PROPERTY(RotationX);
+	PROPERTY(RotationY);
+	PROPERTY(RotationZ);
 }
 
 namespace

@@ -9,65 +9,23 @@
 class FXmlNode;
 
 // The kind of a scene item, numbered as the Corvane designer numbers it. Only the kinds the plugin
-// treats specially carry a name.
-enum class ECorvaneSceneItemType : uint8
-{
-	Type0 = 0,
-	Type1 = 1,
-	Type2 = 2,
-	Type3 = 3,
-	Spotlight = 4,
-	Mesh = 5,
-	Type6 = 6,
-	Wallwasher = 7,
-	Type8 = 8,
-	Type9 = 9,
-	Type10 = 10,
-	Type11 = 11,
-	Type12 = 12,
-	Type13 = 13,
-	Pixel = 14,
-	Type15 = 15,
-	Type16 = 16,
-	Type17 = 17,
-	Type18 = 18,
-	Type19 = 19,
-	Type20 = 20,
-	// Also what an item holds while its type is not known.
-	MAX = 21,
-};
-DECLARE_ENUM(ECorvaneSceneItemType)
+// treats specially carry a name; MAX is also what an item holds while its type is not known.
+#define CORVANE_SCENE_ITEM_TYPE_ENUMERATORS(Enumerator) \
+	Enumerator(Type0, 0) Enumerator(Type1, 1) Enumerator(Type2, 2) Enumerator(Type3, 3) Enumerator(Spotlight, 4) Enumerator(Mesh, 5) \
+	Enumerator(Type6, 6) Enumerator(Wallwasher, 7) Enumerator(Type8, 8) Enumerator(Type9, 9) Enumerator(Type10, 10) Enumerator(Type11, 11) \
+	Enumerator(Type12, 12) Enumerator(Type13, 13) Enumerator(Pixel, 14) Enumerator(Type15, 15) Enumerator(Type16, 16) Enumerator(Type17, 17) \
+	Enumerator(Type18, 18) Enumerator(Type19, 19) Enumerator(Type20, 20) Enumerator(MAX, 21)
+DECLARE_ENUM(ECorvaneSceneItemType, uint8, CORVANE_SCENE_ITEM_TYPE_ENUMERATORS)
 
-enum class ECorvaneSceneItemFixtureLightType : uint8
-{
-	Type0 = 0,
-	Type1 = 1,
-	Type2 = 2,
-	Type3 = 3,
-	Type4 = 4,
-	Type5 = 5,
-	Type6 = 6,
-	Type7 = 7,
-	Type8 = 8,
-	Type9 = 9,
-	Type10 = 10,
-	Type11 = 11,
-	Type12 = 12,
-	Type13 = 13,
-	Type14 = 14,
-	MAX = 15,
-};
-DECLARE_ENUM(ECorvaneSceneItemFixtureLightType)
+#define CORVANE_SCENE_ITEM_FIXTURE_LIGHT_TYPE_ENUMERATORS(Enumerator) \
+	Enumerator(Type0, 0) Enumerator(Type1, 1) Enumerator(Type2, 2) Enumerator(Type3, 3) Enumerator(Type4, 4) Enumerator(Type5, 5) \
+	Enumerator(Type6, 6) Enumerator(Type7, 7) Enumerator(Type8, 8) Enumerator(Type9, 9) Enumerator(Type10, 10) Enumerator(Type11, 11) \
+	Enumerator(Type12, 12) Enumerator(Type13, 13) Enumerator(Type14, 14) Enumerator(MAX, 15)
+DECLARE_ENUM(ECorvaneSceneItemFixtureLightType, uint8, CORVANE_SCENE_ITEM_FIXTURE_LIGHT_TYPE_ENUMERATORS)
 
 // Whether an actor came from a single path fixture or from one laid along a spline.
-enum class ECorvanePathFixtureType : int32
-{
-	None = 0,
-	Single = 1,
-	Spline = 2,
-	MAX = 3,
-};
-DECLARE_ENUM(ECorvanePathFixtureType)
+#define CORVANE_PATH_FIXTURE_TYPE_ENUMERATORS(Enumerator) Enumerator(None, 0) Enumerator(Single, 1) Enumerator(Spline, 2) Enumerator(MAX, 3)
+DECLARE_ENUM(ECorvanePathFixtureType, int32, CORVANE_PATH_FIXTURE_TYPE_ENUMERATORS)
 
 // A placement in the designer's frame: positions, rotations in degrees about each axis, scales.
 struct FCorvaneTransform
