@@ -27,13 +27,16 @@ const FName PixelColorParameter("Color");
 // What the drawing looks like, in pixels of a 1280-pixel-wide picture; scaled with the width.
 constexpr double ReferenceWidth = 1280.0;
 constexpr double LightDotRadius = 7.0;
+constexpr double MinLightDotRadius = 3.0;
 constexpr double PixelHalfSize = 3.0;
+constexpr double MinPixelHalfSize = 1.5;
 constexpr double OutlineWidth = 1.0;
 constexpr double ConeOpacity = 0.3;
 constexpr int32 ConeBaseSegments = 24;
-// A cone reaches at most this share of the level's extent, so that a light's attenuation radius
-// of thousands of units does not fill the picture of a small rig.
-constexpr double ConeLengthShareOfLevel = 0.25;
+// A cone shows where a spot points and how wide, not how far it reaches: its length is this share
+// of the level's extent, so that it reads at any scale of rig (attenuation radii run from a
+// fraction of the rig to many times its size). A lone spot's cone takes its attenuation radius.
+constexpr double ConeLengthShareOfLevel = 0.3;
 // The engine's basic cube mesh: 100 units along each axis, centred on its origin.
 constexpr double CubeHalfSize = 50.0;
 
@@ -52,8 +55,7 @@ FRgb ToRgb(const FColor& Colour)
 	return {Colour.R / 255.0, Colour.G / 255.0, Colour.B / 255.0};
 }
 
-// A light or a pixel: a filled mark at one place, drawn far to near so that nearer marks cover
-// farther ones.
+// A light or a pixel: a filled mark at one place.
 struct FMark
 {
 	FVector Location;
@@ -108,6 +110,8 @@ FLevelContents GatherLevel(UWorld* World)
 	TArray<const USpotLightComponent*> Spots;
 	for (TActorIterator<AActor> It(World); It; ++It)
 	{
+		TArray<const ULightComponentBase*> Lights;
+		TArray<const UStaticMeshComponent*> Meshes;
 		for (const UActorComponent* Component : It->GetComponents())
 		{
 			const USceneComponent* Scene = Cast<USceneComponent>(Component);
@@ -115,36 +119,44 @@ FLevelContents GatherLevel(UWorld* World)
 			{
 				continue;
 			}
-			const FVector Location = Scene->GetComponentLocation();
 			if (const ULightComponentBase* Light = Cast<ULightComponentBase>(Scene))
 			{
-				Contents.Marks.Add({Location, ToRgb(Light->LightColor), true});
-				Contents.Include(Location);
-				if (const USpotLightComponent* Spot = Cast<USpotLightComponent>(Light))
-				{
-					Spots.Add(Spot);
-				}
+				Lights.Add(Light);
 			}
 			else if (const UStaticMeshComponent* Mesh = Cast<UStaticMeshComponent>(Scene))
 			{
-				FRgb Colour;
-				if (GetPixelColour(Mesh, Colour))
-				{
-					Contents.Marks.Add({Location, Colour, false});
-				}
-				else
-				{
-					Contents.Outlines.Add(Mesh->GetComponentTransform());
-				}
-				Contents.Include(Location);
+				Meshes.Add(Mesh);
 			}
+		}
+		for (const ULightComponentBase* Light : Lights)
+		{
+			Contents.Marks.Add({Light->GetComponentLocation(), ToRgb(Light->LightColor), true});
+			Contents.Include(Light->GetComponentLocation());
+			if (const USpotLightComponent* Spot = Cast<USpotLightComponent>(Light))
+			{
+				Spots.Add(Spot);
+			}
+		}
+		// The meshes of a light fixture are its body, which the light's dot stands for.
+		for (const UStaticMeshComponent* Mesh : Lights.IsEmpty() ? Meshes : TArray<const UStaticMeshComponent*>())
+		{
+			FRgb Colour;
+			if (GetPixelColour(Mesh, Colour))
+			{
+				Contents.Marks.Add({Mesh->GetComponentLocation(), Colour, false});
+			}
+			else
+			{
+				Contents.Outlines.Add(Mesh->GetComponentTransform());
+			}
+			Contents.Include(Mesh->GetComponentLocation());
 		}
 	}
 	// Cone lengths depend on the size of the whole level, known only now.
 	const double Extent = Contents.GetExtent();
 	for (const USpotLightComponent* Spot : Spots)
 	{
-		const double Length = Extent > 0.0 ? FMath::Min<double>(Spot->AttenuationRadius, Extent * ConeLengthShareOfLevel) : Spot->AttenuationRadius;
+		const double Length = Extent > 0.0 ? Extent * ConeLengthShareOfLevel : Spot->AttenuationRadius;
 		if (Length > 0.0 && Spot->OuterConeAngle > 0.0f)
 		{
 			Contents.Cones.Add({Spot->GetComponentLocation(), Spot->GetForwardVector(), Length, FMath::Min<double>(Spot->OuterConeAngle, 89.0), ToRgb(Spot->LightColor)});
@@ -230,11 +242,11 @@ void DrawMark(cairo_t* Cairo, const FVector2D& Pixel, const FMark& Mark, double 
 	SetColour(Cairo, Mark.Colour);
 	if (Mark.bIsLight)
 	{
-		cairo_arc(Cairo, Pixel.X, Pixel.Y, LightDotRadius * Scale, 0.0, 2.0 * UE_DOUBLE_PI);
+		cairo_arc(Cairo, Pixel.X, Pixel.Y, FMath::Max(LightDotRadius * Scale, MinLightDotRadius), 0.0, 2.0 * UE_DOUBLE_PI);
 	}
 	else
 	{
-		const double Half = PixelHalfSize * Scale;
+		const double Half = FMath::Max(PixelHalfSize * Scale, MinPixelHalfSize);
 		cairo_rectangle(Cairo, Pixel.X - Half, Pixel.Y - Half, 2.0 * Half, 2.0 * Half);
 	}
 	cairo_fill(Cairo);
@@ -481,13 +493,19 @@ bool RenderLevelToPng(UWorld* World, const FRenderCamera& Camera, int32 Width, i
 			Visible.Add(&Mark);
 		}
 	}
-	std::stable_sort(Visible.begin(), Visible.end(),
-		[&Projection](const FMark* A, const FMark* B) { return Projection.GetDepth(A->Location) > Projection.GetDepth(B->Location); });
+	// Pixels first, then the lights over them; within each, far to near.
+	std::stable_sort(Visible.begin(), Visible.end(), [&Projection](const FMark* A, const FMark* B) {
+		if (A->bIsLight != B->bIsLight)
+		{
+			return B->bIsLight;
+		}
+		return Projection.GetDepth(A->Location) > Projection.GetDepth(B->Location);
+	});
 	for (const FMark* Mark : Visible)
 	{
 		FVector2D Pixel;
 		Projection.Project(Mark->Location, Pixel);
-		DrawMark(Cairo, Pixel, *Mark, FMath::Max(Scale, 0.25));
+		DrawMark(Cairo, Pixel, *Mark, Scale);
 	}
 
 	cairo_surface_flush(Surface.get());

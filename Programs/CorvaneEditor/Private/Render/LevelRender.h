@@ -60,8 +60,9 @@ bool GetProjectMainCamera(UWorld* World, FRenderCamera& OutCamera);
 FRenderCamera MakeCameraFramingLevel(UWorld* World, int32 Width, int32 Height);
 
 // Draws the level as the camera sees it on a dark background: every light a dot in its current
-// colour (a spot light also its cone along its direction), every pixel mesh (a static mesh whose
-// first material has a "Color" parameter) a small square in that colour, every other static mesh
-// the outline of the engine's 100-unit cube under its transform. The picture is written to Path
+// colour (a spot light also its cone along its direction), over them. The static meshes of an
+// actor without lights: a pixel mesh (whose first material has a "Color" parameter) a small
+// square in that colour, any other mesh the outline of the engine's 100-unit cube under its
+// transform. The meshes of a light fixture are its body, which its light stands for. The picture is written to Path
 // as a PNG, atomically: on failure (with a reason) no file, or the old one, stays there.
 bool RenderLevelToPng(UWorld* World, const FRenderCamera& Camera, int32 Width, int32 Height, const FString& Path, FString& OutError);
