@@ -196,6 +196,30 @@ void DrawOutline(cairo_t* Cairo, const FRenderProjection& Projection, const FTra
 	cairo_stroke(Cairo);
 }
 
+// Andrew's monotone chain: the hull's corners in order around it.
+TArray<FVector2D> ConvexHull(TArray<FVector2D> Points)
+{
+	std::sort(Points.begin(), Points.end(), [](const FVector2D& A, const FVector2D& B) { return A.X < B.X || (A.X == B.X && A.Y < B.Y); });
+	const auto Turn = [](const FVector2D& O, const FVector2D& A, const FVector2D& B) { return (A.X - O.X) * (B.Y - O.Y) - (A.Y - O.Y) * (B.X - O.X); };
+	TArray<FVector2D> Hull;
+	for (int32 Pass = 0; Pass < 2; ++Pass)
+	{
+		const int32 Start = Hull.Num();
+		for (int32 Step = 0; Step < Points.Num(); ++Step)
+		{
+			const FVector2D& Point = Points[Pass == 0 ? Step : Points.Num() - 1 - Step];
+			while (Hull.Num() >= Start + 2 && Turn(Hull[Hull.Num() - 2], Hull[Hull.Num() - 1], Point) <= 0.0)
+			{
+				Hull.Pop();
+			}
+			Hull.Add(Point);
+		}
+		// The last point of each half is the first of the other.
+		Hull.Pop();
+	}
+	return Hull;
+}
+
 void DrawCone(cairo_t* Cairo, const FRenderProjection& Projection, const FCone& Cone)
 {
 	const FVector Axis = Cone.Direction.GetSafeNormal();
@@ -210,31 +234,32 @@ void DrawCone(cairo_t* Cairo, const FRenderProjection& Projection, const FCone& 
 	const FVector BaseCentre = Cone.Apex + Axis * Cone.Length;
 	const double BaseRadius = Cone.Length * std::tan(FMath::DegreesToRadians(Cone.HalfAngleDeg));
 
-	// The cone is the union of the triangles from the apex to each piece of the base circle; they
-	// are filled opaque into a group that is then laid on the picture translucent, so that
-	// overlapping triangles do not darken each other.
-	cairo_push_group(Cairo);
-	SetColour(Cairo, Cone.Colour);
-	FVector Previous = BaseCentre + Across1 * BaseRadius;
-	for (int32 Segment = 1; Segment <= ConeBaseSegments; ++Segment)
+	// A cone is convex, so its picture is the convex hull of its apex and base circle; a cone
+	// reaching behind the camera is left out.
+	TArray<FVector2D> Points;
+	FVector2D Pixel;
+	if (!Projection.Project(Cone.Apex, Pixel))
+	{
+		return;
+	}
+	Points.Add(Pixel);
+	for (int32 Segment = 0; Segment < ConeBaseSegments; ++Segment)
 	{
 		const double Angle = 2.0 * UE_DOUBLE_PI * Segment / ConeBaseSegments;
-		const FVector Next = BaseCentre + (Across1 * std::cos(Angle) + Across2 * std::sin(Angle)) * BaseRadius;
-		FVector2D Apex;
-		FVector2D A;
-		FVector2D B;
-		if (Projection.Project(Cone.Apex, Apex) && Projection.Project(Previous, A) && Projection.Project(Next, B))
+		if (!Projection.Project(BaseCentre + (Across1 * std::cos(Angle) + Across2 * std::sin(Angle)) * BaseRadius, Pixel))
 		{
-			cairo_move_to(Cairo, Apex.X, Apex.Y);
-			cairo_line_to(Cairo, A.X, A.Y);
-			cairo_line_to(Cairo, B.X, B.Y);
-			cairo_close_path(Cairo);
-			cairo_fill(Cairo);
+			return;
 		}
-		Previous = Next;
+		Points.Add(Pixel);
 	}
-	cairo_pop_group_to_source(Cairo);
-	cairo_paint_with_alpha(Cairo, ConeOpacity);
+	const TArray<FVector2D> Hull = ConvexHull(std::move(Points));
+	for (int32 Index = 0; Index < Hull.Num(); ++Index)
+	{
+		(Index == 0 ? cairo_move_to : cairo_line_to)(Cairo, Hull[Index].X, Hull[Index].Y);
+	}
+	cairo_close_path(Cairo);
+	cairo_set_source_rgba(Cairo, Cone.Colour.R, Cone.Colour.G, Cone.Colour.B, ConeOpacity);
+	cairo_fill(Cairo);
 }
 
 void DrawMark(cairo_t* Cairo, const FVector2D& Pixel, const FMark& Mark, double Scale)
