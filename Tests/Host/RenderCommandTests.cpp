@@ -232,7 +232,7 @@ TEST_F(RenderCommandTests, RefusesBadSizesAndUnwritableTargets)
 		{"render", Kept.string(), "--width", "0"},
 		{"render", Kept.string(), "--height", "-5"},
 		{"render", Kept.string(), "--width", "wide"},
-		{"render", Kept.string(), "--width", "100000"},
+		{"render", Kept.string(), "--width", "8193"},
 		{"render", (Project.Path() / "missing" / "out.png").string()},
 		{"render", Folder},
 		{"render", Folder + "/"},
