@@ -25,12 +25,8 @@ public:
 			PrintError("render: the editor has no world");
 			return EHostExit::Failed;
 		}
-		FRenderCamera Camera;
-		const bool bProjectCamera = GetProjectMainCamera(World, Camera);
-		if (!bProjectCamera)
-		{
-			Camera = MakeCameraFramingLevel(World, Width, Height);
-		}
+		bool bProjectCamera = false;
+		const FRenderCamera Camera = ChooseRenderCamera(World, Width, Height, bProjectCamera);
 		const FString Path(OutputPath);
 		FString Error;
 		if (!RenderLevelToPng(World, Camera, Width, Height, Path, Error))
@@ -39,7 +35,7 @@ public:
 			return EHostExit::Failed;
 		}
 		PrintLine(FString::Printf("%s: %dx%d, %s", *Path, Width, Height,
-			bProjectCamera ? "from the project's main camera" : "from a camera framing the level (the project has no main camera)"));
+			bProjectCamera ? "from the project's main camera" : "from a camera framing the level (there is no current project with a main camera)"));
 		return EHostExit::Success;
 	}
 

@@ -472,6 +472,13 @@ FRenderCamera MakeCameraFramingLevel(UWorld* World, int32 Width, int32 Height)
 	return Camera;
 }
 
+FRenderCamera ChooseRenderCamera(UWorld* World, int32 Width, int32 Height, bool& bOutFromProject)
+{
+	FRenderCamera Camera;
+	bOutFromProject = GetProjectMainCamera(World, Camera);
+	return bOutFromProject ? Camera : MakeCameraFramingLevel(World, Width, Height);
+}
+
 bool RenderLevelToPng(UWorld* World, const FRenderCamera& Camera, int32 Width, int32 Height, const FString& Path, FString& OutError)
 {
 	if (!CheckTarget(Path, OutError))

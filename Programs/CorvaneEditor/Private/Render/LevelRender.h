@@ -59,6 +59,10 @@ bool GetProjectMainCamera(UWorld* World, FRenderCamera& OutCamera);
 // of them, for a level without a project camera.
 FRenderCamera MakeCameraFramingLevel(UWorld* World, int32 Width, int32 Height);
 
+// The project's main camera when it has one with a view (bOutFromProject true), otherwise the
+// camera framing the level.
+FRenderCamera ChooseRenderCamera(UWorld* World, int32 Width, int32 Height, bool& bOutFromProject);
+
 // Draws the level as the camera sees it on a dark background: every light a dot in its current
 // colour (a spot light also its cone along its direction), over them. The static meshes of an
 // actor without lights: a pixel mesh (whose first material has a "Color" parameter) a small
