@@ -37,6 +37,9 @@ constexpr int32 ConeBaseSegments = 24;
 // of the level's extent, so that it reads at any scale of rig (attenuation radii run from a
 // fraction of the rig to many times its size). A lone spot's cone takes its attenuation radius.
 constexpr double ConeLengthShareOfLevel = 0.3;
+// Cairo keeps coordinates in fixed point; a point just in front of the eye projects far beyond
+// that range, and a shape reaching that far is left out rather than drawn distorted.
+constexpr double MaxDrawableCoordinate = 1 << 20;
 // The engine's basic cube mesh: 100 units along each axis, centred on its origin.
 constexpr double CubeHalfSize = 50.0;
 
@@ -165,6 +168,11 @@ FLevelContents GatherLevel(UWorld* World)
 	return Contents;
 }
 
+bool IsDrawable(const FVector2D& Pixel)
+{
+	return FMath::Abs(Pixel.X) < MaxDrawableCoordinate && FMath::Abs(Pixel.Y) < MaxDrawableCoordinate;
+}
+
 void SetColour(cairo_t* Cairo, const FRgb& Colour)
 {
 	cairo_set_source_rgb(Cairo, Colour.R, Colour.G, Colour.B);
@@ -186,7 +194,7 @@ void DrawOutline(cairo_t* Cairo, const FRenderProjection& Projection, const FTra
 			const int32 To = From | Bit;
 			FVector2D A;
 			FVector2D B;
-			if (To != From && Projection.ProjectSegment(Corners[From], Corners[To], A, B))
+			if (To != From && Projection.ProjectSegment(Corners[From], Corners[To], A, B) && IsDrawable(A) && IsDrawable(B))
 			{
 				cairo_move_to(Cairo, A.X, A.Y);
 				cairo_line_to(Cairo, B.X, B.Y);
@@ -238,7 +246,7 @@ void DrawCone(cairo_t* Cairo, const FRenderProjection& Projection, const FCone& 
 	// reaching behind the camera is left out.
 	TArray<FVector2D> Points;
 	FVector2D Pixel;
-	if (!Projection.Project(Cone.Apex, Pixel))
+	if (!Projection.Project(Cone.Apex, Pixel) || !IsDrawable(Pixel))
 	{
 		return;
 	}
@@ -246,7 +254,7 @@ void DrawCone(cairo_t* Cairo, const FRenderProjection& Projection, const FCone& 
 	for (int32 Segment = 0; Segment < ConeBaseSegments; ++Segment)
 	{
 		const double Angle = 2.0 * UE_DOUBLE_PI * Segment / ConeBaseSegments;
-		if (!Projection.Project(BaseCentre + (Across1 * std::cos(Angle) + Across2 * std::sin(Angle)) * BaseRadius, Pixel))
+		if (!Projection.Project(BaseCentre + (Across1 * std::cos(Angle) + Across2 * std::sin(Angle)) * BaseRadius, Pixel) || !IsDrawable(Pixel))
 		{
 			return;
 		}
@@ -520,7 +528,7 @@ bool RenderLevelToPng(UWorld* World, const FRenderCamera& Camera, int32 Width, i
 	for (const FMark& Mark : Contents.Marks)
 	{
 		FVector2D Pixel;
-		if (Projection.Project(Mark.Location, Pixel))
+		if (Projection.Project(Mark.Location, Pixel) && IsDrawable(Pixel))
 		{
 			Visible.Add(&Mark);
 		}
