@@ -29,7 +29,14 @@ public:
 
 	template <typename U>
 	bool operator==(const TObjectPtr<U>& Other) const { return Ptr == Other.Get(); }
-	bool operator==(const T* Other) const { return Ptr == Other; }
+	// Exact for any pointer, so that `Raw == Member` does not also match the built-in pointer
+	// comparison through the conversion above (an ambiguity some compilers reject).
+	template <typename U>
+		requires std::is_convertible_v<U*, const T*>
+	bool operator==(U* Other) const
+	{
+		return Ptr == Other;
+	}
 	bool operator==(std::nullptr_t) const { return Ptr == nullptr; }
 
 	// A reference read from a file whose object could not be loaded is null but keeps that
