@@ -9,6 +9,9 @@
 #include "CorvaneSceneItemActorInterface.h"
 #include "CorvaneSceneItemComponent.h"
 #include "CorvaneSceneItemDMXComponent.h"
+#include "DMXProtocolSettings.h"
+#include "IO/DMXPortManager.h"
+#include "Protocols/DMXArtNet.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
 #include "LevelSequence.h"
@@ -20,6 +23,14 @@
 #include "Subsystems/UnrealEditorSubsystem.h"
 
 #include <gmock/gmock.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <limits>
 #include <optional>
@@ -582,4 +593,109 @@ TEST_F(FCorvaneDMXTest, ChangingTheAssetInTheDetailsDropsThePlayingOne)
 	EXPECT_EQ(Player->GetPlayingDataAsset(), nullptr);
 	TArray<uint8> Row;
 	EXPECT_FALSE(Player->GetDMXData(0, Row));
+}
+
+namespace
+{
+// Sends one ArtDmx packet from loopback to a port on loopback.
+void SendArtDmx(uint16 Port, uint16 PortAddress, const TArray<uint8>& Values)
+{
+	FDMXArtNetDmxPacket Packet;
+	Packet.PortAddress = PortAddress;
+	Packet.Data = TConstArrayView<uint8>(Values.GetData(), static_cast<size_t>(Values.Num()));
+	const TArray<uint8> Datagram = FDMXArtNet::BuildDmx(Packet);
+	const int Socket = socket(AF_INET, SOCK_DGRAM, 0);
+	sockaddr_in To{};
+	To.sin_family = AF_INET;
+	To.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	To.sin_port = htons(Port);
+	EXPECT_EQ(sendto(Socket, Datagram.GetData(), static_cast<size_t>(Datagram.Num()), 0, reinterpret_cast<const sockaddr*>(&To), sizeof(To)), Datagram.Num());
+	close(Socket);
+}
+
+// Waits, at most five seconds, until the first input port holds these values for the universe.
+bool WaitForLiveValues(int32 Universe, const TArray<uint8>& Values)
+{
+	const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+	const FDMXInputPort& Port = *FDMXPortManager::Get().GetInputPorts()[0];
+	for (;;)
+	{
+		TArray<uint8> Received;
+		if (Port.GameThreadGetDMXData(Universe, Received) && TArray<uint8>(Received.GetData(), Values.Num()) == Values)
+		{
+			return true;
+		}
+		if (std::chrono::steady_clock::now() > Deadline)
+		{
+			return false;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+}
+} // namespace
+
+// Live input over a real Art-Net port on loopback, under the CUE player and an open sequence.
+class FCorvaneDMXLiveTest : public FCorvaneDMXTest
+{
+protected:
+	void SetUp() override
+	{
+		FDMXInputPortConfig Config;
+		Config.PortName = "Desk";
+		Config.ProtocolName = UDMXProtocolSettings::ArtNetProtocolName;
+		Config.DeviceAddress = "127.0.0.1:0";
+		Config.LocalUniverseStart = 10;
+		Config.NumUniverses = 4;
+		Config.ExternUniverseStart = 10;
+		Config.PortGuid = FGuid::NewGuid();
+		Settings()->InputPortConfigs = {Config};
+		FCorvaneDMXTest::SetUp();
+		ASSERT_EQ(FDMXPortManager::Get().GetInputPorts().Num(), 1);
+		ASSERT_TRUE(FDMXPortManager::Get().GetInputPorts()[0]->IsRegistered());
+		BoundPort = FDMXPortManager::Get().GetInputPorts()[0]->GetBoundPort();
+	}
+	void TearDown() override
+	{
+		FCorvaneDMXTest::TearDown();
+		Settings()->InputPortConfigs.Empty();
+		FDMXPortManager::Get().ClearInputPorts();
+	}
+	static UDMXProtocolSettings* Settings() { return UDMXProtocolSettings::StaticClass()->GetDefaultObject<UDMXProtocolSettings>(); }
+
+	TArray<uint8> Fetch(int32 Universe)
+	{
+		TArray<uint8> Values;
+		Subsystem->GetDMXData(Universe, 0, 3, 1, Values);
+		return Values;
+	}
+
+	uint16 BoundPort = 0;
+};
+
+TEST_F(FCorvaneDMXLiveTest, LiveInputFillsWhatTheCUEDoesNotAndNeverWhileASequenceIsOpen)
+{
+	SetRows({MakeRow(0, 11, {7, 8, 9})});
+	SendArtDmx(BoundPort, 11, {1, 2, 3});
+	SendArtDmx(BoundPort, 12, {4, 5, 6});
+	ASSERT_TRUE(WaitForLiveValues(11, {1, 2, 3}));
+	ASSERT_TRUE(WaitForLiveValues(12, {4, 5, 6}));
+
+	// The playing CUE wins where it has a row; live input fills the rest.
+	ShowFrame(0);
+	EXPECT_EQ(Fetch(11), (TArray<uint8>{7, 8, 9}));
+	EXPECT_EQ(Fetch(12), (TArray<uint8>{4, 5, 6}));
+
+	// Stopped, the player steps aside for live input.
+	Player->StopCUEPlayer();
+	EXPECT_EQ(Fetch(11), (TArray<uint8>{1, 2, 3}));
+
+	// An open level sequence shuts live input out; the store keeps the last values.
+	ULevelSequence* Sequence = NewObject<ULevelSequence>();
+	Sequence->Initialize();
+	ASSERT_TRUE(ULevelSequenceEditorBlueprintLibrary::OpenLevelSequence(Sequence));
+	SendArtDmx(BoundPort, 12, {40, 50, 60});
+	ASSERT_TRUE(WaitForLiveValues(12, {40, 50, 60}));
+	EXPECT_EQ(Fetch(12), (TArray<uint8>{4, 5, 6}));
+	ULevelSequenceEditorBlueprintLibrary::CloseLevelSequence();
+	EXPECT_EQ(Fetch(12), (TArray<uint8>{40, 50, 60}));
 }
