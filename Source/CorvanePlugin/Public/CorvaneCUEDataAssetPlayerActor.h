@@ -18,6 +18,8 @@ public:
 	ACorvaneCUEDataAssetPlayerActor();
 
 	void SetAssetToPlay(const TSoftObjectPtr<UCorvaneCUEDataAsset>& InDataAsset) { AssetToPlay = InDataAsset; }
+	// The frame the next step shows, as the details panel sets it.
+	void SetCurrentFrameIndex(int32 InFrameIndex) { CurrentFrameIndex = InFrameIndex; }
 	// From frame 0, ticking on, and the first frame shown at once.
 	void StartCUEPlayer();
 	void StopCUEPlayer();

@@ -68,12 +68,11 @@ protected:
 	void OnCorvaneDMXData_Implementation(int32 InFixtureIndex, int32 InChannelsNum, const TArray<uint8>& InData) override { Calls.Add({InFixtureIndex, InChannelsNum, InData}); }
 };
 
-// Lets a test put the next frame where the details panel would.
+// Lets a test switch ticking as the details panel would.
 class ACorvaneDMXTestPlayer : public ACorvaneCUEDataAssetPlayerActor
 {
 	DECLARE_CLASS(ACorvaneDMXTestPlayer, ACorvaneCUEDataAssetPlayerActor)
 
-	void SetCurrentFrameIndex(int32 Frame) { CurrentFrameIndex = Frame; }
 	void SetTickAssetToPlayInDetails(bool bValue)
 	{
 		bTickAssetToPlay = bValue;
