@@ -160,6 +160,10 @@ protected:
 
 private:
 	static constexpr double MaxFramesPerSecond = 1000.0;
+	// sACN sends each universe to a multicast group of its own, and joining one costs the system a
+	// few milliseconds: all 63,999 would hold the start up for minutes. A rig of a thousand
+	// universes is a large one; a larger one is configured in Config/Engine.ini.
+	static constexpr int32 SACNLastUniverse = 1024;
 
 	// The configured input ports, or the ports of the command line for this run only.
 	bool OpenPorts() const
@@ -183,7 +187,7 @@ private:
 			}
 			if (SACNAddress)
 			{
-				Add(UDMXProtocolSettings::SACNProtocolName, *SACNAddress, FDMXSACN::MinUniverse, FDMXSACN::MaxUniverse);
+				Add(UDMXProtocolSettings::SACNProtocolName, *SACNAddress, FDMXSACN::MinUniverse, SACNLastUniverse);
 			}
 			UDMXProtocolSettings::StaticClass()->GetDefaultObject<UDMXProtocolSettings>()->InputPortConfigs = std::move(Configs);
 			FDMXPortManager::Get().UpdateFromProtocolSettings();
