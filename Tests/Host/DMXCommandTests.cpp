@@ -143,6 +143,11 @@ protected:
 
 TEST_F(DMXCommandTests, TheLevelKeepsTheColoursOfTheLastFramePlayed)
 {
+	// A single frame: the fixtures of the level just loaded take it at once.
+	const FEditorRun One = Editor({"play", CuePath, "--frames", "1"});
+	ASSERT_EQ(One.ExitCode, 0) << One.Err;
+	EXPECT_EQ(ReadLevel().Color, (std::vector<double>{255, 0, 0}));
+
 	const FEditorRun Two = Editor({"play", CuePath, "--frames", "2"});
 	ASSERT_EQ(Two.ExitCode, 0) << Two.Err;
 	EXPECT_EQ(Two.Out, std::string("played 2 frames of ") + CuePath + ", ending on frame 1\n");

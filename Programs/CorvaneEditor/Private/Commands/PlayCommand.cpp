@@ -2,9 +2,12 @@
 
 #include "CorvaneCUEDataAsset.h"
 #include "CorvaneCUEDataAssetPlayerActor.h"
+#include "CorvaneDMXSubsystem.h"
+#include "CorvaneSceneItemDMXComponent.h"
 #include "Engine/Engine.h"
 #include "Engine/Level.h"
 #include "Engine/World.h"
+#include "GameFramework/Actor.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
 #include "UObject/Package.h"
 
@@ -72,6 +75,23 @@ public:
 			return EHostExit::Failed;
 		}
 
+		// A player step drives the fixtures of the DMX subsystem's registry, which a fixture joins on
+		// its first tick; those of a level just loaded have not ticked yet.
+		if (UCorvaneDMXSubsystem* DMX = UCorvaneDMXSubsystem::Get())
+		{
+			for (AActor* Actor : World->GetCurrentLevel()->GetActors())
+			{
+				if (IsValid(Actor))
+				{
+					TArray<UCorvaneSceneItemDMXComponent*> Components;
+					Actor->GetComponents(Components);
+					for (UCorvaneSceneItemDMXComponent* Component : Components)
+					{
+						DMX->RegisterCVDMXComponent(Component);
+					}
+				}
+			}
+		}
 		Player->SetAssetToPlay(TSoftObjectPtr<UCorvaneCUEDataAsset>(Asset));
 		const int32 FrameCount = Frames.value_or(Asset->FramesNum);
 		const float FrameSeconds = Asset->FrameRate > 0.0f ? 1.0f / Asset->FrameRate : 0.0f;
