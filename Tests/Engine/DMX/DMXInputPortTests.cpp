@@ -48,6 +48,26 @@ std::vector<uint8> ReadUniverse(const FGuid& PortGuid, int32 LocalUniverse, SIZE
 }
 } // namespace
 
+TEST_F(FDMXInputPortTest, ASingleInputPortLineIsOnePort)
+{
+	FTempDirectory Project;
+	Project.WriteFile("Config/Engine.ini",
+		"[/Script/DMXProtocol.DMXProtocolSettings]\n"
+		"+InputPortConfigs=(PortName=\"Desk\",ProtocolName=\"sACN\",DeviceAddress=\"127.0.0.1:0\",LocalUniverseStart=3,NumUniverses=2,ExternUniverseStart=9)\n");
+	const FString PreviousProject = FPaths::ProjectDir();
+	FPaths::SetProjectDir(FString(Project.Path().string()));
+	GConfig->Reset();
+	Settings()->LoadConfig();
+	FPaths::SetProjectDir(PreviousProject);
+	GConfig->Reset();
+
+	ASSERT_EQ(Settings()->InputPortConfigs.Num(), 1);
+	EXPECT_EQ(Settings()->InputPortConfigs[0].PortName.ToStdString(), "Desk");
+	EXPECT_EQ(Settings()->InputPortConfigs[0].ProtocolName, FName("sACN"));
+	EXPECT_EQ(Settings()->InputPortConfigs[0].LocalUniverseStart, 3);
+	EXPECT_EQ(Settings()->InputPortConfigs[0].ExternUniverseStart, 9);
+}
+
 TEST_F(FDMXInputPortTest, PortsComeFromTheInputPortConfigurationsOfTheEngineConfig)
 {
 	FTempDirectory Project;

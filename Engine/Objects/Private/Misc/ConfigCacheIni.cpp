@@ -246,6 +246,14 @@ void UObject::LoadConfig()
 		else
 		{
 			bOk = ImportConfigValue(*Property, Values->Last(), Value, Error);
+			if (!bOk && ArrayProperty)
+			{
+				// One "+Key=(Member=Value,...)" line of an array of structs is its only element,
+				// not the whole array written in parentheses.
+				FString ElementError;
+				ArrayProperty->Resize(Value, 1);
+				bOk = ImportConfigValue(*ArrayProperty->GetInner(), Values->Last(), ArrayProperty->GetElement(Value, 0), ElementError);
+			}
 		}
 		if (!bOk)
 		{

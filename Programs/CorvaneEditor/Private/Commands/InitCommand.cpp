@@ -9,10 +9,33 @@
 
 namespace
 {
-const char* const GPluginSettingsSection = "[/Script/CorvanePlugin.CorvanePluginSettings]\n";
-const char* const GCUEKeyComment =
-	"; The key that decrypts CUE recordings: 32 bytes written as 44 characters of standard Base64.\n"
-	";CUEDataKeyBase64=\n";
+// A commented-out setting that init puts into a config file: the file's heading when init makes
+// the file, the section and the comment, and the key whose presence means the user has it already.
+struct FConfigTemplate
+{
+	const char* File;
+	const char* Heading;
+	const char* Section;
+	const char* Comment;
+	const char* Key;
+};
+
+const FConfigTemplate GConfigTemplates[] = {
+	{"Config/EditorConfig.ini", "; Settings of the Corvane plugin for this project, read when the editor starts.\n",
+		"[/Script/CorvanePlugin.CorvanePluginSettings]\n",
+		"; The key that decrypts CUE recordings: 32 bytes written as 44 characters of standard Base64.\n"
+		";CUEDataKeyBase64=\n",
+		"CUEDataKeyBase64"},
+	{"Config/Engine.ini", "; Engine settings of this project, read when the editor starts.\n",
+		"[/Script/DMXProtocol.DMXProtocolSettings]\n",
+		"; Live DMX input: one line per input port; the first port drives the fixtures. Remove the ';' and\n"
+		"; fill in: ProtocolName \"Art-Net\" (UDP 6454) or \"sACN\" (UDP 5568); DeviceAddress the IPv4\n"
+		"; address of the network interface to listen on (\"0.0.0.0\" for all), \":port\" after it for\n"
+		"; another port; the protocol's universes ExternUniverseStart and on arrive as local universes\n"
+		"; LocalUniverseStart and on, NumUniverses of them (local universes are the fixtures' patch).\n"
+		";+InputPortConfigs=(PortName=\"Desk\",ProtocolName=\"Art-Net\",DeviceAddress=\"0.0.0.0\",LocalUniverseStart=0,NumUniverses=4,ExternUniverseStart=0)\n",
+		"InputPortConfigs"},
+};
 
 // corvane-editor init: lays out the project directory and creates the project's meta-data and
 // settings assets, so that they exist on disk.
@@ -33,7 +56,14 @@ public:
 				return false;
 			}
 		}
-		return WriteConfigTemplate(FPaths::Combine(ProjectDir, "Config/EditorConfig.ini"), OutError);
+		for (const FConfigTemplate& Template : GConfigTemplates)
+		{
+			if (!WriteConfigTemplate(FPaths::Combine(ProjectDir, Template.File), Template, OutError))
+			{
+				return false;
+			}
+		}
+		return true;
 	}
 
 	EHostExit Run(FEditorSession*) override
@@ -52,9 +82,9 @@ public:
 	}
 
 private:
-	// A new config file tells the user where the CUE key goes; an existing one keeps all it has and
-	// only learns the key's line when it has none, commented out so that nothing changes.
-	static bool WriteConfigTemplate(const FString& ConfigFile, FString& OutError)
+	// A new config file tells the user where the setting goes; an existing one keeps all it has and
+	// only learns the setting's lines when it has none, commented out so that nothing changes.
+	static bool WriteConfigTemplate(const FString& ConfigFile, const FConfigTemplate& Template, FString& OutError)
 	{
 		FString Text;
 		if (IFileManager::Get().FileExists(*ConfigFile))
@@ -64,7 +94,7 @@ private:
 				OutError = FString::Printf("cannot read '%s'", *ConfigFile);
 				return false;
 			}
-			if (Text.Contains("CUEDataKeyBase64"))
+			if (Text.Contains(Template.Key))
 			{
 				return true;
 			}
@@ -72,11 +102,11 @@ private:
 			{
 				Text += "\n";
 			}
-			Text += FString("\n") + GPluginSettingsSection + GCUEKeyComment;
+			Text += FString("\n") + Template.Section + Template.Comment;
 		}
 		else
 		{
-			Text = FString("; Settings of the Corvane plugin for this project, read when the editor starts.\n") + GPluginSettingsSection + GCUEKeyComment;
+			Text = FString(Template.Heading) + Template.Section + Template.Comment;
 		}
 		if (!FFileHelper::SaveStringToFile(Text, *ConfigFile))
 		{

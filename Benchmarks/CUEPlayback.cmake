@@ -1,0 +1,2 @@
+corvane_benchmark(CUEPlayback DEPS CorvanePlugin)
+target_compile_definitions(CUEPlaybackBenchmark PRIVATE CORVANE_MODULE_NAME="CUEPlaybackBenchmark")

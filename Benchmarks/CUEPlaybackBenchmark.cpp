@@ -1,0 +1,142 @@
+// One editor tick of a level whose spawned fixtures play a CUE through the CUE player actor: the
+// player's step (every fixture fetches its universe of the new frame and recolours its light) and
+// the fixtures' own ticks, as the editor runs them.
+//
+// - BM_EditorTick/F/S: F fixtures (three channels each, 170 to a universe) and a CUE of S seconds
+//   at 44 frames a second holding every universe the fixtures use in every frame. The cost should
+//   grow with F in proportion and not with S: a 600-second CUE at most 1.2 times a 1-second one.
+
+#include "Components/PointLightComponent.h"
+#include "CorvaneCUEDataAsset.h"
+#include "CorvaneCUEDataAssetPlayerActor.h"
+#include "CorvaneSceneItemComponent.h"
+#include "CorvaneSceneItemDMXComponent.h"
+#include "Engine/Engine.h"
+#include "Engine/Level.h"
+#include "Engine/World.h"
+#include "GameFramework/Actor.h"
+#include "Subsystems/UnrealEditorSubsystem.h"
+#include "UObject/Package.h"
+
+#include <benchmark/benchmark.h>
+
+// A fixture as spawning makes one: a root and a light.
+class ACorvaneBenchmarkFixture : public AActor
+{
+	DECLARE_CLASS(ACorvaneBenchmarkFixture, AActor)
+
+	ACorvaneBenchmarkFixture()
+	{
+		SetRootComponent(CreateDefaultSubobject<USceneComponent>("Root"));
+		CreateDefaultSubobject<UPointLightComponent>("Light")->SetupAttachment(GetRootComponent());
+	}
+};
+
+IMPLEMENT_CLASS(ACorvaneBenchmarkFixture)
+{
+}
+
+namespace
+{
+constexpr int32 ChannelsPerFixture = 3;
+constexpr int32 FixturesPerUniverse = 512 / ChannelsPerFixture;
+
+UWorld* EditorWorld()
+{
+	if (!GEngine)
+	{
+		GEngine = NewObject<UEngine>();
+		GEngine->Init();
+	}
+	return GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>()->GetEditorWorld();
+}
+
+// Every universe in every frame, with values that change from frame to frame.
+UCorvaneCUEDataAsset* MakeCUE(int32 Universes, int32 Seconds)
+{
+	UPackage* Package = CreatePackage("/Game/Benchmark/CUE");
+	UCorvaneCUEDataAsset* Asset = NewObject<UCorvaneCUEDataAsset>(Package, "CUE", RF_Public);
+	const int32 Frames = static_cast<int32>(Seconds * UCorvaneCUEDataAsset::FrameRateDefault);
+	Asset->Rows.Reserve(Frames * Universes);
+	for (int32 Frame = 0; Frame < Frames; ++Frame)
+	{
+		for (int32 Universe = 0; Universe < Universes; ++Universe)
+		{
+			FCorvaneCUEDataAssetRow& Row = Asset->Rows.Add_GetRef(FCorvaneCUEDataAssetRow());
+			Row.PacketIndex = Asset->Rows.Num() - 1;
+			Row.FrameIndex = Frame;
+			Row.Universe = Universe;
+			Row.DMXData.SetNum(512);
+			for (int32 Channel = 0; Channel < 512; ++Channel)
+			{
+				Row.DMXData[Channel] = static_cast<uint8>(Frame * 5 + Channel);
+			}
+		}
+	}
+	Asset->LastFrameIndex = Frames - 1;
+	Asset->FramesNum = Frames;
+	return Asset;
+}
+
+void SpawnFixtures(UWorld& World, int32 Count)
+{
+	FCorvaneLibraryFixture Library;
+	Library.Channels.SetNum(ChannelsPerFixture);
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		AActor* Actor = World.SpawnActor<ACorvaneBenchmarkFixture>();
+		UCorvaneSceneItemComponent* Item = NewObject<UCorvaneSceneItemComponent>(Actor);
+		Item->RegisterComponent();
+		Actor->AddInstanceComponent(Item);
+		FCorvanePathFixture Patch;
+		Patch.Univ = Index / FixturesPerUniverse;
+		Patch.Addr = (Index % FixturesPerUniverse) * ChannelsPerFixture + 1;
+		Patch.bEnable = true;
+		Item->SetPathFixture(Patch);
+		Item->SetLibraryFixture(Library);
+		UCorvaneSceneItemDMXComponent* DMX = NewObject<UCorvaneSceneItemDMXComponent>(Actor);
+		DMX->RegisterComponent();
+		Actor->AddInstanceComponent(DMX);
+	}
+}
+
+void ClearLevel(UWorld& World)
+{
+	for (AActor* Actor : TArray<AActor*>(World.GetCurrentLevel()->GetActors()))
+	{
+		World.DestroyActor(Actor);
+	}
+	if (UPackage* Package = FindPackage("/Game/Benchmark/CUE"))
+	{
+		Package->MarkAsGarbage();
+	}
+	CollectGarbage();
+}
+
+void BM_EditorTick(benchmark::State& State)
+{
+	const int32 Fixtures = static_cast<int32>(State.range(0));
+	const int32 Seconds = static_cast<int32>(State.range(1));
+	UWorld& World = *EditorWorld();
+	const int32 Universes = (Fixtures + FixturesPerUniverse - 1) / FixturesPerUniverse;
+	UCorvaneCUEDataAsset* Asset = MakeCUE(Universes, Seconds);
+	SpawnFixtures(World, Fixtures);
+	ACorvaneCUEDataAssetPlayerActor* Player = World.SpawnActor<ACorvaneCUEDataAssetPlayerActor>();
+	Player->SetAssetToPlay(TSoftObjectPtr<UCorvaneCUEDataAsset>(Asset));
+	Player->StartCUEPlayer();
+	// The first ticks register the fixtures and build the CUE's row index.
+	World.Tick(LEVELTICK_ViewportsOnly, 1.0f / 44.0f);
+	World.Tick(LEVELTICK_ViewportsOnly, 1.0f / 44.0f);
+
+	for (auto _ : State)
+	{
+		World.Tick(LEVELTICK_ViewportsOnly, 1.0f / 44.0f);
+	}
+	State.counters["rows"] = static_cast<double>(Asset->Rows.Num());
+	State.counters["per_fixture"] = benchmark::Counter(static_cast<double>(Fixtures), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+	ClearLevel(World);
+}
+BENCHMARK(BM_EditorTick)->Args({1000, 1})->Args({5000, 1})->Args({10000, 1})->Args({10000, 600})->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,165 @@
+#include "CorvaneDMXSubsystem.h"
+
+#include "CorvaneCUEDataAssetPlayerActor.h"
+#include "CorvaneSceneItemDMXComponent.h"
+#include "DMXProtocolSettings.h"
+#include "DMXSubsystem.h"
+#include "Engine/Engine.h"
+#include "IO/DMXPortManager.h"
+#include "LevelSequence.h"
+#include "LevelSequenceEditorBlueprintLibrary.h"
+#include "UObject/Reflection.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstring>
+
+IMPLEMENT_CLASS(UCorvaneDMXSubsystem)
+{
+}
+
+namespace
+{
+// The frame store. Its address space is reserved once, without backing: the kernel hands out a
+// zeroed page only when one is first written, so a rig that uses a few universes costs a few pages
+// and not two gigabytes.
+class FFrameStore
+{
+public:
+	static uint8* Data()
+	{
+		static FFrameStore Store;
+		return Store.Bytes;
+	}
+
+private:
+	FFrameStore()
+	{
+		void* Mapping = mmap(nullptr, UCorvaneDMXSubsystem::AllDMXDataSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+		checkf(Mapping != MAP_FAILED, "Cannot reserve the DMX frame store");
+		Bytes = static_cast<uint8*>(Mapping);
+	}
+	~FFrameStore() { munmap(Bytes, UCorvaneDMXSubsystem::AllDMXDataSize); }
+
+	uint8* Bytes = nullptr;
+};
+
+bool IsLevelSequenceOpen()
+{
+	const ULevelSequence* Sequence = ULevelSequenceEditorBlueprintLibrary::GetCurrentLevelSequence();
+	return IsValid(Sequence);
+}
+} // namespace
+
+UCorvaneDMXSubsystem::UCorvaneDMXSubsystem()
+{
+	FFrameStore::Data();
+}
+
+UCorvaneDMXSubsystem* UCorvaneDMXSubsystem::Get()
+{
+	return GEngine ? GEngine->GetEngineSubsystem<UCorvaneDMXSubsystem>() : nullptr;
+}
+
+TConstArrayView<uint8> UCorvaneDMXSubsystem::GetStoredUniverse(int32 Universe)
+{
+	const int64 Start = static_cast<int64>(Universe) * DMXDataSize;
+	if (Universe < 0 || Start >= AllDMXDataSize)
+	{
+		return {};
+	}
+	return TConstArrayView<uint8>(FFrameStore::Data() + Start, static_cast<size_t>(std::min<int64>(DMXDataSize, AllDMXDataSize - Start)));
+}
+
+bool UCorvaneDMXSubsystem::GetDMXData(int32 Universe, int32 Offset, int32 ChannelsPerBlock, int32 BlockCount, TArray<uint8>& OutData)
+{
+	// In 64 bits: a fixture's channel count times its pixel count may pass what 32 bits hold.
+	const int64 Length = static_cast<int64>(Offset) + static_cast<int64>(ChannelsPerBlock) * BlockCount;
+	OutData.Reset();
+	if (Length <= 0)
+	{
+		return true;
+	}
+	const int64 Start = static_cast<int64>(Universe) * DMXDataSize;
+	if (!ensureMsgf(Universe >= 0 && Length <= AllDMXDataSize - Start, "DMX request outside the frame store: universe %d, %lld channels", Universe, static_cast<long long>(Length)))
+	{
+		if (Length <= AllDMXDataSize)
+		{
+			OutData.SetNum(static_cast<int32>(Length));
+		}
+		return true;
+	}
+
+	uint8* const Store = FFrameStore::Data();
+	const FDMXInputPortReference InputPort = ChooseInputPort();
+	const int64 UniverseCount = (Length + DMXDataSize - 1) / DMXDataSize;
+	TArray<uint8> Fetched;
+	for (int64 Index = 0; Index < UniverseCount; ++Index)
+	{
+		Fetched.Reset();
+		GetDMXDataFromInputPort(InputPort, Fetched, static_cast<int32>(Universe + Index));
+		const int64 UniverseStart = Start + Index * DMXDataSize;
+		// A source that hands back more than a universe must not spill into the next one, and the
+		// store's last universe is one channel short.
+		const int64 Count = std::min<int64>({static_cast<int64>(Fetched.Num()), DMXDataSize, AllDMXDataSize - UniverseStart});
+		if (Count > 0)
+		{
+			std::memcpy(Store + UniverseStart, Fetched.GetData(), static_cast<size_t>(Count));
+		}
+	}
+	OutData.SetNum(static_cast<int32>(Length));
+	std::memcpy(OutData.GetData(), Store + Start, static_cast<size_t>(Length));
+	return true;
+}
+
+FDMXInputPortReference UCorvaneDMXSubsystem::ChooseInputPort()
+{
+	const TArray<TSharedRef<FDMXInputPort>>& Ports = FDMXPortManager::Get().GetInputPorts();
+	if (!Ports.IsEmpty())
+	{
+		// A port whose socket did not open receives nothing; it counts as disabled.
+		return FDMXInputPortReference(Ports[0]->GetPortGuid(), Ports[0]->IsRegistered());
+	}
+	const TArray<FDMXInputPortConfig>& Configs = GetDefault<UDMXProtocolSettings>()->InputPortConfigs;
+	return FDMXInputPortReference(Configs.IsEmpty() ? FGuid() : Configs[0].PortGuid, true);
+}
+
+void UCorvaneDMXSubsystem::GetDMXDataFromInputPort(const FDMXInputPortReference& InputPort, TArray<uint8>& OutData, int32 Universe)
+{
+	if (ACorvaneCUEDataAssetPlayerActor* Player = GetCUEPlayerActor())
+	{
+		if (Player->GetDMXData(Universe, OutData))
+		{
+			return;
+		}
+	}
+	if (IsLevelSequenceOpen() || !InputPort.GetPortGuid().IsValid())
+	{
+		return;
+	}
+	if (UDMXSubsystem* DMXSubsystem = UDMXSubsystem::GetDMXSubsystem_Pure(); IsValid(DMXSubsystem))
+	{
+		DMXSubsystem->GetDMXDataFromInputPort(InputPort, OutData, Universe);
+	}
+}
+
+void UCorvaneDMXSubsystem::RegisterCVDMXComponent(UCorvaneSceneItemDMXComponent* Component)
+{
+	// Compared with live entries only: a dead entry's address may since belong to a new component.
+	if (Component && !Components.ContainsByPredicate([Component](const TWeakObjectPtr<UCorvaneSceneItemDMXComponent>& Entry) { return Entry.Get() == Component; }))
+	{
+		Components.Add(Component);
+	}
+}
+
+void UCorvaneDMXSubsystem::SetCUEPlayerActor(ACorvaneCUEDataAssetPlayerActor* Actor)
+{
+	CUEPlayerActor = Actor;
+}
+
+ACorvaneCUEDataAssetPlayerActor* UCorvaneDMXSubsystem::GetCUEPlayerActor() const
+{
+	ACorvaneCUEDataAssetPlayerActor* Actor = CUEPlayerActor.Get();
+	return IsValid(Actor) && !Actor->IsActorBeingDestroyed() ? Actor : nullptr;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "IO/DMXInputPortReference.h"
+#include "Subsystems/EngineSubsystem.h"
+#include "UObject/WeakObjectPtr.h"
+
+class ACorvaneCUEDataAssetPlayerActor;
+class UCorvaneSceneItemDMXComponent;
+
+// Where every fixture gets its DMX values from. One frame store for the whole process holds the
+// last value received for every channel of every universe; a request refills the universes it
+// covers from the active source (the CUE player actor, else live input while no level sequence is
+// open) and hands back a copy.
+class UCorvaneDMXSubsystem : public UEngineSubsystem
+{
+	DECLARE_CLASS(UCorvaneDMXSubsystem, UEngineSubsystem)
+
+public:
+	UCorvaneDMXSubsystem();
+
+	static constexpr int32 DMXDataSize = 512;
+	// The store spans the largest positive 32-bit count of bytes: universe u starts at u * 512,
+	// so its last universe (4,194,303) has only 511 channels.
+	static constexpr int64 AllDMXDataSize = 2147483647;
+
+	static UCorvaneDMXSubsystem* Get();
+
+	// The run of Offset + ChannelsPerBlock * BlockCount channels that begins at channel 1 of
+	// Universe, read afresh from the active source. A run that would reach outside the store is
+	// answered with zeros (nothing is fetched or written) and an ensure; one longer than the whole
+	// store with an empty array. Always true.
+	bool GetDMXData(int32 Universe, int32 Offset, int32 ChannelsPerBlock, int32 BlockCount, TArray<uint8>& OutData);
+
+	void RegisterCVDMXComponent(UCorvaneSceneItemDMXComponent* Component);
+	const TArray<TWeakObjectPtr<UCorvaneSceneItemDMXComponent>>& GetAllCVDMXComponents() const { return Components; }
+
+	void SetCUEPlayerActor(ACorvaneCUEDataAssetPlayerActor* Actor);
+	ACorvaneCUEDataAssetPlayerActor* GetCUEPlayerActor() const;
+
+	// The store's bytes of one universe (fewer for the last one); empty outside the store.
+	static TConstArrayView<uint8> GetStoredUniverse(int32 Universe);
+
+protected:
+	// One universe from the highest-priority source that has it; OutData stays as it is when none
+	// has.
+	void GetDMXDataFromInputPort(const FDMXInputPortReference& InputPort, TArray<uint8>& OutData, int32 Universe);
+
+private:
+	// The first input port when there is one, else the first configured one, else none (all-zero
+	// GUID).
+	static FDMXInputPortReference ChooseInputPort();
+
+	TArray<TWeakObjectPtr<UCorvaneSceneItemDMXComponent>> Components;
+	TWeakObjectPtr<ACorvaneCUEDataAssetPlayerActor> CUEPlayerActor;
+};

@@ -1,0 +1,326 @@
+#include "Components/LightComponent.h"
+#include "CorvaneCUEDataAsset.h"
+#include "CorvaneSceneItemComponent.h"
+#include "CorvaneSceneItemDMXComponent.h"
+#include "Dom/JsonObject.h"
+#include "Dom/JsonValue.h"
+#include "EditorHostRunner.h"
+#include "Engine/World.h"
+#include "EngineAssets.h"
+#include "GameFramework/Actor.h"
+#include "Misc/FileHelper.h"
+#include "Misc/PackageName.h"
+#include "Protocols/DMXArtNet.h"
+#include "Protocols/DMXSACN.h"
+#include "Serialization/JsonSerializer.h"
+#include "TestSupport.h"
+#include "Subsystems/UnrealEditorSubsystem.h"
+#include "UObject/Package.h"
+#include "UObject/PackageFile.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace
+{
+const char* const CuePath = "/Game/CorvanePlugin/Data/CUE/Show";
+
+// A project with a spot fixture patched to universe 4, address 10, three channels, and a CUE whose
+// three frames turn it red, green and blue.
+class DMXCommandTests : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		ASSERT_EQ(Editor({"init"}).ExitCode, 0);
+		ProcessNewlyLoadedUObjects();
+		FEngineAssets::MountProject(FString(Project.Path().string()));
+		FPackageName::RegisterMountPoint("/CorvanePlugin/", FString(SourcePath("Content")));
+		SetPackageLoader(&FPackageFile::LoadFromDisk);
+		WriteCUE();
+		WriteLevel();
+		FPackageName::UnRegisterMountPoint("/CorvanePlugin/", FString(SourcePath("Content")));
+	}
+
+	void WriteCUE()
+	{
+		UPackage* Package = CreatePackage(CuePath);
+		UCorvaneCUEDataAsset* Asset = NewObject<UCorvaneCUEDataAsset>(Package, "Show", RF_Public | RF_Standalone);
+		const uint8 Colours[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+		for (int32 Frame = 0; Frame < 3; ++Frame)
+		{
+			for (const int32 Universe : {3, 4})
+			{
+				FCorvaneCUEDataAssetRow& Row = Asset->Rows.Add_GetRef(FCorvaneCUEDataAssetRow());
+				Row.PacketIndex = Asset->Rows.Num() - 1;
+				Row.FrameIndex = Frame;
+				Row.Universe = Universe;
+				Row.DMXData.SetNum(512);
+				std::copy(Colours[Frame], Colours[Frame] + 3, Row.DMXData.begin() + 9);
+			}
+		}
+		Asset->LastFrameIndex = 2;
+		Asset->FramesNum = 3;
+		FString Filename;
+		ASSERT_TRUE(FPackageName::TryConvertLongPackageNameToFilename(CuePath, Filename));
+		ASSERT_TRUE(SavePackage(Package, Filename));
+		Package->MarkAsGarbage();
+		CollectGarbage();
+	}
+
+	void WriteLevel()
+	{
+		UClass* Spot = StaticLoadClass(AActor::StaticClass(), nullptr, "/CorvanePlugin/Blueprints/CVP_Sample_PointLight_BP.CVP_Sample_PointLight_BP_C");
+		ASSERT_NE(Spot, nullptr);
+		UWorld* World = UWorld::CreateWorld(EWorldType::Editor, FLevelFile::GetLevelPackageName(), "Level");
+		AActor* Fixture = World->SpawnActor(Spot);
+		Fixture->SetActorLabel("Spot 1");
+		UCorvaneSceneItemComponent* Item = NewObject<UCorvaneSceneItemComponent>(Fixture);
+		Item->RegisterComponent();
+		Fixture->AddInstanceComponent(Item);
+		FCorvanePathFixture Patch;
+		Patch.Univ = 4;
+		Patch.Addr = 10;
+		Patch.bEnable = true;
+		Item->SetPathFixture(Patch);
+		FCorvaneLibraryFixture Library;
+		Library.Channels.SetNum(3);
+		Item->SetLibraryFixture(Library);
+		UCorvaneSceneItemDMXComponent* DMX = NewObject<UCorvaneSceneItemDMXComponent>(Fixture);
+		DMX->RegisterComponent();
+		Fixture->AddInstanceComponent(DMX);
+		Fixture->FindComponentByClass<ULightComponent>()->SetLightColor(FLinearColor::White);
+		ASSERT_TRUE(SavePackage(World->GetPackage(), FLevelFile::GetLevelFilename(FString(Project.Path().string()))));
+		World->GetPackage()->MarkAsGarbage();
+		CollectGarbage();
+	}
+
+	FEditorRun Editor(std::vector<std::string> Arguments)
+	{
+		Arguments.insert(Arguments.begin(), {"-C", Project.Path().string()});
+		return RunEditor(Arguments);
+	}
+
+	// The spot's light colour (8-bit sRGB) and the number of CUE players, as `level` shows them.
+	struct FLevelState
+	{
+		std::vector<double> Color;
+		int32 Players = 0;
+	};
+	FLevelState ReadLevel()
+	{
+		const FEditorRun Run = Editor({"level"});
+		EXPECT_EQ(Run.ExitCode, 0) << Run.Err;
+		TSharedPtr<FJsonObject> Level;
+		EXPECT_TRUE(FJsonSerializer::Deserialize(FString(Run.Out), Level)) << Run.Out;
+		FLevelState State;
+		for (const TSharedPtr<FJsonValue>& Actor : Level->GetArrayField("Actors"))
+		{
+			State.Players += Actor->AsObject()->GetStringField("Class") == "/Script/CorvanePlugin.CorvaneCUEDataAssetPlayerActor";
+			for (const TSharedPtr<FJsonValue>& Component : Actor->AsObject()->GetArrayField("Components"))
+			{
+				if (Component->AsObject()->HasField("LightColor"))
+				{
+					const TSharedPtr<FJsonObject> Color = Component->AsObject()->GetObjectField("LightColor");
+					State.Color = {Color->GetNumberField("R"), Color->GetNumberField("G"), Color->GetNumberField("B")};
+				}
+			}
+		}
+		return State;
+	}
+
+	FTempDirectory Project;
+};
+} // namespace
+
+TEST_F(DMXCommandTests, TheLevelKeepsTheColoursOfTheLastFramePlayed)
+{
+	// A single frame: the fixtures of the level just loaded take it at once.
+	const FEditorRun One = Editor({"play", CuePath, "--frames", "1"});
+	ASSERT_EQ(One.ExitCode, 0) << One.Err;
+	EXPECT_EQ(ReadLevel().Color, (std::vector<double>{255, 0, 0}));
+
+	const FEditorRun Two = Editor({"play", CuePath, "--frames", "2"});
+	ASSERT_EQ(Two.ExitCode, 0) << Two.Err;
+	EXPECT_EQ(Two.Out, std::string("played 2 frames of ") + CuePath + ", ending on frame 1\n");
+	FLevelState State = ReadLevel();
+	EXPECT_EQ(State.Color, (std::vector<double>{0, 255, 0}));
+	EXPECT_EQ(State.Players, 1);
+
+	// The whole CUE by default, on the same player; past the end it starts again.
+	ASSERT_EQ(Editor({"play", CuePath}).ExitCode, 0);
+	State = ReadLevel();
+	EXPECT_EQ(State.Color, (std::vector<double>{0, 0, 255}));
+	EXPECT_EQ(State.Players, 1);
+	const FEditorRun Wrapped = Editor({"play", CuePath, "--frames", "4", "--realtime"});
+	ASSERT_EQ(Wrapped.ExitCode, 0) << Wrapped.Err;
+	EXPECT_EQ(Wrapped.Out, std::string("played 4 frames of ") + CuePath + ", ending on frame 0\n");
+	EXPECT_EQ(ReadLevel().Color, (std::vector<double>{255, 0, 0}));
+}
+
+TEST_F(DMXCommandTests, RefusesWhatItCannotPlayAndChangesNothing)
+{
+	struct FCase
+	{
+		std::vector<std::string> Arguments;
+		int ExitCode;
+		const char* Message;
+	};
+	const FCase Cases[] = {
+		{{"play", "/Game/CorvanePlugin/Data/CUE/Missing"}, 1, "no CUE asset at '/Game/CorvanePlugin/Data/CUE/Missing'"},
+		{{"play", "/Game/CorvanePlugin/Data/CorvaneProjectMetaDataAsset"}, 1, "no CUE asset at"},
+		{{"play", "../../etc/passwd"}, 1, "no CUE asset at"},
+		{{"play", CuePath, "--frames", "0"}, 2, "the number of frames must be 1 or more"},
+		{{"play", CuePath, "--frames", "many"}, 2, "--frames"},
+		{{"play"}, 2, "CUE_ASSET"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FEditorRun Run = Editor(Case.Arguments);
+		EXPECT_EQ(Run.ExitCode, Case.ExitCode) << Case.Message;
+		EXPECT_NE(Run.Err.find(Case.Message), std::string::npos) << Run.Err;
+		EXPECT_TRUE(Run.Out.empty()) << Run.Out;
+	}
+	const FLevelState State = ReadLevel();
+	EXPECT_EQ(State.Color, (std::vector<double>{255, 255, 255}));
+	EXPECT_EQ(State.Players, 0);
+}
+
+namespace
+{
+// A UDP port on loopback that nothing listens on just now.
+uint16 FreeLoopbackPort()
+{
+	const int Socket = socket(AF_INET, SOCK_DGRAM, 0);
+	sockaddr_in Address{};
+	Address.sin_family = AF_INET;
+	Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	socklen_t Length = sizeof(Address);
+	bind(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address));
+	getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length);
+	close(Socket);
+	return ntohs(Address.sin_port);
+}
+
+// Sends a datagram to a loopback port every 10 ms from its own thread, for at most 20 seconds.
+class FRepeatingSender
+{
+public:
+	FRepeatingSender(TArray<uint8> InDatagram, uint16 Port)
+		: Datagram(std::move(InDatagram)), Thread([this, Port] {
+			  const int Socket = socket(AF_INET, SOCK_DGRAM, 0);
+			  sockaddr_in To{};
+			  To.sin_family = AF_INET;
+			  To.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+			  To.sin_port = htons(Port);
+			  for (int32 Round = 0; Round < 2000 && !bStop; ++Round)
+			  {
+				  sendto(Socket, Datagram.GetData(), static_cast<size_t>(Datagram.Num()), 0, reinterpret_cast<const sockaddr*>(&To), sizeof(To));
+				  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+			  }
+			  close(Socket);
+		  })
+	{
+	}
+	~FRepeatingSender()
+	{
+		bStop = true;
+		Thread.join();
+	}
+
+private:
+	TArray<uint8> Datagram;
+	std::atomic<bool> bStop{false};
+	std::thread Thread;
+};
+
+// Channels 10..12 of the fixture's universe, everything else dark.
+TArray<uint8> FixtureChannels(uint8 Red, uint8 Green, uint8 Blue)
+{
+	TArray<uint8> Values;
+	Values.SetNum(512);
+	Values[9] = Red;
+	Values[10] = Green;
+	Values[11] = Blue;
+	return Values;
+}
+
+std::vector<double> AsStored(const FLinearColor& Color)
+{
+	const FColor Stored = Color.ToFColor(true);
+	return {static_cast<double>(Stored.R), static_cast<double>(Stored.G), static_cast<double>(Stored.B)};
+}
+} // namespace
+
+TEST_F(DMXCommandTests, LiveFixturesFollowAnArtNetPortFromTheConfigAndAnSACNPortFromTheCommandLine)
+{
+	// The example init wrote, switched on and pointed at loopback, with universe 4 among its own.
+	const FString EngineIni = FString((Project.Path() / "Config/Engine.ini").string());
+	FString Config;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Config, *EngineIni));
+	const uint16 ArtNetPort = FreeLoopbackPort();
+	ASSERT_TRUE(Config.Contains(";+InputPortConfigs=(")) << Config.ToStdString();
+	Config = Config.Replace(";+InputPortConfigs=(", "+InputPortConfigs=(").Replace("\"0.0.0.0\"", *FString::Printf("\"127.0.0.1:%d\"", ArtNetPort)).Replace("NumUniverses=4", "NumUniverses=8");
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(Config, *EngineIni));
+
+	const TArray<uint8> Orange = FixtureChannels(255, 128, 0);
+	FDMXArtNetDmxPacket ArtDmx;
+	ArtDmx.PortAddress = 4;
+	ArtDmx.Data = TConstArrayView<uint8>(Orange.GetData(), Orange.size());
+	{
+		FRepeatingSender Sender(FDMXArtNet::BuildDmx(ArtDmx), ArtNetPort);
+		const FEditorRun Run = Editor({"live", "--seconds", "1.5"});
+		ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+		EXPECT_NE(Run.Out.find(" 0 dropped, 1 universe; 1 fixture changed colour\n"), std::string::npos) << Run.Out;
+		EXPECT_NE(Run.Out.find("listens for Art-Net on 127.0.0.1:"), std::string::npos) << Run.Out;
+	}
+	EXPECT_EQ(ReadLevel().Color, AsStored(FLinearColor(1.0f, 128 / 255.0f, 0.0f)));
+
+	const TArray<uint8> Violet = FixtureChannels(64, 0, 255);
+	FDMXSACNDataPacket Data;
+	Data.CID[0] = 7;
+	Data.SourceName = "test desk";
+	Data.Universe = 4;
+	Data.Data = TConstArrayView<uint8>(Violet.GetData(), Violet.size());
+	const uint16 SACNPort = FreeLoopbackPort();
+	{
+		FRepeatingSender Sender(FDMXSACN::BuildData(Data), SACNPort);
+		const FEditorRun Run = Editor({"live", "--sacn", "127.0.0.1:" + std::to_string(SACNPort), "--ticks", "30", "--fps", "20"});
+		ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+		EXPECT_NE(Run.Out.find("live: 30 ticks in "), std::string::npos) << Run.Out;
+	}
+	EXPECT_EQ(ReadLevel().Color, AsStored(FLinearColor(64 / 255.0f, 0.0f, 1.0f)));
+}
+
+TEST_F(DMXCommandTests, LiveRefusesPortsItCannotOpenAndBadFlags)
+{
+	struct FCase
+	{
+		std::vector<std::string> Arguments;
+		int ExitCode;
+		const char* Message;
+	};
+	const FCase Cases[] = {
+		{{"live", "--ticks", "1"}, 1, "no DMX input port is configured"},
+		{{"live", "--artnet", "127.0.0.1:99999", "--ticks", "1"}, 1, "cannot receive"},
+		{{"live", "--sacn", "no-address", "--ticks", "1"}, 1, "cannot receive"},
+		{{"live", "--artnet", "127.0.0.1:0", "--fps", "0"}, 2, "--fps must be above 0"},
+		{{"live", "--artnet", "127.0.0.1:0", "--ticks", "-1"}, 2, "must be 0 or more"},
+		{{"live", "--artnet", "127.0.0.1:0", "--seconds", "soon"}, 2, "--seconds"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FEditorRun Run = Editor(Case.Arguments);
+		EXPECT_EQ(Run.ExitCode, Case.ExitCode) << Case.Message;
+		EXPECT_NE(Run.Err.find(Case.Message), std::string::npos) << Run.Err;
+	}
+	EXPECT_EQ(ReadLevel().Color, (std::vector<double>{255, 255, 255}));
+}

@@ -1,0 +1,700 @@
+#include "Components/PointLightComponent.h"
+#include "Components/StaticMeshComponent.h"
+#include "CorvaneCUEDataAsset.h"
+#include "CorvaneCUEDataAssetPlayerActor.h"
+#include "CorvaneDMXSubsystem.h"
+#include "CorvanePluginSettings.h"
+#include "CorvanePluginTestProject.h"
+#include "CorvaneProjectActor.h"
+#include "CorvaneSceneItemActorInterface.h"
+#include "CorvaneSceneItemComponent.h"
+#include "CorvaneSceneItemDMXComponent.h"
+#include "DMXProtocolSettings.h"
+#include "IO/DMXPortManager.h"
+#include "Protocols/DMXArtNet.h"
+#include "Engine/Engine.h"
+#include "Engine/World.h"
+#include "LevelSequence.h"
+#include "LevelSequenceDirector.h"
+#include "LevelSequenceEditorBlueprintLibrary.h"
+#include "LevelSequencePlayer.h"
+#include "Materials/MaterialInstanceDynamic.h"
+#include "Materials/MaterialInterface.h"
+#include "Subsystems/UnrealEditorSubsystem.h"
+
+#include <gmock/gmock.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include <limits>
+#include <optional>
+
+// A fixture class as a project would make one: a root with one light.
+class ACorvaneDMXTestFixture : public AActor
+{
+	DECLARE_CLASS(ACorvaneDMXTestFixture, AActor)
+
+	ACorvaneDMXTestFixture()
+	{
+		SetRootComponent(CreateDefaultSubobject<USceneComponent>("Root"));
+		Light = CreateDefaultSubobject<UPointLightComponent>("Light");
+		Light->SetupAttachment(GetRootComponent());
+	}
+
+	UPointLightComponent* Light = nullptr;
+};
+
+// A fixture that takes its DMX data raw and writes down each call.
+class ACorvaneDMXTestRawFixture : public ACorvaneDMXTestFixture, public ICorvaneSceneItemActorInterface
+{
+	DECLARE_CLASS(ACorvaneDMXTestRawFixture, ACorvaneDMXTestFixture)
+
+	struct FCall
+	{
+		int32 FixtureIndex;
+		int32 ChannelsNum;
+		TArray<uint8> Data;
+	};
+	TArray<FCall> Calls;
+
+protected:
+	bool NeedCorvaneDMXData_Implementation() override { return true; }
+	void OnCorvaneDMXData_Implementation(int32 InFixtureIndex, int32 InChannelsNum, const TArray<uint8>& InData) override { Calls.Add({InFixtureIndex, InChannelsNum, InData}); }
+};
+
+// Lets a test switch ticking as the details panel would.
+class ACorvaneDMXTestPlayer : public ACorvaneCUEDataAssetPlayerActor
+{
+	DECLARE_CLASS(ACorvaneDMXTestPlayer, ACorvaneCUEDataAssetPlayerActor)
+
+	void SetTickAssetToPlayInDetails(bool bValue)
+	{
+		bTickAssetToPlay = bValue;
+		FPropertyChangedEvent Event(GetClass()->FindPropertyByName("bTickAssetToPlay"));
+		PostEditChangeProperty(Event);
+	}
+};
+
+IMPLEMENT_CLASS(ACorvaneDMXTestFixture)
+{
+}
+
+IMPLEMENT_CLASS(ACorvaneDMXTestRawFixture)
+{
+	Declare.Implements(UCorvaneSceneItemActorInterface::StaticClass());
+}
+
+IMPLEMENT_CLASS(ACorvaneDMXTestPlayer)
+{
+}
+
+namespace
+{
+const char* const SettingsSection = "[/Script/CorvanePlugin.CorvanePluginSettings]\n";
+constexpr float ColorTolerance = 0.006f; // lights keep their colour as 8-bit sRGB
+
+// A whole universe: the given values from channel 1, then a pattern that tells universes apart.
+FCorvaneCUEDataAssetRow MakeRow(int32 Frame, int32 Universe, std::initializer_list<uint8> First = {})
+{
+	FCorvaneCUEDataAssetRow Row;
+	Row.FrameIndex = Frame;
+	Row.Universe = Universe;
+	Row.DMXData.SetNum(UCorvaneDMXSubsystem::DMXDataSize);
+	for (int32 Channel = 0; Channel < UCorvaneDMXSubsystem::DMXDataSize; ++Channel)
+	{
+		Row.DMXData[Channel] = static_cast<uint8>(Universe * 31 + Frame * 7 + Channel);
+	}
+	std::copy(First.begin(), First.end(), Row.DMXData.begin());
+	return Row;
+}
+
+void ExpectColor(const FLinearColor& Actual, const FLinearColor& Expected)
+{
+	EXPECT_NEAR(Actual.R, Expected.R, ColorTolerance);
+	EXPECT_NEAR(Actual.G, Expected.G, ColorTolerance);
+	EXPECT_NEAR(Actual.B, Expected.B, ColorTolerance);
+	EXPECT_EQ(Actual.A, Expected.A);
+}
+} // namespace
+
+// An engine with its editor world and a CUE asset that a player actor in the level plays.
+class FCorvaneDMXTest : public FCorvanePluginTest
+{
+protected:
+	void SetUp() override
+	{
+		FCorvanePluginTest::SetUp();
+		GEngine = NewObject<UEngine>();
+		GEngine->Init();
+		Subsystem = UCorvaneDMXSubsystem::Get();
+		ASSERT_NE(Subsystem, nullptr);
+		CUE = NewAsset<UCorvaneCUEDataAsset>("/Game/CUE/Show");
+		Player = World()->SpawnActor<ACorvaneDMXTestPlayer>();
+		Player->SetAssetToPlay(TSoftObjectPtr<UCorvaneCUEDataAsset>(CUE));
+	}
+
+	void TearDown() override
+	{
+		ULevelSequenceEditorBlueprintLibrary::CloseLevelSequence();
+		GEngine->PreExit();
+		GEngine->MarkAsGarbage();
+		GEngine = nullptr;
+		FCorvanePluginTest::TearDown();
+	}
+
+	static UWorld* World() { return GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>()->GetEditorWorld(); }
+
+	// Rows are set before the first lookup, as an import would leave them.
+	void SetRows(TArray<FCorvaneCUEDataAssetRow> Rows)
+	{
+		CUE->Rows = std::move(Rows);
+		CUE->LastFrameIndex = 0;
+		for (const FCorvaneCUEDataAssetRow& Row : CUE->Rows)
+		{
+			CUE->LastFrameIndex = std::max(CUE->LastFrameIndex, Row.FrameIndex);
+		}
+		CUE->FramesNum = CUE->LastFrameIndex + 1;
+	}
+
+	// Starts the player (which makes it the DMX source) and has its lookups answer from Frame.
+	void ShowFrame(int32 Frame)
+	{
+		Player->StartCUEPlayer();
+		Player->SetCurrentFrameIndex(Frame);
+	}
+
+	struct FPatch
+	{
+		int32 Universe = 0;
+		int32 Address = 1;
+		int32 Channels = 3;
+		int32 CountFixtures = 0;
+		bool bEnable = true;
+	};
+	template <typename T = ACorvaneDMXTestFixture>
+	T* SpawnFixture(const FPatch& Patch)
+	{
+		T* Actor = World()->SpawnActor<T>();
+		UCorvaneSceneItemComponent* Item = NewObject<UCorvaneSceneItemComponent>(Actor);
+		Item->RegisterComponent();
+		Actor->AddInstanceComponent(Item);
+		FCorvanePathFixture PathFixture;
+		PathFixture.Univ = Patch.Universe;
+		PathFixture.Addr = Patch.Address;
+		PathFixture.bEnable = Patch.bEnable;
+		Item->SetPathFixture(PathFixture);
+		FCorvanePathFixtureSpline SplineFixture;
+		SplineFixture.CountFixtures = Patch.CountFixtures;
+		Item->SetPathFixtureSpline(SplineFixture);
+		FCorvaneLibraryFixture Library;
+		Library.Channels.SetNum(Patch.Channels);
+		Item->SetLibraryFixture(Library);
+		UCorvaneSceneItemDMXComponent* DMX = NewObject<UCorvaneSceneItemDMXComponent>(Actor);
+		DMX->RegisterComponent();
+		Actor->AddInstanceComponent(DMX);
+		return Actor;
+	}
+	static UCorvaneSceneItemDMXComponent* DMXOf(const AActor* Actor) { return Actor->FindComponentByClass<UCorvaneSceneItemDMXComponent>(); }
+	static void TickDMX(const AActor* Actor) { DMXOf(Actor)->TickComponent(0.0f, LEVELTICK_All, nullptr); }
+
+	UCorvaneDMXSubsystem* Subsystem = nullptr;
+	UCorvaneCUEDataAsset* CUE = nullptr;
+	ACorvaneDMXTestPlayer* Player = nullptr;
+};
+
+TEST_F(FCorvaneDMXTest, GetDMXDataReturnsTheRunFromChannelOneAcrossUniverses)
+{
+	SetRows({MakeRow(0, 3), MakeRow(0, 4), MakeRow(1, 3), MakeRow(1, 4)});
+	ShowFrame(0);
+	TArray<uint8> Both = CUE->Rows[0].DMXData;
+	Both.Append(CUE->Rows[1].DMXData);
+
+	struct FCase
+	{
+		int32 Offset, Channels, Blocks, Length;
+	};
+	for (const FCase& Case : {FCase{0, 3, 1, 3}, FCase{509, 4, 2, 517}, FCase{0, 512, 1, 512}, FCase{0, 513, 1, 513}, FCase{-1, 3, 1, 2}, FCase{0, 0, 1, 0}, FCase{-5, 1, 1, 0}})
+	{
+		TArray<uint8> Values{9, 9};
+		EXPECT_TRUE(Subsystem->GetDMXData(3, Case.Offset, Case.Channels, Case.Blocks, Values));
+		EXPECT_EQ(Values, TArray<uint8>(Both.GetData(), Case.Length)) << Case.Offset << " " << Case.Channels << "x" << Case.Blocks;
+	}
+
+	// A run of 512 fetches its own universe only; one more channel fetches the next one too.
+	ShowFrame(1);
+	TArray<uint8> Values;
+	Subsystem->GetDMXData(3, 0, 512, 1, Values);
+	EXPECT_EQ(Values, CUE->Rows[2].DMXData);
+	EXPECT_THAT(UCorvaneDMXSubsystem::GetStoredUniverse(4), ::testing::ElementsAreArray(CUE->Rows[1].DMXData));
+	Subsystem->GetDMXData(3, 0, 513, 1, Values);
+	EXPECT_THAT(UCorvaneDMXSubsystem::GetStoredUniverse(4), ::testing::ElementsAreArray(CUE->Rows[3].DMXData));
+}
+
+TEST_F(FCorvaneDMXTest, AUniverseNoSourceHasKeepsItsLastValues)
+{
+	SetRows({MakeRow(0, 7, {1, 2, 3}), MakeRow(1, 8)});
+	ShowFrame(0);
+	TArray<uint8> Values;
+	Subsystem->GetDMXData(7, 0, 3, 1, Values);
+	ShowFrame(1);
+	Subsystem->GetDMXData(7, 0, 3, 1, Values);
+	EXPECT_EQ(Values, (TArray<uint8>{1, 2, 3}));
+
+	// Stopped, the player answers nothing and (with no input port) nothing else does either.
+	Player->StopCUEPlayer();
+	TArray<uint8> Row;
+	EXPECT_FALSE(Player->GetDMXData(7, Row));
+	Subsystem->GetDMXData(7, 0, 3, 1, Values);
+	EXPECT_EQ(Values, (TArray<uint8>{1, 2, 3}));
+}
+
+TEST_F(FCorvaneDMXTest, RequestsOutsideTheStoreAreAnsweredWithZeros)
+{
+	constexpr int32 LastUniverse = static_cast<int32>(UCorvaneDMXSubsystem::AllDMXDataSize / UCorvaneDMXSubsystem::DMXDataSize);
+	struct FCase
+	{
+		int32 Universe, Channels, Blocks;
+		int32 ExpectedLength;
+		bool bInside;
+	};
+	for (const FCase& Case : {
+			 FCase{-1, 3, 1, 3, false},
+			 FCase{std::numeric_limits<int32>::min(), 3, 1, 3, false},
+			 FCase{LastUniverse, 511, 1, 511, true},
+			 FCase{LastUniverse, 512, 1, 512, false},
+			 FCase{LastUniverse + 1, 1, 1, 1, false},
+			 FCase{std::numeric_limits<int32>::max(), 1, 1, 1, false},
+			 FCase{0, std::numeric_limits<int32>::max(), 2, 0, false},
+		 })
+	{
+		FEnsureCapture Ensures;
+		TArray<uint8> Values{1};
+		EXPECT_TRUE(Subsystem->GetDMXData(Case.Universe, 0, Case.Channels, Case.Blocks, Values));
+		EXPECT_EQ(Values, TArray<uint8>(Case.ExpectedLength, 0)) << Case.Universe;
+		EXPECT_EQ(Ensures.Count(), Case.bInside ? 0 : 1) << Case.Universe;
+	}
+	EXPECT_EQ(UCorvaneDMXSubsystem::GetStoredUniverse(LastUniverse).size(), 511u);
+	EXPECT_TRUE(UCorvaneDMXSubsystem::GetStoredUniverse(LastUniverse + 1).empty());
+	EXPECT_TRUE(UCorvaneDMXSubsystem::GetStoredUniverse(-1).empty());
+}
+
+TEST_F(FCorvaneDMXTest, TheRegistryHoldsEachComponentOnceAndOutlivesIt)
+{
+	AActor* First = SpawnFixture({});
+	AActor* Second = SpawnFixture({});
+	const int32 Before = Subsystem->GetAllCVDMXComponents().Num();
+	Subsystem->RegisterCVDMXComponent(DMXOf(First));
+	Subsystem->RegisterCVDMXComponent(DMXOf(First));
+	TickDMX(First); // registers itself, already there
+	TickDMX(Second);
+	const auto& Registry = Subsystem->GetAllCVDMXComponents();
+	ASSERT_EQ(Registry.Num(), Before + 2);
+	EXPECT_EQ(Registry[Before].Get(), DMXOf(First));
+	EXPECT_EQ(Registry[Before + 1].Get(), DMXOf(Second));
+
+	First->Destroy();
+	EXPECT_EQ(Registry.Num(), Before + 2);
+	EXPECT_EQ(Registry[Before].Get(), nullptr);
+}
+
+TEST(CorvaneDMXColorTest, ChannelsBecomeColours)
+{
+	struct FCase
+	{
+		TArray<uint8> Values;
+		int32 Offset, Channels;
+		std::optional<FLinearColor> Expected;
+	};
+	const TArray<FCase> Cases = {
+		{{255, 128, 0}, 0, 3, FLinearColor(1.0f, 128 / 255.0f, 0.0f, 1.0f)},
+		{{255, 255, 255, 51}, 0, 4, FLinearColor(0.2f, 0.2f, 0.2f, 1.0f)},
+		{{0, 10, 20, 30, 128}, 1, 4, FLinearColor(10 / 255.0f * 128 / 255.0f, 20 / 255.0f * 128 / 255.0f, 30 / 255.0f * 128 / 255.0f, 1.0f)},
+		{{9, 51}, 1, 1, FLinearColor(0.2f, 0.2f, 0.2f, 1.0f)},
+		{{1, 2}, 0, 2, std::nullopt},
+		{{1, 2, 3, 4, 5}, 0, 5, std::nullopt},
+		{{1, 2, 3}, 0, 0, std::nullopt},
+		{{1, 2, 3}, -1, 3, std::nullopt},
+		{{1, 2, 3}, 1, 3, std::nullopt},
+		{{}, 0, 1, std::nullopt},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FEnsureCapture Ensures;
+		FLinearColor Color(0.5f, 0.5f, 0.5f, 0.5f);
+		EXPECT_EQ(UCorvaneSceneItemDMXComponent::ConvertToColor(Case.Values, Case.Offset, Case.Channels, Color), Case.Expected.has_value());
+		if (Case.Expected)
+		{
+			EXPECT_NEAR(Color.R, Case.Expected->R, 1e-6f);
+			EXPECT_NEAR(Color.G, Case.Expected->G, 1e-6f);
+			EXPECT_NEAR(Color.B, Case.Expected->B, 1e-6f);
+			EXPECT_EQ(Color.A, 1.0f);
+		}
+		else
+		{
+			EXPECT_EQ(Color, FLinearColor(0.5f, 0.5f, 0.5f, 0.5f));
+		}
+		EXPECT_EQ(Ensures.Count(), Case.Expected ? 0 : 1) << Case.Channels << " at " << Case.Offset;
+	}
+}
+
+TEST_F(FCorvaneDMXTest, AFixtureTakesItsColourOnlyWhenItsChannelsChange)
+{
+	SetRows({MakeRow(0, 0, {255, 128, 0}), MakeRow(1, 0, {0, 0, 255})});
+	ACorvaneDMXTestFixture* Fixture = SpawnFixture({.Universe = 0, .Address = 1, .Channels = 3});
+	ShowFrame(0);
+	TickDMX(Fixture);
+	ExpectColor(Fixture->Light->GetLightColor(), FLinearColor(1.0f, 128 / 255.0f, 0.0f, 1.0f));
+
+	Fixture->Light->SetLightColor(FLinearColor::White);
+	TickDMX(Fixture);
+	ExpectColor(Fixture->Light->GetLightColor(), FLinearColor::White);
+
+	ShowFrame(1);
+	TickDMX(Fixture);
+	ExpectColor(Fixture->Light->GetLightColor(), FLinearColor(0.0f, 0.0f, 1.0f, 1.0f));
+}
+
+TEST_F(FCorvaneDMXTest, FixturesThatCannotBeColouredKeepTheirLight)
+{
+	SetRows({MakeRow(0, 2, {200, 100, 50, 25, 10})});
+	ShowFrame(0);
+	const FPatch Patches[] = {{.Universe = 2, .bEnable = false}, {.Universe = 2, .Address = 0}, {.Universe = 2, .Channels = 2}, {.Universe = 2, .Channels = 5}, {.Universe = 2, .Channels = 0}};
+	for (const FPatch& Patch : Patches)
+	{
+		ACorvaneDMXTestFixture* Fixture = SpawnFixture(Patch);
+		Fixture->Light->SetLightColor(FLinearColor(0.0f, 1.0f, 0.0f));
+		TickDMX(Fixture);
+		ExpectColor(Fixture->Light->GetLightColor(), FLinearColor(0.0f, 1.0f, 0.0f));
+	}
+}
+
+TEST_F(FCorvaneDMXTest, ARawFixtureGetsOneCallPerBlockAcrossTheUniverseEnd)
+{
+	SetRows({MakeRow(0, 5), MakeRow(0, 6)});
+	ShowFrame(0);
+	ACorvaneDMXTestRawFixture* Fixture = SpawnFixture<ACorvaneDMXTestRawFixture>({.Universe = 5, .Address = 510, .Channels = 3, .CountFixtures = 2});
+	Fixture->Light->SetLightColor(FLinearColor(0.0f, 1.0f, 0.0f));
+	TickDMX(Fixture);
+
+	const TArray<uint8>& Five = CUE->Rows[0].DMXData;
+	const TArray<uint8>& Six = CUE->Rows[1].DMXData;
+	ASSERT_EQ(Fixture->Calls.Num(), 2);
+	EXPECT_EQ(Fixture->Calls[0].FixtureIndex, 0);
+	EXPECT_EQ(Fixture->Calls[0].ChannelsNum, 3);
+	EXPECT_EQ(Fixture->Calls[0].Data, (TArray<uint8>{Five[509], Five[510], Five[511]}));
+	EXPECT_EQ(Fixture->Calls[1].FixtureIndex, 1);
+	EXPECT_EQ(Fixture->Calls[1].Data, (TArray<uint8>{Six[0], Six[1], Six[2]}));
+	ExpectColor(Fixture->Light->GetLightColor(), FLinearColor(0.0f, 1.0f, 0.0f));
+
+	// A block before channel 1 is cut empty, with an ensure.
+	ACorvaneDMXTestRawFixture* Early = SpawnFixture<ACorvaneDMXTestRawFixture>({.Universe = 5, .Address = 0, .Channels = 3});
+	FEnsureCapture Ensures;
+	TickDMX(Early);
+	ASSERT_EQ(Early->Calls.Num(), 1);
+	EXPECT_TRUE(Early->Calls[0].Data.IsEmpty());
+	EXPECT_EQ(Ensures.Count(), 1);
+}
+
+TEST_F(FCorvaneDMXTest, ThinningLetsEveryKthTickFetchCountingThePlayersTicks)
+{
+	UCorvanePluginSettings::Get()->EditorTickComponentEveryNthTick = 3;
+	SetRows({MakeRow(0, 0, {10}), MakeRow(1, 0, {20}), MakeRow(2, 0, {30}), MakeRow(3, 0, {40})});
+	ACorvaneDMXTestFixture* Fixture = SpawnFixture({.Channels = 1});
+	const auto Grey = [&Fixture] { return FMath::RoundToInt(Fixture->Light->GetLightColor().R * 255.0f); };
+	Fixture->Light->SetLightColor(FLinearColor::Black);
+
+	ShowFrame(0);
+	TickDMX(Fixture); // 1
+	TickDMX(Fixture); // 2
+	EXPECT_EQ(Grey(), 0);
+	TickDMX(Fixture); // 3: fetches, and registers the component
+	EXPECT_EQ(Grey(), 10);
+	ShowFrame(1); // 4: the player's step ticks every registered component
+	TickDMX(Fixture); // 5
+	EXPECT_EQ(Grey(), 10);
+	Player->SetCurrentFrameIndex(2);
+	EXPECT_TRUE(Player->TickCUEPlayer(nullptr)); // 6
+	EXPECT_EQ(Grey(), 30);
+}
+
+TEST_F(FCorvaneDMXTest, ForeignComponentsGoAndInstanceComponentsTakeTheBlocks)
+{
+	SetRows({MakeRow(0, 1, {255, 0, 0, 0, 255, 0})});
+	ShowFrame(0);
+	ACorvaneDMXTestFixture* Fixture = SpawnFixture({.Universe = 1, .Channels = 3, .CountFixtures = 2});
+	const auto AddInstance = [Fixture](UActorComponent* Component, bool bTagged) {
+		if (bTagged)
+		{
+			Component->ComponentTags.Add(ACorvaneProjectActor::SpawnProjectTag);
+		}
+		Component->RegisterComponent();
+		Fixture->AddInstanceComponent(Component);
+		return Component;
+	};
+	UStaticMeshComponent* Foreign = Cast<UStaticMeshComponent>(AddInstance(NewObject<UStaticMeshComponent>(Fixture), false));
+	UPointLightComponent* ForeignLight = Cast<UPointLightComponent>(AddInstance(NewObject<UPointLightComponent>(Fixture), false));
+	UPointLightComponent* First = Cast<UPointLightComponent>(AddInstance(NewObject<UPointLightComponent>(Fixture), true));
+	UPointLightComponent* Second = Cast<UPointLightComponent>(AddInstance(NewObject<UPointLightComponent>(Fixture), true));
+	USceneComponent* Plain = Cast<USceneComponent>(AddInstance(NewObject<USceneComponent>(Fixture), false));
+
+	TickDMX(Fixture);
+	// Untagged lights and meshes go, the class's own light among them; other components stay.
+	for (UActorComponent* Gone : TArray<UActorComponent*>{Foreign, ForeignLight, Fixture->Light})
+	{
+		EXPECT_TRUE(Gone->IsBeingDestroyed());
+		EXPECT_FALSE(Fixture->GetComponents().Contains(Gone));
+	}
+	EXPECT_FALSE(Plain->IsBeingDestroyed());
+	EXPECT_FALSE(First->IsBeingDestroyed());
+	ExpectColor(First->GetLightColor(), FLinearColor(1.0f, 0.0f, 0.0f));
+	ExpectColor(Second->GetLightColor(), FLinearColor(0.0f, 1.0f, 0.0f));
+	// Two blocks fetched: a third light finds none and keeps its colour.
+	UPointLightComponent* Third = Cast<UPointLightComponent>(AddInstance(NewObject<UPointLightComponent>(Fixture), true));
+	Third->SetLightColor(FLinearColor(0.0f, 0.0f, 1.0f));
+	ShowFrame(0);
+	CUE->Rows[0].DMXData[0] = 0; // a change, so that the next tick applies again
+	TickDMX(Fixture);
+	ExpectColor(First->GetLightColor(), FLinearColor(0.0f, 0.0f, 0.0f));
+	ExpectColor(Third->GetLightColor(), FLinearColor(0.0f, 0.0f, 1.0f));
+}
+
+TEST_F(FCorvaneDMXTest, AMeshGetsADynamicInstanceOnceAndItsColourParameters)
+{
+	SetRows({MakeRow(0, 9, {0, 255, 0, 51, 102, 255}), MakeRow(1, 9, {255, 0, 0, 0, 0, 0})});
+	ACorvaneDMXTestFixture* Fixture = SpawnFixture({.Universe = 9, .Channels = 3, .CountFixtures = 2});
+	UMaterial* Material = NewObject<UMaterial>();
+	UStaticMeshComponent* Mesh = NewObject<UStaticMeshComponent>(Fixture);
+	Mesh->SetMaterial(0, Material);
+	Mesh->RegisterComponent();
+	Fixture->AddOwnedComponent(Mesh);
+	UStaticMeshComponent* Bare = NewObject<UStaticMeshComponent>(Fixture);
+	Bare->RegisterComponent();
+	Fixture->AddOwnedComponent(Bare);
+
+	ShowFrame(0);
+	TickDMX(Fixture);
+	UMaterialInstanceDynamic* Instance = Cast<UMaterialInstanceDynamic>(Mesh->GetMaterial(0));
+	ASSERT_NE(Instance, nullptr);
+	EXPECT_EQ(Bare->GetMaterial(0), nullptr);
+	// The class light took the first block, the mesh the next; the bare mesh none.
+	ExpectColor(Fixture->Light->GetLightColor(), FLinearColor(0.0f, 1.0f, 0.0f));
+	const FLinearColor MeshColor(0.2f, 0.4f, 1.0f, 1.0f);
+	EXPECT_EQ(Instance->K2_GetVectorParameterValue(UCorvanePluginSettings::ColorVectorParameterName), MeshColor);
+	ASSERT_FALSE(Instance->VectorParameterValues.IsEmpty());
+	EXPECT_EQ(Instance->VectorParameterValues[0].ParameterValue, MeshColor);
+
+	ShowFrame(1);
+	TickDMX(Fixture);
+	EXPECT_EQ(Mesh->GetMaterial(0), Instance);
+	ExpectColor(Fixture->Light->GetLightColor(), FLinearColor(1.0f, 0.0f, 0.0f));
+	EXPECT_EQ(Instance->K2_GetVectorParameterValue(UCorvanePluginSettings::ColorVectorParameterName), FLinearColor(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+TEST_F(FCorvaneDMXTest, ThePlayerShowsOneFrameAStepAndStartsAgainAfterTheLast)
+{
+	SetRows({MakeRow(0, 0, {10}), MakeRow(1, 0, {20}), MakeRow(2, 0, {30})});
+	ACorvaneDMXTestFixture* Fixture = SpawnFixture({.Channels = 1});
+	TickDMX(Fixture); // registers it
+	const auto Grey = [&Fixture] { return FMath::RoundToInt(Fixture->Light->GetLightColor().R * 255.0f); };
+
+	Player->StartCUEPlayer();
+	TArray<int32> Shown{Grey()};
+	for (int32 Step = 0; Step < 4; ++Step)
+	{
+		EXPECT_TRUE(Player->TickCUEPlayer(nullptr));
+		Shown.Add(Grey());
+	}
+	EXPECT_EQ(Shown, (TArray<int32>{10, 20, 30, 10, 20}));
+	EXPECT_EQ(Player->GetTotalFrameIndex(), 2);
+	EXPECT_EQ(Subsystem->GetCUEPlayerActor(), Player);
+
+	for (const int32 Frame : {-5, 1000, 3})
+	{
+		Player->SetCurrentFrameIndex(Frame);
+		EXPECT_TRUE(Player->TickCUEPlayer(nullptr));
+		EXPECT_EQ(Grey(), 10) << Frame;
+	}
+
+	// Switched off and on in the details panel: frame 0 at once.
+	Player->SetTickAssetToPlayInDetails(false);
+	EXPECT_FALSE(Player->TickCUEPlayer(nullptr));
+	Player->SetCurrentFrameIndex(2);
+	Player->TickCUEPlayer(nullptr);
+	Player->SetTickAssetToPlayInDetails(true);
+	EXPECT_EQ(Grey(), 10);
+	EXPECT_EQ(Player->GetCurrentFrameIndex(), 1);
+}
+
+TEST_F(FCorvaneDMXTest, AStepFailsWithoutSomethingToPlay)
+{
+	const TSoftObjectPtr<UCorvaneCUEDataAsset> NotACUE(FSoftObjectPath(FString("/Game/CUE/Nothing.Nothing")));
+	struct FCase
+	{
+		const char* Name;
+		TSoftObjectPtr<UCorvaneCUEDataAsset> Asset;
+	};
+	// The empty CUE asset is the fixture's; the rest do not name a CUE at all.
+	for (const FCase& Case : {FCase{"empty", TSoftObjectPtr<UCorvaneCUEDataAsset>(CUE)}, FCase{"missing", NotACUE}, FCase{"none", nullptr},
+			 FCase{"other class", TSoftObjectPtr<UCorvaneCUEDataAsset>(FSoftObjectPath(Player))}})
+	{
+		Player->SetAssetToPlay(Case.Asset);
+		Player->StartCUEPlayer();
+		EXPECT_FALSE(Player->TickCUEPlayer(nullptr)) << Case.Name;
+		EXPECT_EQ(Player->GetTotalFrameIndex(), 0) << Case.Name;
+		EXPECT_EQ(Player->GetCurrentFrameIndex(), 0) << Case.Name;
+	}
+	EXPECT_EQ(Subsystem->GetCUEPlayerActor(), nullptr);
+}
+
+TEST_F(FCorvaneDMXTest, ADirectorsTimePicksTheFrameWhileASequenceIsOpen)
+{
+	SetRows({MakeRow(109, 0, {1}), MakeRow(110, 0, {2}), MakeRow(0, 0, {3})});
+	ULevelSequence* Sequence = NewObject<ULevelSequence>();
+	Sequence->Initialize();
+	ULevelSequencePlayer* SequencePlayer = ULevelSequencePlayer::CreateLevelSequencePlayer(Sequence);
+	ULevelSequenceDirector* Director = NewObject<ULevelSequenceDirector>();
+	Director->Player = SequencePlayer;
+	const FFrameRate Resolution = SequencePlayer->GetCurrentTime().Rate;
+	const auto At = [&](double Seconds) { SequencePlayer->ScrubToFrame(FFrameTime(static_cast<int32>(Seconds * Resolution.Numerator / Resolution.Denominator))); };
+	ASSERT_TRUE(ULevelSequenceEditorBlueprintLibrary::OpenLevelSequence(Sequence));
+
+	Player->StopCUEPlayer();
+	At(2.5);
+	EXPECT_TRUE(Player->TickCUEPlayer(Director));
+	TArray<uint8> Row;
+	ASSERT_TRUE(Player->GetDMXData(0, Row));
+	EXPECT_EQ(Row[0], 2);
+	At(-0.03);
+	EXPECT_FALSE(Player->GetDMXData(0, Row));
+
+	// Without an open sequence the director is let go: not ticking, the player has nothing.
+	ULevelSequenceEditorBlueprintLibrary::CloseLevelSequence();
+	EXPECT_FALSE(Player->GetDMXData(0, Row));
+	ULevelSequenceEditorBlueprintLibrary::OpenLevelSequence(Sequence);
+	EXPECT_FALSE(Player->GetDMXData(0, Row));
+}
+
+TEST_F(FCorvaneDMXTest, ChangingTheAssetInTheDetailsDropsThePlayingOne)
+{
+	SetRows({MakeRow(0, 0)});
+	Player->StartCUEPlayer();
+	EXPECT_EQ(Player->GetPlayingDataAsset(), CUE);
+	UCorvaneCUEDataAsset* Other = NewAsset<UCorvaneCUEDataAsset>("/Game/CUE/Other");
+	Player->SetAssetToPlay(TSoftObjectPtr<UCorvaneCUEDataAsset>(Other));
+	FPropertyChangedEvent Event(Player->GetClass()->FindPropertyByName("AssetToPlay"));
+	Player->PostEditChangeProperty(Event);
+	EXPECT_EQ(Player->GetPlayingDataAsset(), nullptr);
+	TArray<uint8> Row;
+	EXPECT_FALSE(Player->GetDMXData(0, Row));
+}
+
+namespace
+{
+// Sends one ArtDmx packet from loopback to a port on loopback.
+void SendArtDmx(uint16 Port, uint16 PortAddress, const TArray<uint8>& Values)
+{
+	FDMXArtNetDmxPacket Packet;
+	Packet.PortAddress = PortAddress;
+	Packet.Data = TConstArrayView<uint8>(Values.GetData(), static_cast<size_t>(Values.Num()));
+	const TArray<uint8> Datagram = FDMXArtNet::BuildDmx(Packet);
+	const int Socket = socket(AF_INET, SOCK_DGRAM, 0);
+	sockaddr_in To{};
+	To.sin_family = AF_INET;
+	To.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	To.sin_port = htons(Port);
+	EXPECT_EQ(sendto(Socket, Datagram.GetData(), static_cast<size_t>(Datagram.Num()), 0, reinterpret_cast<const sockaddr*>(&To), sizeof(To)), Datagram.Num());
+	close(Socket);
+}
+
+// Waits, at most five seconds, until the first input port holds these values for the universe.
+bool WaitForLiveValues(int32 Universe, const TArray<uint8>& Values)
+{
+	const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+	const FDMXInputPort& Port = *FDMXPortManager::Get().GetInputPorts()[0];
+	for (;;)
+	{
+		TArray<uint8> Received;
+		if (Port.GameThreadGetDMXData(Universe, Received) && TArray<uint8>(Received.GetData(), Values.Num()) == Values)
+		{
+			return true;
+		}
+		if (std::chrono::steady_clock::now() > Deadline)
+		{
+			return false;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+}
+} // namespace
+
+// Live input over a real Art-Net port on loopback, under the CUE player and an open sequence.
+class FCorvaneDMXLiveTest : public FCorvaneDMXTest
+{
+protected:
+	void SetUp() override
+	{
+		FDMXInputPortConfig Config;
+		Config.PortName = "Desk";
+		Config.ProtocolName = UDMXProtocolSettings::ArtNetProtocolName;
+		Config.DeviceAddress = "127.0.0.1:0";
+		Config.LocalUniverseStart = 10;
+		Config.NumUniverses = 4;
+		Config.ExternUniverseStart = 10;
+		Config.PortGuid = FGuid::NewGuid();
+		Settings()->InputPortConfigs = {Config};
+		FCorvaneDMXTest::SetUp();
+		ASSERT_EQ(FDMXPortManager::Get().GetInputPorts().Num(), 1);
+		ASSERT_TRUE(FDMXPortManager::Get().GetInputPorts()[0]->IsRegistered());
+		BoundPort = FDMXPortManager::Get().GetInputPorts()[0]->GetBoundPort();
+	}
+	void TearDown() override
+	{
+		FCorvaneDMXTest::TearDown();
+		Settings()->InputPortConfigs.Empty();
+		FDMXPortManager::Get().ClearInputPorts();
+	}
+	static UDMXProtocolSettings* Settings() { return UDMXProtocolSettings::StaticClass()->GetDefaultObject<UDMXProtocolSettings>(); }
+
+	TArray<uint8> Fetch(int32 Universe)
+	{
+		TArray<uint8> Values;
+		Subsystem->GetDMXData(Universe, 0, 3, 1, Values);
+		return Values;
+	}
+
+	uint16 BoundPort = 0;
+};
+
+TEST_F(FCorvaneDMXLiveTest, LiveInputFillsWhatTheCUEDoesNotAndNeverWhileASequenceIsOpen)
+{
+	SetRows({MakeRow(0, 11, {7, 8, 9})});
+	SendArtDmx(BoundPort, 11, {1, 2, 3});
+	SendArtDmx(BoundPort, 12, {4, 5, 6});
+	ASSERT_TRUE(WaitForLiveValues(11, {1, 2, 3}));
+	ASSERT_TRUE(WaitForLiveValues(12, {4, 5, 6}));
+
+	// The playing CUE wins where it has a row; live input fills the rest.
+	ShowFrame(0);
+	EXPECT_EQ(Fetch(11), (TArray<uint8>{7, 8, 9}));
+	EXPECT_EQ(Fetch(12), (TArray<uint8>{4, 5, 6}));
+
+	// Stopped, the player steps aside for live input.
+	Player->StopCUEPlayer();
+	EXPECT_EQ(Fetch(11), (TArray<uint8>{1, 2, 3}));
+
+	// An open level sequence shuts live input out; the store keeps the last values.
+	ULevelSequence* Sequence = NewObject<ULevelSequence>();
+	Sequence->Initialize();
+	ASSERT_TRUE(ULevelSequenceEditorBlueprintLibrary::OpenLevelSequence(Sequence));
+	SendArtDmx(BoundPort, 12, {40, 50, 60});
+	ASSERT_TRUE(WaitForLiveValues(12, {40, 50, 60}));
+	EXPECT_EQ(Fetch(12), (TArray<uint8>{4, 5, 6}));
+	ULevelSequenceEditorBlueprintLibrary::CloseLevelSequence();
+	EXPECT_EQ(Fetch(12), (TArray<uint8>{40, 50, 60}));
+}
