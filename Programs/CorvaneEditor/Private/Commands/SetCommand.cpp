@@ -2,15 +2,17 @@
 
 #include "Details/DetailsView.h"
 #include "Details/PropertyEdit.h"
+#include "Engine/DataTable.h"
 #include "UObject/Class.h"
 
 namespace
 {
-// corvane-editor set PATH PROPERTY VALUE: edits a property as in the details panel.
+// corvane-editor set PATH PROPERTY VALUE: edits a property as in the details panel; on a data table,
+// set TABLE ROW.FIELD VALUE edits a row as the table editor does.
 class FSetCommand : public FEditorCommand
 {
 public:
-	FSetCommand() : FEditorCommand("set", "Edit a property as in the details panel") {}
+	FSetCommand() : FEditorCommand("set", "Edit a property as in the details panel, or a data table row's field (ROW.FIELD)") {}
 
 	EHostExit Run(FEditorSession*) override
 	{
@@ -27,7 +29,9 @@ public:
 			return EHostExit::Failed;
 		}
 		FString Error;
-		if (!SetPropertyFromJson(Object, FString(PropertyName), FString(Value), Error))
+		// A table is edited in its rows, as in the table editor.
+		UDataTable* Table = Cast<UDataTable>(Object);
+		if (Table ? !SetRowFieldFromJson(Table, FString(PropertyName), FString(Value), Error) : !SetPropertyFromJson(Object, FString(PropertyName), FString(Value), Error))
 		{
 			PrintError(FString::Printf("cannot set %s on %s: %s", PropertyName.c_str(), *Object->GetPathName(), *Error));
 			return EHostExit::Failed;
@@ -38,8 +42,8 @@ public:
 protected:
 	void AddArguments(CLI::App& Command) override
 	{
-		Command.add_option("PATH", ObjectPath, "Object path")->required();
-		Command.add_option("PROPERTY", PropertyName, "Property name (Member or Member.Field)")->required();
+		Command.add_option("PATH", ObjectPath, "Object path, actor label, or Label.Component")->required();
+		Command.add_option("PROPERTY", PropertyName, "Property name (Member or Member.Field); for a data table ROW.FIELD")->required();
 		Command.add_option("VALUE", Value, "The new value as JSON (text in quotes: '\"text\"')")->required();
 	}
 
