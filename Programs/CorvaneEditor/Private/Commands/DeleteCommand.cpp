@@ -2,6 +2,7 @@
 
 #include "Details/LevelObjects.h"
 #include "Engine/Engine.h"
+#include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "Subsystems/EditorActorSubsystem.h"
 
@@ -17,13 +18,20 @@ public:
 	EHostExit Run(FEditorSession*) override
 	{
 		UEditorActorSubsystem* Actors = GEngine ? GEngine->GetEngineSubsystem<UEditorActorSubsystem>() : nullptr;
-		if (!GetEditorWorldOrReport(TEXT("delete")) || !Actors)
+		UWorld* World = GetEditorWorldOrReport(TEXT("delete"));
+		if (!World || !Actors)
 		{
 			return EHostExit::Failed;
 		}
 		AActor* Actor = FindLevelActorOrReport(FString(Name));
 		if (!Actor)
 		{
+			return EHostExit::Failed;
+		}
+		TickEditorLevel(World);
+		if (!IsValid(Actor) || Actor->IsActorBeingDestroyed())
+		{
+			PrintError(FString::Printf("delete: '%s' went away before it could be deleted", *FString(Name)));
 			return EHostExit::Failed;
 		}
 		const FString Label = Actor->GetActorLabel();

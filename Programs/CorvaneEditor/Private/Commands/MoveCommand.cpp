@@ -2,6 +2,7 @@
 
 #include "Details/LevelObjects.h"
 #include "Engine/Engine.h"
+#include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "Misc/Transaction.h"
 
@@ -49,7 +50,8 @@ public:
 		{
 			return EHostExit::Usage;
 		}
-		if (!GetEditorWorldOrReport(TEXT("move")))
+		UWorld* World = GetEditorWorldOrReport(TEXT("move"));
+		if (!World)
 		{
 			return EHostExit::Failed;
 		}
@@ -63,6 +65,7 @@ public:
 			PrintError(FString::Printf("move: '%s' has no root component and cannot be moved", *Actor->GetActorLabel()));
 			return EHostExit::Failed;
 		}
+		TickEditorLevel(World);
 		FTransform Transform = Actor->GetActorTransform();
 		if (Location)
 		{

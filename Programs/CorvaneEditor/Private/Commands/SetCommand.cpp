@@ -2,7 +2,9 @@
 
 #include "Details/DetailsView.h"
 #include "Details/PropertyEdit.h"
+#include "Details/LevelObjects.h"
 #include "Engine/DataTable.h"
+#include "Engine/World.h"
 #include "UObject/Class.h"
 
 namespace
@@ -35,6 +37,13 @@ public:
 		{
 			PrintError(FString::Printf("cannot set %s on %s: %s", PropertyName.c_str(), *Object->GetPathName(), *Error));
 			return EHostExit::Failed;
+		}
+		// The table's listeners may have changed the level's actors (nothing marks them modified):
+		// the level is saved with them.
+		UWorld* World = Table ? GetEditorWorldOrReport(TEXT("set")) : nullptr;
+		if (World)
+		{
+			World->MarkPackageDirty();
 		}
 		return EHostExit::Success;
 	}

@@ -75,6 +75,13 @@ UWorld* GetEditorWorldOrReport(const TCHAR* Command)
 	return World;
 }
 
+void TickEditorLevel(UWorld* World)
+{
+	// The editor's frame time at 30 frames a second.
+	constexpr float DeltaSeconds = 1.0f / 30.0f;
+	World->Tick(LEVELTICK_ViewportsOnly, DeltaSeconds);
+}
+
 UObject* FindLevelObject(const FString& Name, bool bComponents, bool& bReported)
 {
 	bReported = false;
