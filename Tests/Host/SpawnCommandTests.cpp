@@ -362,3 +362,20 @@ TEST_F(SpawnCommandTests, ADamagedLevelFileIsKeptAndSpawningGoesOn)
 	EXPECT_EQ(KeptBytes, "not a level");
 	EXPECT_EQ(Level().Num(), 8);
 }
+
+// A warning of the message log reports one item: the spawn goes on without it, prints the log and
+// succeeds. The spawned project became the current one, so a bare spawn spawns it again.
+TEST_F(SpawnCommandTests, ASpawnThatWarnsPrintsTheLogAndSucceeds)
+{
+	ImportSample();
+	Spawn();
+	ASSERT_EQ(Editor({"set", ParamsTable, "Spot 1.bUseSceneItemActorClass", "true"}).ExitCode, 0);
+	ASSERT_EQ(Editor({"set", ParamsTable, "Spot 1.SceneItemActorClass", "null"}).ExitCode, 0);
+	const FEditorRun Run = Editor({"spawn"});
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Err;
+	EXPECT_NE(Run.Out.find("CorvaneProjectActor: Warning: Actor Class is invalid for '0':'Spot 1':"), std::string::npos) << Run.Out;
+	EXPECT_NE(Run.Out.find("spawned 5 actors of /Game/CorvanePlugin/Data/SampleProject.SampleProject"), std::string::npos) << Run.Out;
+	TMap<FString, TSharedPtr<FJsonObject>> Actors = Level();
+	EXPECT_FALSE(Actors.Contains("Spot 1"));
+	EXPECT_TRUE(Actors.Contains("Spot 2"));
+}
