@@ -19,8 +19,13 @@ public:
 	{
 		UEditorActorSubsystem* Actors = GEngine ? GEngine->GetEngineSubsystem<UEditorActorSubsystem>() : nullptr;
 		UWorld* World = GetEditorWorldOrReport(TEXT("delete"));
-		if (!World || !Actors)
+		if (!World)
 		{
+			return EHostExit::Failed;
+		}
+		if (!Actors)
+		{
+			PrintError("delete: the editor actor subsystem is not running");
 			return EHostExit::Failed;
 		}
 		AActor* Actor = FindLevelActorOrReport(FString(Name));

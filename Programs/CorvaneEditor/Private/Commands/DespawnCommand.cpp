@@ -17,9 +17,14 @@ public:
 	EHostExit Run(FEditorSession*) override
 	{
 		UWorld* World = GetEditorWorldOrReport(TEXT("despawn"));
-		UCorvaneProjectEditorSubsystem* Subsystem = UCorvaneProjectEditorSubsystem::Get();
-		if (!World || !Subsystem)
+		if (!World)
 		{
+			return EHostExit::Failed;
+		}
+		UCorvaneProjectEditorSubsystem* Subsystem = UCorvaneProjectEditorSubsystem::Get();
+		if (!Subsystem)
+		{
+			PrintError("despawn: the project editor subsystem is not running");
 			return EHostExit::Failed;
 		}
 		const ACorvaneProjectActor* ProjectActor = UCorvaneProjectEditorSubsystem::AcquireProjectActor(World);
