@@ -20,8 +20,13 @@
 #include "Logging/MessageLog.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "Misc/PackageName.h"
+#include "Misc/ScopedSlowTask.h"
 #include "Subsystems/EditorActorSubsystem.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 // A fixture class as a project would make one: a root and a spot light beneath it.
 class ACorvaneSpawnTestSpot : public AActor
