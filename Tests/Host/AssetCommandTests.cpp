@@ -110,7 +110,7 @@ TEST_F(AssetCommandTests, ShowFailsForWhatIsNoAssetAndAssetsListsFilesNoPathReac
 	std::filesystem::create_directories(Project.Path() / "Content/My Folder");
 	std::filesystem::copy_file(Project.Path() / "Content/CorvanePlugin/Data/CorvaneProjectMetaDataAsset.asset", Project.Path() / "Content/My Folder/Meta.asset");
 
-	for (const std::string Path : {std::string(MetaPath) + ".", std::string("/Game/CorvanePlugin/Data/Copy"), std::string("/Engine/Transient"),
+	for (const std::string& Path : {std::string(MetaPath) + ".", std::string("/Game/CorvanePlugin/Data/Copy"), std::string("/Engine/Transient"),
 			 std::string("/Script/CorvanePlugin"), std::string("/Nowhere/Asset"), std::string(MetaPath) + ".CorvaneProjectMetaDataAsset.Inner"})
 	{
 		const FEditorRun Show = Editor({"show", Path});

@@ -12,6 +12,7 @@
 #include "CorvaneSceneItemActorInterface.h"
 #include "CorvaneSceneItemComponent.h"
 #include "CorvaneSceneItemDMXComponent.h"
+#include "CorvaneSplineBPFL.h"
 #include "DataTableEditorUtils.h"
 #include "EditorAssetLibrary.h"
 #include "Engine/Engine.h"
@@ -497,4 +498,136 @@ TEST_F(FCorvaneProjectActorTest, SpawningTheSampleClassesGivesEveryPixelOfALineI
 		EXPECT_TRUE(HasTag(Meshes[Index], "CVP_SpawnProject"));
 	}
 	EXPECT_TRUE(Log.Shown.IsEmpty()) << (Log.Shown.IsEmpty() ? "" : *Log.Shown[0]);
+}
+
+// A line fixture class that lays out its own copies: it names its light as the template and
+// writes down what it hears.
+class ACorvaneSpawnTestLine : public ACorvaneSpawnTestSpot, public ICorvaneSceneItemActorInterface
+{
+	DECLARE_CLASS(ACorvaneSpawnTestLine, ACorvaneSpawnTestSpot)
+
+	TArray<FString> Heard;
+
+protected:
+	bool NeedCorvaneComponentsToDuplicate_Implementation() override { return true; }
+	bool NeedSetByTable_Implementation() override { return true; }
+	TArray<USceneComponent*> GetCorvaneComponentsToDuplicate_Implementation() override { return {Light}; }
+	void OnCorvaneComponentsDuplicateBegin_Implementation() override { Heard.Add("Begin"); }
+	void OnCorvaneComponentsDuplicated_Implementation(const TArray<USceneComponent*>& InComponents, const FTransform& InRelativeTransform, int32 InDuplicateIndex,
+		const USplineComponent* SplineComponent, bool bLastDuplicate, bool bFirstDuplicate, float SplineTime) override
+	{
+		Heard.Add(FString::Printf("%d %d %d%d %.3f z=%.1f", InDuplicateIndex, InComponents.Num(), bFirstDuplicate, bLastDuplicate, SplineTime, InRelativeTransform.GetTranslation().Z));
+	}
+	void OnCorvaneComponentsDuplicateEnd_Implementation() override { Heard.Add("End"); }
+};
+
+IMPLEMENT_CLASS(ACorvaneSpawnTestLine)
+{
+	Declare.Implements(UCorvaneSceneItemActorInterface::StaticClass());
+}
+
+TEST_F(FCorvaneProjectActorTest, ALineClassThatDuplicatesItselfHearsEverySampleOfAClosedLine)
+{
+	ACorvaneProjectActor::GetFixturesLibrarySceneItemDataTableRow(SpotGuid, false, false)->SceneItemActorClass = ACorvaneSpawnTestLine::StaticClass();
+	FCorvanePathFixtureSpline Line;
+	Line.Name = "Line";
+	Line.PatchToPoint = 7;
+	Line.Id = SpotGuid;
+	Line.BeamSettings.Type = "0";
+	Line.CountFixtures = 4;
+	Project->Project.Path.Fixtures.FixtureSplines.Add(Line);
+	FCorvaneSceneItem Item = MakeItem("Line", ECorvaneSceneItemType::Pixel, 7, FVector(0.0, 0.0, 100.0), FVector::ZeroVector);
+	Item.Length = 400.0f;
+	Item.Spline.bClosed = true;
+	Project->Project.Scene.SceneItems.SceneItems = {Item};
+
+	ACorvaneProjectActor* ProjectActor = Spawn();
+	ASSERT_EQ(ProjectActor->GetSpawnedActors().Num(), 1);
+	auto* Actor = Cast<ACorvaneSpawnTestLine>(ProjectActor->GetSpawnedActors()[0].Get());
+	ASSERT_NE(Actor, nullptr);
+	// A wash line (not a pixel line) goes to the folder named for pixel lines.
+	EXPECT_EQ(Actor->GetFolderPath(), FName("CorvanePlugin/SplinePixelFixtures"));
+	// A closed line samples the middles of four equal parts of its 400 units.
+	EXPECT_EQ(Actor->Heard, (TArray<FString>{"Begin", "0 1 10 0.125 z=50.0", "1 1 00 0.375 z=150.0", "2 1 00 0.625 z=250.0", "3 1 01 0.875 z=350.0", "End"}));
+	TArray<USpotLightComponent*> Lights;
+	Actor->GetComponents(Lights);
+	ASSERT_EQ(Lights.Num(), 4) << "the template is gone";
+	EXPECT_TRUE(Lights[0]->GetComponentLocation().Equals(FVector(0.0, 0.0, 150.0), 1e-3)) << *Lights[0]->GetComponentLocation().ToString();
+	for (const UActorComponent* Component : Actor->GetComponents())
+	{
+		EXPECT_TRUE(HasTag(Component, "CVP_SpawnProject")) << *Component->GetName();
+	}
+}
+
+TEST_F(FCorvaneProjectActorTest, FixtureLookupsByNameFindTheLastTableRowAndFillingTheSceneItemTableKeepsChoices)
+{
+	UDataTable* Library = Meta->GetFixturesLibraryDataTable();
+	const FGuid Later(5, 6, 7, 8);
+	FCorvaneFixturesLibraryDataTableRow Duplicate;
+	Duplicate.LibraryFixture.Guid = Later;
+	Duplicate.LibraryFixture.Name = "TEST SPOT";
+	Library->AddRow(UCorvanePluginSettings::GetFixtureGuidAsName(Later), Duplicate);
+	const FGuid OnlyInProject(9, 9, 9, 9);
+	FCorvaneLibraryFixture ProjectFixture;
+	ProjectFixture.Guid = OnlyInProject;
+	ProjectFixture.Name = "Bar";
+	Project->Project.FixturesLibrary.Fixtures.Add(ProjectFixture);
+	Meta->SetProjectDataAsset(Project);
+
+	EXPECT_EQ(ACorvaneProjectActor::FindFixtureGuidByFixtureName("test spot"), Later);
+	EXPECT_EQ(ACorvaneProjectActor::FindFixtureGuidByFixtureName("bar"), OnlyInProject);
+	EXPECT_FALSE(ACorvaneProjectActor::FindFixtureGuidByFixtureName("nothing").IsValid());
+
+	// A row asked for with adding leaves an empty row and no class.
+	ASSERT_NE(GetDefault<ACorvaneProjectActor>(), nullptr);
+	EXPECT_EQ(GetDefault<ACorvaneProjectActor>()->GetSceneItemActorClassByGuid(FGuid(1, 1, 1, 1), true, true), nullptr);
+	EXPECT_NE(ACorvaneProjectActor::GetFixturesLibrarySceneItemDataTableRow(FGuid(1, 1, 1, 1), false, false), nullptr);
+
+	ACorvaneProjectActor::FillFixturesLibrarySceneItemDataTable(true);
+	const UDataTable* SceneItemTable = Meta->GetFixturesLibrarySceneItemDataTable();
+	EXPECT_EQ(SceneItemTable->GetRowMap().Num(), 4) << "both library rows, the project's own fixture and the one added above";
+	EXPECT_EQ(ACorvaneProjectActor::GetFixturesLibrarySceneItemDataTableRow(SpotGuid, false, false)->SceneItemActorClass.Get(), ACorvaneSpawnTestSpot::StaticClass());
+	EXPECT_NE(ACorvaneProjectActor::GetFixturesLibrarySceneItemDataTableRow(OnlyInProject, false, false), nullptr);
+	EXPECT_FALSE(SceneItemTable->GetPackage()->IsDirty());
+}
+
+TEST(FCorvaneSplineBPFLTest, AStraightSplineHasNoNormalAndItsUpVectorIsItsDirection)
+{
+	USplineComponent* Spline = NewObject<USplineComponent>(GetTransientPackage());
+	EXPECT_TRUE(UCorvaneSplineBPFL::CanGetSplineComponentNormalVector(Spline));
+	EXPECT_TRUE(UCorvaneSplineBPFL::GetSplineComponentNormalVector(Spline, ESplineCoordinateSpace::Local).IsNearlyZero(1e-9));
+	EXPECT_TRUE(UCorvaneSplineBPFL::GetSplineComponentUpVectorAtTime(Spline, 0.5f, ESplineCoordinateSpace::Local).Equals(FVector(1.0, 0.0, 0.0), 1e-6));
+
+	// A square in the XY plane turns counter-clockwise: its normal points up.
+	Spline->ClearSplinePoints();
+	for (const FVector& Point : {FVector(0, 0, 0), FVector(100, 0, 0), FVector(100, 100, 0), FVector(0, 100, 0)})
+	{
+		Spline->AddSplinePoint(Point, ESplineCoordinateSpace::Local);
+	}
+	const FVector Normal = UCorvaneSplineBPFL::GetSplineComponentNormalVector(Spline, ESplineCoordinateSpace::Local);
+	EXPECT_GT(Normal.Z, 0.0);
+	EXPECT_NEAR(Normal.X, 0.0, 1e-6);
+	EXPECT_NEAR(UCorvaneSplineBPFL::GetSplineComponentNormalRotator(Spline, ESplineCoordinateSpace::Local).Pitch, 90.0, 1e-6);
+	EXPECT_FALSE(UCorvaneSplineBPFL::CanGetSplineComponentNormalVector(nullptr));
+	EXPECT_TRUE(UCorvaneSplineBPFL::GetSplineComponentUpVectorAtTime(nullptr, 0.0f, ESplineCoordinateSpace::Local).IsZero());
+
+	// The rotation frame: forward along the direction, right along the normal; a yaw turns the
+	// forward axis towards the normal, a pitch away from it towards the third axis.
+	struct FCase
+	{
+		FRotator Turn;
+		FVector Forward;
+		FVector Right;
+	};
+	const FVector Direction = Spline->GetDirectionAtTime(0.0f, ESplineCoordinateSpace::Local, false);
+	const FVector Up = Normal.GetSafeNormal();
+	const FVector Third = Direction ^ Up;
+	for (const FCase& Case : {FCase{FRotator::ZeroRotator, Direction, Up}, FCase{FRotator(0.0, 90.0, 0.0), Up, -Direction}, FCase{FRotator(90.0, 0.0, 0.0), Third, Up}})
+	{
+		const FQuat Rotation = UCorvaneSplineBPFL::GetSplineComponentRotationAtTime(Spline, 0.0f, ESplineCoordinateSpace::Local, Case.Turn).Quaternion();
+		EXPECT_TRUE(Rotation.GetForwardVector().Equals(Case.Forward, 1e-4)) << *Case.Turn.ToString() << ": " << *Rotation.GetForwardVector().ToString();
+		EXPECT_TRUE(Rotation.GetRightVector().Equals(Case.Right, 1e-4)) << *Case.Turn.ToString() << ": " << *Rotation.GetRightVector().ToString();
+	}
+	EXPECT_TRUE(UCorvaneSplineBPFL::GetSplineComponentRotationAtTime(nullptr, 0.0f, ESplineCoordinateSpace::Local, FRotator(0.0, 90.0, 0.0)).IsZero());
+	Spline->MarkAsGarbage();
 }

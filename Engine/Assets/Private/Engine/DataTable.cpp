@@ -146,16 +146,8 @@ void UDataTable::EmptyTable()
 	RowMap.Empty();
 }
 
-void UDataTable::HandleDataTableChanged(FName ChangedRowName)
+void UDataTable::HandleDataTableChanged()
 {
-	for (const auto& Pair : RowMap)
-	{
-		if (ChangedRowName.IsNone() || ChangedRowName == Pair.Key)
-		{
-			// Row structs derive from FTableRowBase, its only base, so the row starts with it.
-			reinterpret_cast<FTableRowBase*>(Pair.Value)->OnDataTableChanged(this, Pair.Key);
-		}
-	}
 	OnDataTableChangedDelegate.Broadcast();
 }
 

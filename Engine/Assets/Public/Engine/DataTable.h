@@ -14,8 +14,6 @@ struct FTableRowBase
 	DECLARE_STRUCT(FTableRowBase)
 
 	virtual ~FTableRowBase() = default;
-	// Called on the rows a table change concerns (see UDataTable::HandleDataTableChanged).
-	virtual void OnDataTableChanged(const UDataTable* InDataTable, const FName InRowName) {}
 };
 
 // Rows of one reflected struct (derived from FTableRowBase), keyed by name, kept in the order they
@@ -71,8 +69,9 @@ class UDataTable : public UObject
 
 	DECLARE_MULTICAST_DELEGATE(FOnDataTableChanged);
 	FOnDataTableChanged& OnDataTableChanged() { return OnDataTableChangedDelegate; }
-	// Tells the rows concerned (every row for NAME_None), then broadcasts OnDataTableChanged.
-	void HandleDataTableChanged(FName ChangedRowName = NAME_None);
+	// Broadcasts OnDataTableChanged. Rows are not visited: a change notification per written row
+	// (as spawning sends) must not cost a walk over the whole table.
+	void HandleDataTableChanged();
 
 	// After the reflected properties: the row struct's path and every row (name, then the row's
 	// tagged properties). A table whose row struct no longer exists loads without rows.

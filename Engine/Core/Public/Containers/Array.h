@@ -105,6 +105,12 @@ public:
 		const auto It = std::find(this->begin(), this->end(), Item);
 		return It == this->end() ? INDEX_NONE : static_cast<int32>(It - this->begin());
 	}
+	// The index of the last element equal to Item: cheap for an item added lately.
+	int32 FindLast(const T& Item) const
+	{
+		const auto It = std::find(this->rbegin(), this->rend(), Item);
+		return It == this->rend() ? INDEX_NONE : static_cast<int32>(this->rend() - It) - 1;
+	}
 	bool Contains(const T& Item) const { return Find(Item) != INDEX_NONE; }
 	template <typename Predicate>
 	int32 IndexOfByPredicate(Predicate Pred) const

@@ -137,6 +137,27 @@ void FFileWriterArchive::Serialize(void* Data, int64 Length)
 	{
 		return;
 	}
+	// Sizes are written back over a placeholder once what they measure is out. Such a patch goes
+	// into the buffer while its bytes are still there, or straight to its place in the file, and
+	// leaves the buffer as it is: flushing around every patch would turn a save into a storm of
+	// tiny writes.
+	const int64 BufferEnd = BufferStart + static_cast<int64>(Buffer.size());
+	if (Position >= BufferStart && Position + Length <= BufferEnd)
+	{
+		std::memcpy(Buffer.data() + (Position - BufferStart), Data, static_cast<SIZE_T>(Length));
+		Position += Length;
+		return;
+	}
+	if (Position + Length <= BufferStart)
+	{
+		if (!File.WriteAt(Position, Data, Length))
+		{
+			SetError("the file cannot be written");
+			return;
+		}
+		Position += Length;
+		return;
+	}
 	if (Position != BufferStart + static_cast<int64>(Buffer.size()) || Buffer.size() + static_cast<SIZE_T>(Length) > FileWriterBufferSize)
 	{
 		if (!Flush())

@@ -732,20 +732,33 @@ void ACorvaneProjectActor::ApplyRootActorTransform(AActor* Only)
 	{
 		return;
 	}
-	for (AActor* Actor : SpawnedActors)
-	{
-		if (!IsValid(Actor) || (Only && Actor != Only))
-		{
-			continue;
-		}
+	const auto ComposeWithRoot = [this](AActor* Actor) {
 		AActor* TempRoot = AcquireTempRootActor();
-		if (!IsValid(TempRoot))
+		if (IsValid(TempRoot))
 		{
-			continue;
+			TempRoot->AttachToActor(RootActor, FAttachmentTransformRules::SnapToTargetNotIncludingScale);
+			TempRoot->SetActorRelativeTransform(Actor->GetActorTransform());
+			Actor->SetActorTransform(TempRoot->GetActorTransform());
 		}
-		TempRoot->AttachToActor(RootActor, FAttachmentTransformRules::SnapToTargetNotIncludingScale);
-		TempRoot->SetActorRelativeTransform(Actor->GetActorTransform());
-		Actor->SetActorTransform(TempRoot->GetActorTransform());
+	};
+	if (Only)
+	{
+		// Spawning asks for the actor it has just added: looking from the end finds it at once,
+		// where a walk over every spawned actor per spawned actor would make spawning quadratic.
+		if (IsValid(Only) && SpawnedActors.FindLast(Only) != INDEX_NONE)
+		{
+			ComposeWithRoot(Only);
+		}
+	}
+	else
+	{
+		for (AActor* Actor : SpawnedActors)
+		{
+			if (IsValid(Actor))
+			{
+				ComposeWithRoot(Actor);
+			}
+		}
 	}
 	ReleaseTempRootActor();
 }

@@ -1,0 +1,7 @@
+#include "Kismet/BlueprintFunctionLibrary.h"
+
+#include "UObject/Reflection.h"
+
+IMPLEMENT_CLASS(UBlueprintFunctionLibrary)
+{
+}

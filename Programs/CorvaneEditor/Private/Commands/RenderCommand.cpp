@@ -1,0 +1,58 @@
+#include "EditorCommand.h"
+
+#include "Engine/Engine.h"
+#include "Render/LevelRender.h"
+#include "Subsystems/UnrealEditorSubsystem.h"
+
+namespace
+{
+// Large enough for a print, small enough that a slip of the keyboard does not ask for gigabytes.
+constexpr int32 MaxPictureSide = 8192;
+
+// corvane-editor render OUT.png: a picture of the level as the project's main camera sees it.
+class FRenderCommand : public FEditorCommand
+{
+public:
+	FRenderCommand() : FEditorCommand("render", "Draw the level from the project's main camera with the current light and pixel colours, as a PNG") {}
+	EProjectAccess GetAccess() const override { return EProjectAccess::ReadOnly; }
+
+	EHostExit Run(FEditorSession*) override
+	{
+		UUnrealEditorSubsystem* Editor = GEngine ? GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>() : nullptr;
+		UWorld* World = Editor ? Editor->GetEditorWorld() : nullptr;
+		if (!World)
+		{
+			PrintError("render: the editor has no world");
+			return EHostExit::Failed;
+		}
+		bool bProjectCamera = false;
+		const FRenderCamera Camera = ChooseRenderCamera(World, Width, Height, bProjectCamera);
+		const FString Path(OutputPath);
+		FString Error;
+		if (!RenderLevelToPng(World, Camera, Width, Height, Path, Error))
+		{
+			PrintError("render: " + Error);
+			return EHostExit::Failed;
+		}
+		PrintLine(FString::Printf("%s: %dx%d, %s", *Path, Width, Height,
+			bProjectCamera ? "from the project's main camera" : "from a camera framing the level (there is no current project with a main camera)"));
+		return EHostExit::Success;
+	}
+
+protected:
+	void AddArguments(CLI::App& Command) override
+	{
+		Command.add_option("OUT", OutputPath, "The PNG file to write")->required();
+		// The parentheses keep the engine's check() macro off CLI11's Option::check.
+		(Command.add_option("--width", Width, "Picture width in pixels")->capture_default_str()->check)(CLI::Range(1, MaxPictureSide));
+		(Command.add_option("--height", Height, "Picture height in pixels")->capture_default_str()->check)(CLI::Range(1, MaxPictureSide));
+	}
+
+private:
+	std::string OutputPath;
+	int32 Width = 1280;
+	int32 Height = 720;
+};
+} // namespace
+
+REGISTER_EDITOR_COMMAND(FRenderCommand)
