@@ -116,7 +116,7 @@ TEST_F(AssetCommandTests, ShowFailsForWhatIsNoAssetAndAssetsListsFilesNoPathReac
 		const FEditorRun Show = Editor({"show", Path});
 		EXPECT_NE(Show.ExitCode, 0) << Path << ": " << Show.Out;
 		EXPECT_TRUE(Show.Out.empty()) << Path << ": " << Show.Out;
-		EXPECT_NE(Show.Err.find("no asset or settings object at '" + Path + "'"), std::string::npos) << Show.Err;
+		EXPECT_NE(Show.Err.find("no asset, settings object, actor or component at '" + Path + "'"), std::string::npos) << Show.Err;
 	}
 	EXPECT_EQ(Editor({"show", "/Game/CorvanePlugin/Data/Copy.CorvaneProjectMetaDataAsset"}).ExitCode, 0) << "the path the file's asset has";
 

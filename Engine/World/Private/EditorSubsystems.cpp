@@ -4,6 +4,7 @@
 #include "Engine/StaticMesh.h"
 #include "Engine/StaticMeshActor.h"
 #include "Engine/World.h"
+#include "EngineUtils.h"
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
 #include "Misc/PackageName.h"
@@ -114,6 +115,12 @@ bool UUnrealEditorSubsystem::LoadEditorLevel(const FString& Filename)
 		return false;
 	}
 	ReplaceEditorWorld(Loaded);
+	// The editor runs the construction of every actor of a level it opens, as it does for a
+	// spawned one: actors bind what they listen to there.
+	for (TActorIterator<AActor> It(Loaded); It; ++It)
+	{
+		It->OnConstruction(It->GetActorTransform());
+	}
 	return true;
 }
 

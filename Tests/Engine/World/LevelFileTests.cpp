@@ -113,6 +113,8 @@ TEST(LevelFileTests, TheLevelComesBackAsItWasSaved)
 	ASSERT_NE(LoadedFixture, nullptr);
 	EXPECT_EQ(LoadedParent->GetActorLabel(), "Root") << "level order kept";
 	EXPECT_EQ(LoadedFixture->GetActorLabel(), "Fixture 1");
+	EXPECT_EQ(LoadedFixture->Constructions, 1) << "the editor runs the construction of a level it opens";
+	EXPECT_NEAR(LoadedFixture->ConstructedAt.GetTranslation().Y, FixtureLocation.Y, 1e-6);
 	EXPECT_EQ(LoadedParent->Tags, (TArray<FName>{"CVP_SpawnProject", "Root"}));
 	EXPECT_EQ(LoadedParent->GetFolderPath(), FName("CorvanePlugin"));
 	EXPECT_FALSE(LoadedParent->GetIsSpatiallyLoaded());

@@ -21,8 +21,13 @@
 #include "Logging/MessageLog.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "Misc/PackageName.h"
+#include "Misc/ScopedSlowTask.h"
 #include "Subsystems/EditorActorSubsystem.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 // A fixture class as a project would make one: a root and a spot light beneath it.
 class ACorvaneSpawnTestSpot : public AActor
@@ -303,6 +308,37 @@ TEST_F(FCorvaneProjectActorTest, SpawningAgainReplacesEverythingAndDespawnLeaves
 	// Nothing to do in an empty level.
 	UCorvaneProjectEditorSubsystem::Get()->DespawnProject(false);
 	EXPECT_TRUE(LevelActors().IsEmpty());
+}
+
+namespace
+{
+struct FRecordedProgress : ISlowTaskDisplay
+{
+	void Update(const FString& Message, float Fraction) override { Steps.push_back({Message, Fraction}); }
+	void Finish() override {}
+	std::vector<std::pair<FString, float>> Steps;
+};
+} // namespace
+
+TEST_F(FCorvaneProjectActorTest, SpawningShowsItsProgressItemByItem)
+{
+	FRecordedProgress Display;
+	FScopedSlowTask::SetDisplay(&Display);
+	ACorvaneProjectActor* ProjectActor = Spawn();
+	FScopedSlowTask::SetDisplay(nullptr);
+	ASSERT_NE(ProjectActor, nullptr);
+	ASSERT_FALSE(ProjectActor->GetSpawnedActors().IsEmpty());
+	ASSERT_FALSE(Display.Steps.empty());
+	for (size_t Index = 1; Index < Display.Steps.size(); ++Index)
+	{
+		EXPECT_GE(Display.Steps[Index].second, Display.Steps[Index - 1].second) << "progress only grows";
+	}
+	// Each item is named while it spawns.
+	for (const AActor* Actor : ProjectActor->GetSpawnedActors())
+	{
+		const FString Label = Actor->GetActorLabel();
+		EXPECT_TRUE(std::any_of(Display.Steps.begin(), Display.Steps.end(), [&](const auto& Step) { return Step.first == Label; })) << *Label;
+	}
 }
 
 TEST_F(FCorvaneProjectActorTest, TheHookComponentFiltersNamesAndHearsTheSpawnInOrder)

@@ -30,7 +30,7 @@ public:
 protected:
 	void AddArguments(CLI::App& Command) override
 	{
-		Command.add_option("PATH", ObjectPath, "Object path")->required();
+		Command.add_option("PATH", ObjectPath, "Object path or actor label")->required();
 		Command.add_option("FUNCTION", FunctionName, "Function name")->required();
 	}
 

@@ -2,15 +2,19 @@
 
 #include "Details/DetailsView.h"
 #include "Details/PropertyEdit.h"
+#include "Details/LevelObjects.h"
+#include "Engine/DataTable.h"
+#include "Engine/World.h"
 #include "UObject/Class.h"
 
 namespace
 {
-// corvane-editor set PATH PROPERTY VALUE: edits a property as in the details panel.
+// corvane-editor set PATH PROPERTY VALUE: edits a property as in the details panel; on a data table,
+// set TABLE ROW.FIELD VALUE edits a row as the table editor does.
 class FSetCommand : public FEditorCommand
 {
 public:
-	FSetCommand() : FEditorCommand("set", "Edit a property as in the details panel") {}
+	FSetCommand() : FEditorCommand("set", "Edit a property as in the details panel, or a data table row's field (ROW.FIELD)") {}
 
 	EHostExit Run(FEditorSession*) override
 	{
@@ -27,10 +31,19 @@ public:
 			return EHostExit::Failed;
 		}
 		FString Error;
-		if (!SetPropertyFromJson(Object, FString(PropertyName), FString(Value), Error))
+		// A table is edited in its rows, as in the table editor.
+		UDataTable* Table = Cast<UDataTable>(Object);
+		if (Table ? !SetRowFieldFromJson(Table, FString(PropertyName), FString(Value), Error) : !SetPropertyFromJson(Object, FString(PropertyName), FString(Value), Error))
 		{
 			PrintError(FString::Printf("cannot set %s on %s: %s", PropertyName.c_str(), *Object->GetPathName(), *Error));
 			return EHostExit::Failed;
+		}
+		// The table's listeners may have changed the level's actors (nothing marks them modified):
+		// the level is saved with them.
+		UWorld* World = Table ? GetEditorWorldOrReport(TEXT("set")) : nullptr;
+		if (World)
+		{
+			World->MarkPackageDirty();
 		}
 		return EHostExit::Success;
 	}
@@ -38,8 +51,8 @@ public:
 protected:
 	void AddArguments(CLI::App& Command) override
 	{
-		Command.add_option("PATH", ObjectPath, "Object path")->required();
-		Command.add_option("PROPERTY", PropertyName, "Property name (Member or Member.Field)")->required();
+		Command.add_option("PATH", ObjectPath, "Object path, actor label, or Label.Component")->required();
+		Command.add_option("PROPERTY", PropertyName, "Property name (Member or Member.Field); for a data table ROW.FIELD")->required();
 		Command.add_option("VALUE", Value, "The new value as JSON (text in quotes: '\"text\"')")->required();
 	}
 

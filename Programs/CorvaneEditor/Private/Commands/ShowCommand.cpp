@@ -10,7 +10,7 @@ namespace
 class FShowCommand : public FEditorCommand
 {
 public:
-	FShowCommand() : FEditorCommand("show", "Show the details view of an asset or settings object as JSON") {}
+	FShowCommand() : FEditorCommand("show", "Show the details view of an asset, settings object, actor or component as JSON") {}
 	EProjectAccess GetAccess() const override { return EProjectAccess::ReadOnly; }
 
 	EHostExit Run(FEditorSession*) override
@@ -27,7 +27,7 @@ public:
 protected:
 	void AddArguments(CLI::App& Command) override
 	{
-		Command.add_option("PATH", ObjectPath, "Object path (/Game/Folder/Asset) or settings class (/Script/Module.Class)")->required();
+		Command.add_option("PATH", ObjectPath, "Object path (/Game/Folder/Asset), settings class (/Script/Module.Class), actor label or Label.Component")->required();
 		Command.add_flag("--details", bDetails, "Group by category, with display names, tooltips and flags");
 	}
 

@@ -1,5 +1,6 @@
 #include "Details/DetailsView.h"
 
+#include "Details/LevelObjects.h"
 #include "HostOutput.h"
 
 #include "Serialization/JsonWriter.h"
@@ -141,10 +142,15 @@ UObject* ResolveEditableObject(const FString& Path)
 
 UObject* ResolveEditableObjectOrReport(const FString& Path)
 {
-	UObject* Object = ResolveEditableObject(Path);
-	if (!Object)
+	if (UObject* Object = ResolveEditableObject(Path))
 	{
-		PrintError(FString::Printf("no asset or settings object at '%s' (corvane-editor assets lists them)", *Path));
+		return Object;
+	}
+	bool bReported = false;
+	UObject* Object = FindLevelObject(Path, true, bReported);
+	if (!Object && !bReported)
+	{
+		PrintError(FString::Printf("no asset, settings object, actor or component at '%s' (corvane-editor assets and corvane-editor level list them)", *Path));
 	}
 	return Object;
 }

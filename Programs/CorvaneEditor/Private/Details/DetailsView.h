@@ -13,5 +13,6 @@ FString DescribeObject(UObject* Object, bool bGrouped);
 // a class path ("/Script/Module.Class") gives the class's default object (settings live there).
 UObject* ResolveEditableObject(const FString& Path);
 
-// As ResolveEditableObject; when there is no such object, says so on the terminal.
+// As ResolveEditableObject, or else an actor or component of the level (by object path, actor
+// label, or "Label.Component"); when there is no such object, says so on the terminal.
 UObject* ResolveEditableObjectOrReport(const FString& Path);

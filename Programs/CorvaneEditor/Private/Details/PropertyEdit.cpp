@@ -1,6 +1,8 @@
 #include "Details/PropertyEdit.h"
 
+#include "DataTableEditorUtils.h"
 #include "Dom/JsonValue.h"
+#include "Engine/DataTable.h"
 #include "Misc/Transaction.h"
 #include "Serialization/Archive.h"
 #include "Serialization/JsonSerializer.h"
@@ -64,9 +66,19 @@ bool IsValidEditedValue(const FProperty* Property, const void* Value, FString& O
 	}
 	return true;
 }
-} // namespace
 
-bool SetPropertyFromJson(UObject* Object, const FString& PropertyPath, const FString& JsonText, FString& OutError)
+// The value a property path leads to, checked step by step as the panel checks what it lets the
+// user edit.
+struct FEditTarget
+{
+	FProperty* MemberProperty = nullptr;
+	FProperty* Property = nullptr;
+	void* Value = nullptr;
+	// The structs the edited value lies in (a member of a rotation changes the rotation).
+	TArray<std::pair<const UScriptStruct*, const void*>> EnclosingStructs;
+};
+
+bool FindEditTarget(const UStruct* ContainerStruct, void* Container, const FString& PropertyPath, FEditTarget& OutTarget, FString& OutError)
 {
 	TArray<FString> Names;
 	PropertyPath.ParseIntoArray(Names, ".");
@@ -75,17 +87,9 @@ bool SetPropertyFromJson(UObject* Object, const FString& PropertyPath, const FSt
 		OutError = "no property named";
 		return false;
 	}
-
-	// Walk from the object down to the edited value, checking each step as the panel would.
-	const UStruct* ContainerStruct = Object->GetClass();
-	void* Container = Object;
-	FProperty* MemberProperty = nullptr;
-	FProperty* Property = nullptr;
-	// The structs the edited value lies in (a member of a rotation changes the rotation).
-	TArray<std::pair<const UScriptStruct*, const void*>> EnclosingStructs;
 	for (int32 Index = 0; Index < Names.Num(); ++Index)
 	{
-		Property = ContainerStruct ? ContainerStruct->FindPropertyByName(FName(Names[Index])) : nullptr;
+		FProperty* Property = ContainerStruct ? ContainerStruct->FindPropertyByName(FName(Names[Index])) : nullptr;
 		if (!Property)
 		{
 			OutError = FString::Printf("%s has no property '%s'", ContainerStruct ? *ContainerStruct->GetName() : *Names[Index - 1], *Names[Index]);
@@ -105,7 +109,8 @@ bool SetPropertyFromJson(UObject* Object, const FString& PropertyPath, const FSt
 		{
 			return false;
 		}
-		MemberProperty = MemberProperty ? MemberProperty : Property;
+		OutTarget.MemberProperty = OutTarget.MemberProperty ? OutTarget.MemberProperty : Property;
+		OutTarget.Property = Property;
 		if (Index + 1 < Names.Num())
 		{
 			const FStructProperty* StructProperty = dynamic_cast<const FStructProperty*>(Property);
@@ -113,45 +118,103 @@ bool SetPropertyFromJson(UObject* Object, const FString& PropertyPath, const FSt
 			Container = Property->ContainerPtrToValuePtr(Container);
 			if (StructProperty)
 			{
-				EnclosingStructs.Add({StructProperty->GetStruct(), Container});
+				OutTarget.EnclosingStructs.Add({StructProperty->GetStruct(), Container});
 			}
 		}
 	}
+	OutTarget.Value = OutTarget.Property->ContainerPtrToValuePtr(Container);
+	return true;
+}
 
-	TSharedPtr<FJsonValue> Json;
-	if (!FJsonSerializer::Deserialize(JsonText.View(), Json) || !Json.IsValid())
+bool ParseJsonValue(const FString& JsonText, TSharedPtr<FJsonValue>& OutJson, FString& OutError)
+{
+	if (!FJsonSerializer::Deserialize(JsonText.View(), OutJson) || !OutJson.IsValid())
 	{
 		OutError = FString::Printf("'%s' is not a JSON value (text needs quotes: '\"text\"')", *JsonText);
 		return false;
 	}
+	return true;
+}
 
-	void* Value = Property->ContainerPtrToValuePtr(Container);
-	// Keep the old value so that a refused edit changes nothing.
+// Writes the value; a value the panel could not have produced is refused and the old one kept.
+bool WriteEditedValue(const FEditTarget& Target, const FJsonValue& Json, FString& OutError)
+{
 	TArray<uint8> OldValue;
 	FMemoryWriter Backup(OldValue);
-	Property->SerializeItem(Backup, Value);
-
-	Object->PreEditChange(MemberProperty);
-	FScopedTransaction Transaction(FText::FromString(FString::Printf("Edit %s", *PropertyPath)));
-	Object->Modify();
+	Target.Property->SerializeItem(Backup, Target.Value);
 	const auto IsValidResult = [&] {
-		for (const auto& [Struct, StructValue] : EnclosingStructs)
+		for (const auto& [Struct, StructValue] : Target.EnclosingStructs)
 		{
 			if (Struct->GetOps().Validate && !Struct->GetOps().Validate(StructValue, OutError))
 			{
 				return false;
 			}
 		}
-		return IsValidEditedValue(Property, Value, OutError);
+		return IsValidEditedValue(Target.Property, Target.Value, OutError);
 	};
-	if (!Property->ReadJson(*Json, Value, OutError) || !IsValidResult())
+	if (!Target.Property->ReadJson(Json, Target.Value, OutError) || !IsValidResult())
 	{
 		FMemoryReader Restore(OldValue);
-		Property->SerializeItem(Restore, Value);
+		Target.Property->SerializeItem(Restore, Target.Value);
 		return false;
 	}
-	FPropertyChangedEvent Event(Property, FPropertyChangedEvent::EChangeType::ValueSet, MemberProperty);
+	return true;
+}
+} // namespace
+
+bool SetPropertyFromJson(UObject* Object, const FString& PropertyPath, const FString& JsonText, FString& OutError)
+{
+	FEditTarget Target;
+	TSharedPtr<FJsonValue> Json;
+	if (!FindEditTarget(Object->GetClass(), Object, PropertyPath, Target, OutError) || !ParseJsonValue(JsonText, Json, OutError))
+	{
+		return false;
+	}
+	Object->PreEditChange(Target.MemberProperty);
+	FScopedTransaction Transaction(FText::FromString(FString::Printf("Edit %s", *PropertyPath)));
+	Object->Modify();
+	if (!WriteEditedValue(Target, *Json, OutError))
+	{
+		return false;
+	}
+	FPropertyChangedEvent Event(Target.Property, FPropertyChangedEvent::EChangeType::ValueSet, Target.MemberProperty);
 	Object->PostEditChangeProperty(Event);
+	return true;
+}
+
+bool SetRowFieldFromJson(UDataTable* Table, const FString& RowAndField, const FString& JsonText, FString& OutError)
+{
+	// A row name may hold dots itself: the longest leading part that names a row is the row.
+	FName RowName;
+	FString FieldPath;
+	for (int32 Dot = RowAndField.Len() - 1; Dot > 0; --Dot)
+	{
+		if (RowAndField[Dot] == '.' && Table->FindRowUnchecked(FName(RowAndField.Left(Dot))))
+		{
+			RowName = FName(RowAndField.Left(Dot));
+			FieldPath = RowAndField.Mid(Dot + 1);
+			break;
+		}
+	}
+	if (RowName.IsNone())
+	{
+		OutError = FString::Printf("%s has no row that '%s' starts with (ROW.FIELD)", *Table->GetName(), *RowAndField);
+		return false;
+	}
+	FEditTarget Target;
+	TSharedPtr<FJsonValue> Json;
+	if (!FindEditTarget(Table->GetRowStruct(), Table->FindRowUnchecked(RowName), FieldPath, Target, OutError) || !ParseJsonValue(JsonText, Json, OutError))
+	{
+		return false;
+	}
+	FScopedTransaction Transaction(FText::FromString(FString::Printf("Edit %s", *RowAndField)));
+	Table->Modify();
+	if (!WriteEditedValue(Target, *Json, OutError))
+	{
+		return false;
+	}
+	// As the table editor does after an edit: the table and whoever listens to it hear of it.
+	FDataTableEditorUtils::BroadcastPostChange(Table, EDataTableChangeInfo::RowData);
 	return true;
 }
 

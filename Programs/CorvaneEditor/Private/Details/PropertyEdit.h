@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 
+class UDataTable;
 class UObject;
 
 // Edits one property the way the details panel does: only what the panel shows and lets the
@@ -10,6 +11,12 @@ class UObject;
 // modified in an undo transaction and told through PostEditChangeProperty, with the member
 // property that holds the change; on failure nothing changes and OutError says why.
 bool SetPropertyFromJson(UObject* Object, const FString& PropertyPath, const FString& JsonText, FString& OutError);
+
+// Edits one field of a data table row as the table editor does: RowAndField is ROW.FIELD (the
+// field may reach into structs: ROW.Member.Field); the same checks as above apply to the row's
+// properties. On success the table is marked modified and its change is broadcast to the table's
+// listeners; on failure nothing changes.
+bool SetRowFieldFromJson(UDataTable* Table, const FString& RowAndField, const FString& JsonText, FString& OutError);
 
 // Presses one of the object's details-panel buttons (a function callable in the editor). The object
 // is marked modified first, in an undo transaction, as for an edit.

@@ -23,6 +23,7 @@
 #include "Logging/MessageLog.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "Math/RotationMatrix.h"
+#include "Misc/ScopedSlowTask.h"
 #include "Subsystems/EditorActorSubsystem.h"
 #include "Subsystems/PlacementSubsystem.h"
 
@@ -355,9 +356,13 @@ void ACorvaneProjectActor::SpawnSceneItems(UCorvaneProjectDataAsset* ProjectData
 	UWorld* World = GetWorld();
 
 	const TArray<FCorvaneSceneItem>& Items = Project.Scene.SceneItems.SceneItems;
+	// A large project takes a while: the editor shows how far spawning has got.
+	FScopedSlowTask Progress(static_cast<float>(Items.Num()), FText::FromString("Spawning scene items"));
+	Progress.MakeDialog();
 	for (int32 Index = 0; Index < Items.Num(); ++Index)
 	{
 		const FCorvaneSceneItem& Item = Items[Index];
+		Progress.EnterProgressFrame(1.0f, FText::FromString(Item.Name));
 		if (Item.Type == ECorvaneSceneItemType::Mesh || Item.Type == ECorvaneSceneItemType::Type15)
 		{
 			continue;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+class AActor;
+class UObject;
+class UWorld;
+
+// The level the editor has open, or null (said on the terminal, after "Command: ").
+UWorld* GetEditorWorldOrReport(const TCHAR* Command);
+
+// One editor tick of the level, as the open editor runs between two actions of its user; actors
+// that listen to the editor's events bind to them in their tick.
+void TickEditorLevel(UWorld* World);
+
+// An actor of the editor level by its object path or its label; with bComponents also a component
+// by its object path or as "Label.Component". Null when nothing matches or a label is carried by
+// several actors; the latter is said on the terminal with the candidates' paths, and so is a
+// label whose actor has no such component. bReported tells whether a reason was printed.
+UObject* FindLevelObject(const FString& Name, bool bComponents, bool& bReported);
+
+// As FindLevelObject for actors only; a name that matches nothing is reported too.
+AActor* FindLevelActorOrReport(const FString& Name);

@@ -1,0 +1,381 @@
+#include "Dom/JsonObject.h"
+#include "Dom/JsonValue.h"
+#include "EditorHostRunner.h"
+#include "Engine/World.h"
+#include "GameFramework/Actor.h"
+#include "Components/SpotLightComponent.h"
+#include "Serialization/JsonSerializer.h"
+#include "Subsystems/UnrealEditorSubsystem.h"
+#include "TestSupport.h"
+#include "UObject/PackageFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <gtest/gtest.h>
+
+// The level road end to end: the sample project imported, spawned, moved, tuned, deleted and
+// cleaned up again, each step a run of corvane-editor as a user would type it.
+namespace
+{
+const std::string ProjectAsset = "/Game/CorvanePlugin/Data/SampleProject";
+const std::string ParamsTable = "/Game/CorvanePlugin/Data/SceneItemActorParamsDataTable";
+const std::string SettingsAsset = "/Game/CorvanePlugin/Data/CorvaneProjectSettingsDataAsset";
+const char* const SpawnedLabels[] = {"Spot 1", "Spot 2", "Spot 3", "Wash 1", "Wash 2", "Pixel Line 1"};
+
+TSharedPtr<FJsonObject> ParseJson(const std::string& Text)
+{
+	TSharedPtr<FJsonObject> Object;
+	return FJsonSerializer::Deserialize(FString(Text), Object) ? Object : nullptr;
+}
+
+FVector ReadVector(const TSharedPtr<FJsonObject>& Object, const char* X, const char* Y, const char* Z)
+{
+	return FVector(Object->GetNumberField(X), Object->GetNumberField(Y), Object->GetNumberField(Z));
+}
+
+class SpawnCommandTests : public ::testing::Test
+{
+protected:
+	FEditorRun Editor(std::vector<std::string> Arguments, const std::string& Input = "")
+	{
+		Arguments.insert(Arguments.begin(), {"-C", Project.Path().string()});
+		return RunEditor(Arguments, ".", Input);
+	}
+
+	// init, the sample project and its fixtures library imported.
+	void ImportSample()
+	{
+		ASSERT_EQ(Editor({"init"}).ExitCode, 0);
+		const FEditorRun Import = Editor({"import", SourcePath("Content/Samples/SampleProject.cv"), SourcePath("Content/Samples/SampleFixtures.cvlib")});
+		ASSERT_EQ(Import.ExitCode, 0) << Import.Err;
+	}
+
+	void Spawn()
+	{
+		const FEditorRun Run = Editor({"spawn", ProjectAsset});
+		ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+	}
+
+	// The level's actors by label; a label carried twice fails the test.
+	TMap<FString, TSharedPtr<FJsonObject>> Level()
+	{
+		TMap<FString, TSharedPtr<FJsonObject>> Actors;
+		const FEditorRun Run = Editor({"level"});
+		EXPECT_EQ(Run.ExitCode, 0) << Run.Err;
+		const TSharedPtr<FJsonObject> Json = ParseJson(Run.Out);
+		EXPECT_TRUE(Json) << Run.Out;
+		if (!Json)
+		{
+			return Actors;
+		}
+		for (const TSharedPtr<FJsonValue>& Value : Json->GetArrayField("Actors"))
+		{
+			const FString Label = Value->AsObject()->GetStringField("Label");
+			EXPECT_FALSE(Actors.Contains(Label)) << "two actors labelled " << *Label;
+			Actors.Add(Label, Value->AsObject());
+		}
+		return Actors;
+	}
+
+	static FVector Location(const TSharedPtr<FJsonObject>& Actor)
+	{
+		return ReadVector(Actor->GetObjectField("Transform")->GetObjectField("Translation"), "X", "Y", "Z");
+	}
+
+	static TSharedPtr<FJsonObject> Component(const TSharedPtr<FJsonObject>& Actor, const char* Name)
+	{
+		for (const TSharedPtr<FJsonValue>& Value : Actor->GetArrayField("Components"))
+		{
+			if (Value->AsObject()->GetStringField("Name") == Name)
+			{
+				return Value->AsObject();
+			}
+		}
+		return nullptr;
+	}
+
+	FTempDirectory Project;
+};
+} // namespace
+
+TEST_F(SpawnCommandTests, SpawnLaysOutTheSampleWhereTheDesignerPutItAndASecondSpawnDuplicatesNothing)
+{
+	ImportSample();
+	const FEditorRun First = Editor({"spawn", ProjectAsset});
+	ASSERT_EQ(First.ExitCode, 0) << First.Err;
+	EXPECT_NE(First.Out.find("spawned 6 actors of /Game/CorvanePlugin/Data/SampleProject.SampleProject"), std::string::npos) << First.Out;
+
+	// Where the designer's file puts each item: (PosX, -PosY, PosZ).
+	const TSharedPtr<FJsonObject> Read = ParseJson(RunEditor({"read", SourcePath("Content/Samples/SampleProject.cv")}).Out);
+	ASSERT_TRUE(Read);
+	TMap<FString, FVector> DesignedLocations;
+	for (const TSharedPtr<FJsonValue>& Item : Read->GetObjectField("Scene")->GetObjectField("SceneItems")->GetArrayField("SceneItems"))
+	{
+		const TSharedPtr<FJsonObject> Transform = Item->AsObject()->GetObjectField("Transform");
+		DesignedLocations.Add(Item->AsObject()->GetStringField("Name"), FVector(Transform->GetNumberField("PosX"), -Transform->GetNumberField("PosY"), Transform->GetNumberField("PosZ")));
+	}
+
+	for (int32 Run = 0; Run < 2; ++Run)
+	{
+		TMap<FString, TSharedPtr<FJsonObject>> Actors = Level();
+		EXPECT_EQ(Actors.Num(), 2 + static_cast<int32>(std::size(SpawnedLabels))) << "the project actor, the root and one actor per item, run " << Run;
+		ASSERT_TRUE(Actors.Contains("CVProject") && Actors.Contains("CVRoot"));
+		for (const char* Label : SpawnedLabels)
+		{
+			ASSERT_TRUE(Actors.Contains(Label)) << Label;
+			const TSharedPtr<FJsonObject> Actor = Actors[Label];
+			const TArray<TSharedPtr<FJsonValue>> Tags = Actor->GetArrayField("Tags");
+			ASSERT_EQ(Tags.Num(), 2) << Label;
+			EXPECT_EQ(Tags[0]->AsString(), "CVP_SpawnProject");
+			EXPECT_EQ(Tags[1]->AsString(), Label);
+			const bool bSpline = FString(Label).StartsWith("Pixel");
+			EXPECT_EQ(Actor->GetStringField("FolderPath"), bSpline ? "CorvanePlugin/SplineFixtures" : "CorvanePlugin/SingleFixtures") << Label;
+			EXPECT_TRUE(Component(Actor, "CorvaneSceneItemDMXComponent_0")) << Label;
+			if (!bSpline)
+			{
+				ASSERT_TRUE(DesignedLocations.Contains(Label));
+				EXPECT_TRUE(Location(Actor).Equals(DesignedLocations[Label], 1e-4)) << Label;
+			}
+		}
+		// The pixel line: one pixel per sample along its spline, none at the same place.
+		TArray<FVector> Pixels;
+		for (const TSharedPtr<FJsonValue>& Value : Actors["Pixel Line 1"]->GetArrayField("Components"))
+		{
+			if (Value->AsObject()->GetStringField("Name").StartsWith("Pixel_"))
+			{
+				Pixels.Add(ReadVector(Value->AsObject()->GetObjectField("RelativeTransform")->GetObjectField("Translation"), "X", "Y", "Z"));
+			}
+		}
+		ASSERT_GT(Pixels.Num(), 1);
+		EXPECT_GT(FVector::Dist(Pixels[0], Pixels.Last()), 1e-3);
+		if (Run == 0)
+		{
+			Spawn();
+		}
+	}
+}
+
+TEST_F(SpawnCommandTests, MovingTheRootCarriesTheProjectAndTheNextRunKeepsItThere)
+{
+	ImportSample();
+	Spawn();
+	TMap<FString, TSharedPtr<FJsonObject>> Before = Level();
+	const FEditorRun Move = Editor({"move", "CVRoot", "--location", "100,-20,5"});
+	ASSERT_EQ(Move.ExitCode, 0) << Move.Err;
+	const FVector Offset(100, -20, 5);
+
+	for (int32 Run = 0; Run < 2; ++Run)
+	{
+		TMap<FString, TSharedPtr<FJsonObject>> After = Level();
+		EXPECT_TRUE(Location(After["CVRoot"]).Equals(Offset, 1e-6));
+		for (const char* Label : SpawnedLabels)
+		{
+			EXPECT_TRUE(Location(After[Label]).Equals(Location(Before[Label]) + Offset, 1e-3)) << Label << " in run " << Run;
+		}
+		// The open editor ticks: the root's stored transform makes it re-apply, without moving twice.
+		ASSERT_EQ(Editor({"tick", "2"}).ExitCode, 0);
+	}
+}
+
+TEST_F(SpawnCommandTests, TableDetailsAndComponentEditsReachTheSpawnedActors)
+{
+	ImportSample();
+	Spawn();
+	ASSERT_EQ(Editor({"set", ParamsTable, "Spot 1.bSetByTable", "true"}).ExitCode, 0);
+	const FEditorRun Table = Editor({"set", ParamsTable, "Spot 1.Intensity", "1234"});
+	ASSERT_EQ(Table.ExitCode, 0) << Table.Err;
+	const FEditorRun Cone = Editor({"set", "Spot 2.SpotLight", "OuterConeAngle", "33"});
+	ASSERT_EQ(Cone.ExitCode, 0) << Cone.Err;
+	const FEditorRun Preview = Editor({"set", "CVProject", "EditorColorPreview", R"({"R": 0, "G": 1, "B": 0, "A": 1})"});
+	ASSERT_EQ(Preview.ExitCode, 0) << Preview.Err;
+
+	TMap<FString, TSharedPtr<FJsonObject>> Actors = Level();
+	EXPECT_EQ(Component(Actors["Spot 1"], "SpotLight")->GetNumberField("Intensity"), 1234) << "the table's row applies to its actor";
+	EXPECT_NE(Component(Actors["Spot 2"], "SpotLight")->GetNumberField("Intensity"), 1234) << "and to no other";
+	EXPECT_EQ(Component(Actors["Spot 2"], "SpotLight")->GetNumberField("OuterConeAngle"), 33);
+	for (const char* Label : {"Spot 3", "Wash 1"})
+	{
+		const TSharedPtr<FJsonObject> Light = Component(Actors[Label], FString(Label).StartsWith("Spot") ? "SpotLight" : "RectLight");
+		ASSERT_TRUE(Light) << Label;
+		const TSharedPtr<FJsonObject> Color = Light->GetObjectField("LightColor");
+		EXPECT_EQ(Color->GetNumberField("R"), 0) << Label;
+		EXPECT_EQ(Color->GetNumberField("G"), 255) << Label;
+	}
+	const TSharedPtr<FJsonObject> Pixel = Component(Actors["Pixel Line 1"], "Pixel_0");
+	ASSERT_TRUE(Pixel);
+	EXPECT_EQ(Pixel->GetObjectField("Material")->GetObjectField("VectorParameters")->GetObjectField("Color")->GetNumberField("G"), 1);
+}
+
+TEST_F(SpawnCommandTests, DeleteDespawnAndResetLeaveWhatTheyShould)
+{
+	ImportSample();
+	Spawn();
+	const FEditorRun Delete = Editor({"delete", "Spot 3"});
+	ASSERT_EQ(Delete.ExitCode, 0) << Delete.Err;
+	TMap<FString, TSharedPtr<FJsonObject>> Actors = Level();
+	EXPECT_FALSE(Actors.Contains("Spot 3"));
+	EXPECT_TRUE(Actors.Contains("Spot 2"));
+
+	// Deleting the project actor despawns its project.
+	ASSERT_EQ(Editor({"delete", "CVProject"}).ExitCode, 0);
+	EXPECT_EQ(Level().Num(), 0);
+
+	Spawn();
+	ASSERT_EQ(Editor({"despawn"}).ExitCode, 0);
+	Actors = Level();
+	EXPECT_EQ(Actors.Num(), 1);
+	EXPECT_TRUE(Actors.Contains("CVProject")) << "the project actor stays";
+	ASSERT_EQ(Editor({"despawn", "--destroy-project-actor"}).ExitCode, 0);
+	EXPECT_EQ(Level().Num(), 0);
+
+	Spawn();
+	for (const char* Answer : {"", "--no"})
+	{
+		std::vector<std::string> Arguments = {"reset"};
+		if (*Answer)
+		{
+			Arguments.insert(Arguments.begin(), Answer);
+		}
+		const FEditorRun Declined = Editor(Arguments);
+		EXPECT_EQ(Declined.ExitCode, 0) << Answer;
+		EXPECT_NE(Declined.Err.find("Complete removal of all input project data."), std::string::npos) << Declined.Err;
+		EXPECT_NE(Declined.Out.find("nothing was changed"), std::string::npos) << Declined.Out;
+		EXPECT_EQ(Level().Num(), 8) << Answer;
+		EXPECT_NE(Editor({"assets"}).Out.find("SampleProject.SampleProject"), std::string::npos) << Answer;
+	}
+	const FEditorRun Reset = Editor({"--yes", "reset"});
+	ASSERT_EQ(Reset.ExitCode, 0) << Reset.Err;
+	EXPECT_EQ(Level().Num(), 0);
+	const std::string Assets = Editor({"assets"}).Out;
+	for (const char* Gone : {"SampleProject.", "CorvaneProjectMetaDataAsset.", "SceneItemActorParamsDataTable.", "CorvaneProjectSettingsDataAsset."})
+	{
+		EXPECT_EQ(Assets.find(Gone), std::string::npos) << Gone << " in " << Assets;
+	}
+}
+
+TEST_F(SpawnCommandTests, CommandsThatCannotRunSayWhyAndChangeNothing)
+{
+	struct FCase
+	{
+		std::vector<std::string> Arguments;
+		int ExitCode;
+		const char* Error;
+	};
+	const FCase Cases[] = {
+		{{"spawn"}, 1, "there is no current project"},
+		{{"spawn", "/Game/CorvanePlugin/Data/Missing"}, 1, "no asset at '/Game/CorvanePlugin/Data/Missing'"},
+		{{"spawn", SettingsAsset}, 1, "not a project data asset"},
+		{{"spawn", "/Script/CorvanePlugin.CorvaneProjectDataAsset"}, 1, "no asset at"},
+		{{"move", "Nobody", "--location", "1,2,3"}, 1, "no actor labelled 'Nobody'"},
+		{{"move", "CVRoot", "--location", "1,2"}, 2, "three numbers"},
+		{{"move", "CVRoot", "--scale", "nan,1,1"}, 2, "three numbers"},
+		{{"move", "CVRoot", "--rotation", "1,2,3x"}, 2, "three numbers"},
+		{{"delete", "Nobody"}, 1, "no actor labelled 'Nobody'"},
+		{{"delete", ""}, 1, "no actor labelled ''"},
+		{{"set", "Spot 1.Nothing", "Intensity", "1"}, 1, "actor 'Spot 1' has no component 'Nothing'"},
+		{{"set", ParamsTable, "Nobody.Intensity", "1"}, 1, "has no row"},
+		{{"set", ParamsTable, "Spot 1.Nothing", "1"}, 1, "has no property 'Nothing'"},
+		{{"call", "CVRoot", "SpawnProject"}, 1, "has no button 'SpawnProject'"},
+	};
+	ImportSample();
+	for (const FCase& Case : Cases)
+	{
+		if (Case.Arguments == std::vector<std::string>{"move", "Nobody", "--location", "1,2,3"})
+		{
+			Spawn(); // the first cases need an empty level, the rest a spawned one
+		}
+		const std::string LevelBefore = Editor({"level"}).Out;
+		const FEditorRun Run = Editor(Case.Arguments);
+		EXPECT_EQ(Run.ExitCode, Case.ExitCode) << Case.Arguments[0] << " " << Case.Arguments[1] << ": " << Run.Err;
+		EXPECT_NE(Run.Err.find(Case.Error), std::string::npos) << Run.Err;
+		EXPECT_EQ(Editor({"level"}).Out, LevelBefore) << Case.Arguments[0] << " " << Case.Arguments[1];
+	}
+}
+
+// Labels the level does not make unique or that hold dots: an ambiguous one is refused with the
+// candidates' paths, and every actor stays reachable by its path.
+TEST_F(SpawnCommandTests, OddLabelsAreResolvedOrRefusedWithTheCandidates)
+{
+	ASSERT_EQ(Editor({"init"}).ExitCode, 0);
+	FString Paths[2];
+	{
+		ProcessNewlyLoadedUObjects();
+		UWorld* World = UWorld::CreateWorld(EWorldType::Editor, FLevelFile::GetLevelPackageName(), "Level");
+		for (FString& Path : Paths)
+		{
+			AActor* Twin = World->SpawnActor<AActor>();
+			Twin->SetActorLabel("Twin");
+			USceneComponent* Root = NewObject<USceneComponent>(Twin, "Root");
+			Twin->SetRootComponent(Root);
+			Twin->AddInstanceComponent(Root);
+			Root->RegisterComponent();
+			ASSERT_TRUE(Twin->SetActorLocation(FVector(1, 2, 3)));
+			Path = Twin->GetPathName();
+		}
+		World->SpawnActor<AActor>()->SetActorLabel("Dot.ted");
+		ASSERT_TRUE(SavePackage(World->GetPackage(), FLevelFile::GetLevelFilename(FString(Project.Path().string()))));
+		World->GetPackage()->MarkAsGarbage();
+		CollectGarbage();
+	}
+	const FEditorRun Ambiguous = Editor({"move", "Twin", "--location", "0,0,0"});
+	EXPECT_EQ(Ambiguous.ExitCode, 1);
+	EXPECT_NE(Ambiguous.Err.find("2 actors are labelled 'Twin'"), std::string::npos) << Ambiguous.Err;
+	for (const FString& Path : Paths)
+	{
+		EXPECT_NE(Ambiguous.Err.find(Path.ToStdString()), std::string::npos) << Ambiguous.Err;
+	}
+	EXPECT_EQ(Editor({"set", "Twin.Root", "RelativeLocation", R"({"X": 9})"}).ExitCode, 1) << "the owner of Label.Component is ambiguous too";
+
+	const FEditorRun ByPath = Editor({"move", Paths[1].ToStdString(), "--location", "7,8,9"});
+	ASSERT_EQ(ByPath.ExitCode, 0) << ByPath.Err;
+	const FEditorRun Dotted = Editor({"move", "Dot.ted", "--location", "1,1,1"});
+	EXPECT_EQ(Dotted.ExitCode, 1);
+	EXPECT_NE(Dotted.Err.find("'Dot.ted' has no root component"), std::string::npos) << Dotted.Err << " (a label with a dot is found whole)";
+
+	const FEditorRun Run = Editor({"level"});
+	const TSharedPtr<FJsonObject> Json = ParseJson(Run.Out);
+	ASSERT_TRUE(Json) << Run.Out;
+	for (const TSharedPtr<FJsonValue>& Value : Json->GetArrayField("Actors"))
+	{
+		const TSharedPtr<FJsonObject> Actor = Value->AsObject();
+		if (Actor->GetStringField("Label") == "Twin")
+		{
+			const FVector Expected = Actor->GetStringField("Path") == Paths[1] ? FVector(7, 8, 9) : FVector(1, 2, 3);
+			EXPECT_TRUE(Location(Actor).Equals(Expected, 1e-9)) << *Actor->GetStringField("Path");
+		}
+	}
+}
+
+// A level file that cannot be read: spawning goes on in an empty level, says so, and keeps the
+// damaged file beside the new level.
+TEST_F(SpawnCommandTests, ADamagedLevelFileIsKeptAndSpawningGoesOn)
+{
+	ImportSample();
+	const FString LevelFile = FLevelFile::GetLevelFilename(FString(Project.Path().string()));
+	Project.WriteFile("Saved/Level.cvlevel", "not a level");
+	const FEditorRun Run = Editor({"spawn", ProjectAsset});
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+	EXPECT_NE(Run.Err.find(LevelFile.ToStdString()), std::string::npos) << Run.Err;
+	std::ifstream Kept((LevelFile + ".damaged").ToStdString());
+	const std::string KeptBytes((std::istreambuf_iterator<char>(Kept)), std::istreambuf_iterator<char>());
+	EXPECT_EQ(KeptBytes, "not a level");
+	EXPECT_EQ(Level().Num(), 8);
+}
+
+// A warning of the message log reports one item: the spawn goes on without it, prints the log and
+// succeeds. The spawned project became the current one, so a bare spawn spawns it again.
+TEST_F(SpawnCommandTests, ASpawnThatWarnsPrintsTheLogAndSucceeds)
+{
+	ImportSample();
+	Spawn();
+	ASSERT_EQ(Editor({"set", ParamsTable, "Spot 1.bUseSceneItemActorClass", "true"}).ExitCode, 0);
+	ASSERT_EQ(Editor({"set", ParamsTable, "Spot 1.SceneItemActorClass", "null"}).ExitCode, 0);
+	const FEditorRun Run = Editor({"spawn"});
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Err;
+	EXPECT_NE(Run.Out.find("CorvaneProjectActor: Warning: Actor Class is invalid for '0':'Spot 1':"), std::string::npos) << Run.Out;
+	EXPECT_NE(Run.Out.find("spawned 5 actors of /Game/CorvanePlugin/Data/SampleProject.SampleProject"), std::string::npos) << Run.Out;
+	TMap<FString, TSharedPtr<FJsonObject>> Actors = Level();
+	EXPECT_FALSE(Actors.Contains("Spot 1"));
+	EXPECT_TRUE(Actors.Contains("Spot 2"));
+}
