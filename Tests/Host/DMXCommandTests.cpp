@@ -27,6 +27,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace
@@ -164,6 +167,36 @@ TEST_F(DMXCommandTests, TheLevelKeepsTheColoursOfTheLastFramePlayed)
 	ASSERT_EQ(Wrapped.ExitCode, 0) << Wrapped.Err;
 	EXPECT_EQ(Wrapped.Out, std::string("played 4 frames of ") + CuePath + ", ending on frame 0\n");
 	EXPECT_EQ(ReadLevel().Color, (std::vector<double>{255, 0, 0}));
+}
+
+TEST_F(DMXCommandTests, RenderDirGetsAPictureOfEveryFramePlayed)
+{
+	const std::filesystem::path Pictures = Project.Path() / "pictures";
+	const FEditorRun Run = Editor({"play", CuePath, "--frames", "3", "--render-dir", Pictures.string(), "--width", "48", "--height", "32"});
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+	std::vector<std::string> Files;
+	for (const char* Name : {"frame-00000.png", "frame-00001.png", "frame-00002.png"})
+	{
+		std::ifstream In(Pictures / Name, std::ios::binary);
+		Files.emplace_back(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+		// The PNG signature, then the header chunk with the width and height asked for.
+		ASSERT_GT(Files.back().size(), 24u) << Name;
+		EXPECT_EQ(Files.back().substr(1, 3), "PNG") << Name;
+		const auto BigEndian = [&](size_t At) { return (uint8(Files.back()[At]) << 24) | (uint8(Files.back()[At + 1]) << 16) | (uint8(Files.back()[At + 2]) << 8) | uint8(Files.back()[At + 3]); };
+		EXPECT_EQ(BigEndian(16), 48u) << Name;
+		EXPECT_EQ(BigEndian(20), 32u) << Name;
+	}
+	// The fixture changes colour from frame to frame, and so does its picture.
+	EXPECT_NE(Files[0], Files[1]);
+	EXPECT_NE(Files[1], Files[2]);
+	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Pictures), std::filesystem::directory_iterator()), 3);
+
+	// A file where the folder should be: refused before anything is played.
+	std::ofstream(Project.Path() / "taken") << "x";
+	const FEditorRun Refused = Editor({"play", CuePath, "--render-dir", (Project.Path() / "taken").string()});
+	EXPECT_EQ(Refused.ExitCode, 1);
+	EXPECT_NE(Refused.Err.find("is not a folder the pictures can go into"), std::string::npos) << Refused.Err;
+	EXPECT_EQ(ReadLevel().Players, 1);
 }
 
 TEST_F(DMXCommandTests, RefusesWhatItCannotPlayAndChangesNothing)

@@ -8,10 +8,12 @@
 #include "Engine/Level.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "Render/LevelRender.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
 #include "UObject/Package.h"
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -35,8 +37,9 @@ ACorvaneCUEDataAssetPlayerActor* PlaceCUEPlayer(UWorld& World)
 	return Player;
 }
 
-// corvane-editor play CUE_ASSET [--frames N] [--realtime]: plays a CUE on the level's fixtures
-// through a CUE player actor, one CUE frame per editor tick.
+// corvane-editor play CUE_ASSET [--frames N] [--realtime] [--render-dir DIR]: plays a CUE on the
+// level's fixtures through a CUE player actor, one CUE frame per editor tick, with a picture of
+// the level after each frame when asked.
 class FPlayCommand : public FEditorCommand
 {
 public:
@@ -65,6 +68,16 @@ public:
 		{
 			PrintError(FString::Printf("play: the CUE asset '%s' has no frame rate to play at in real time", *Path));
 			return EHostExit::Failed;
+		}
+		if (!RenderDir.empty())
+		{
+			std::error_code Error;
+			std::filesystem::create_directories(RenderDir, Error);
+			if (!std::filesystem::is_directory(RenderDir, Error))
+			{
+				PrintError(FString::Printf("play: '%s' is not a folder the pictures can go into", RenderDir.c_str()));
+				return EHostExit::Failed;
+			}
 		}
 		UUnrealEditorSubsystem* Editor = GEngine ? GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>() : nullptr;
 		UWorld* World = Editor ? Editor->GetEditorWorld() : nullptr;
@@ -96,8 +109,24 @@ public:
 		const int32 FrameCount = Frames.value_or(Asset->FramesNum);
 		const float FrameSeconds = Asset->FrameRate > 0.0f ? 1.0f / Asset->FrameRate : 0.0f;
 		const auto Start = std::chrono::steady_clock::now();
+		bool bProjectCamera = false;
+		const FRenderCamera Camera = RenderDir.empty() ? FRenderCamera() : ChooseRenderCamera(World, PictureWidth, PictureHeight, bProjectCamera);
+		const auto Picture = [&](int32 Frame) {
+			FString Error;
+			const FString PicturePath = FString((std::filesystem::path(RenderDir) / *FString::Printf("frame-%05d.png", Frame)).string());
+			if (!RenderLevelToPng(World, Camera, PictureWidth, PictureHeight, PicturePath, Error))
+			{
+				PrintError("play: " + Error);
+				return false;
+			}
+			return true;
+		};
 		// Starting shows the first frame; each editor tick after it shows the next.
 		Player->StartCUEPlayer();
+		if (!RenderDir.empty() && !Picture(0))
+		{
+			return EHostExit::Failed;
+		}
 		for (int32 Frame = 1; Frame < FrameCount; ++Frame)
 		{
 			if (bRealtime)
@@ -106,6 +135,10 @@ public:
 			}
 			World->Tick(LEVELTICK_ViewportsOnly, FrameSeconds);
 			CollectGarbage();
+			if (!RenderDir.empty() && !Picture(Frame))
+			{
+				return EHostExit::Failed;
+			}
 		}
 		// In the last tick the fixtures' own ticks already asked for the frame after it; show the
 		// last frame played once more, then stop, so that the saved level holds its colours and
@@ -117,6 +150,10 @@ public:
 		// Colours from DMX are no edit of the level; the run's result is what it leaves, so it is saved.
 		World->GetPackage()->SetDirtyFlag(true);
 		PrintLine(FString::Printf("played %d frame%s of %s, ending on frame %d", FrameCount, FrameCount == 1 ? "" : "s", *Path, LastShown));
+		if (!RenderDir.empty())
+		{
+			PrintLine(FString::Printf("%d pictures in %s, %s", FrameCount, RenderDir.c_str(), bProjectCamera ? "from the project's main camera" : "from a camera framing the level"));
+		}
 		return EHostExit::Success;
 	}
 
@@ -126,12 +163,19 @@ protected:
 		Command.add_option("CUE_ASSET", AssetPath, "Object path of the CUE asset (/Game/Folder/Asset)")->required();
 		Command.add_option("--frames", Frames, "How many frames to play (default: the whole CUE once)");
 		Command.add_flag("--realtime", bRealtime, "Play at the CUE's frame rate instead of as fast as possible");
+		Command.add_option("--render-dir", RenderDir, "Write a picture of the level after each frame into this folder (frame-00000.png, ...), as render draws it");
+		// The parentheses keep the engine's check() macro off CLI11's Option::check.
+		(Command.add_option("--width", PictureWidth, "Picture width in pixels")->capture_default_str()->check)(CLI::Range(1, MaxPictureSide));
+		(Command.add_option("--height", PictureHeight, "Picture height in pixels")->capture_default_str()->check)(CLI::Range(1, MaxPictureSide));
 	}
 
 private:
 	std::string AssetPath;
 	std::optional<int32> Frames;
 	bool bRealtime = false;
+	std::string RenderDir;
+	int32 PictureWidth = 1280;
+	int32 PictureHeight = 720;
 };
 } // namespace
 

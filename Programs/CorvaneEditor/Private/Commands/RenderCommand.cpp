@@ -6,9 +6,6 @@
 
 namespace
 {
-// Large enough for a print, small enough that a slip of the keyboard does not ask for gigabytes.
-constexpr int32 MaxPictureSide = 8192;
-
 // corvane-editor render OUT.png: a picture of the level as the project's main camera sees it.
 class FRenderCommand : public FEditorCommand
 {
