@@ -146,11 +146,19 @@ void UCorvaneDMXSubsystem::GetDMXDataFromInputPort(const FDMXInputPortReference&
 
 void UCorvaneDMXSubsystem::RegisterCVDMXComponent(UCorvaneSceneItemDMXComponent* Component)
 {
-	// Compared with live entries only: a dead entry's address may since belong to a new component.
-	if (Component && !Components.ContainsByPredicate([Component](const TWeakObjectPtr<UCorvaneSceneItemDMXComponent>& Entry) { return Entry.Get() == Component; }))
+	if (!Component)
 	{
-		Components.Add(Component);
+		return;
 	}
+	// Compared with the live entry only: a dead entry's address may since belong to a new component.
+	// An address is only ever added again when its entry has died, so its last entry is the only
+	// one that can be alive.
+	if (const int32* Index = ComponentIndices.Find(Component); Index && Components[*Index].Get() == Component)
+	{
+		return;
+	}
+	ComponentIndices.Add(Component, Components.Num());
+	Components.Add(Component);
 }
 
 void UCorvaneDMXSubsystem::SetCUEPlayerActor(ACorvaneCUEDataAssetPlayerActor* Actor)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Containers/Map.h"
 #include "IO/DMXInputPortReference.h"
 #include "Subsystems/EngineSubsystem.h"
 #include "UObject/WeakObjectPtr.h"
@@ -51,5 +52,8 @@ private:
 	static FDMXInputPortReference ChooseInputPort();
 
 	TArray<TWeakObjectPtr<UCorvaneSceneItemDMXComponent>> Components;
+	// Where each address was last registered in Components, so that registering 10,000 fixtures
+	// does not compare each with every one before it.
+	TMap<const UCorvaneSceneItemDMXComponent*, int32> ComponentIndices;
 	TWeakObjectPtr<ACorvaneCUEDataAssetPlayerActor> CUEPlayerActor;
 };
