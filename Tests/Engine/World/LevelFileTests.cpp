@@ -298,7 +298,10 @@ TEST(LevelFileTests, TheSampleFixtureClassesSpawnWithTheirLightsAndMaterials)
 	EXPECT_EQ(Cast<ULightComponent>(SpotActor->FindComponentByClass<ULightComponent>()), SpotActor->FindComponentByClass<USpotLightComponent>());
 	UStaticMeshComponent* Body = SpotActor->FindComponentByClass<UStaticMeshComponent>();
 	ASSERT_NE(Body, nullptr);
-	EXPECT_NE(Body->GetMaterial(0), nullptr) << "a small body mesh with a material";
+	// The body keeps the default look: a material of its own would take a DMX colour block of its
+	// own, which a single spot does not have.
+	EXPECT_NE(Body->GetStaticMesh(), nullptr);
+	EXPECT_EQ(Body->GetMaterial(0), nullptr);
 	EXPECT_EQ(SpotActor->GetRootComponent()->GetName(), "DefaultSceneRoot");
 
 	AActor* WallwasherActor = Engine.World()->SpawnActor(Wallwasher);
