@@ -20,6 +20,7 @@
 #include "LevelSequencePlayer.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "Materials/MaterialInterface.h"
+#include "Misc/PackageName.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
 
 #include <gmock/gmock.h>
@@ -180,7 +181,12 @@ protected:
 	template <typename T = ACorvaneDMXTestFixture>
 	T* SpawnFixture(const FPatch& Patch)
 	{
-		T* Actor = World()->SpawnActor<T>();
+		return static_cast<T*>(SpawnFixtureOfClass(T::StaticClass(), Patch));
+	}
+	// An actor of Class with the scene item and DMX components spawning gives it.
+	AActor* SpawnFixtureOfClass(UClass* Class, const FPatch& Patch)
+	{
+		AActor* Actor = World()->SpawnActor(Class);
 		UCorvaneSceneItemComponent* Item = NewObject<UCorvaneSceneItemComponent>(Actor);
 		Item->RegisterComponent();
 		Actor->AddInstanceComponent(Item);
@@ -358,6 +364,27 @@ TEST_F(FCorvaneDMXTest, AFixtureTakesItsColourOnlyWhenItsChannelsChange)
 	ShowFrame(1);
 	TickDMX(Fixture);
 	ExpectColor(Fixture->Light->GetLightColor(), FLinearColor(0.0f, 0.0f, 1.0f, 1.0f));
+}
+
+TEST_F(FCorvaneDMXTest, TheSampleSpotTakesItsColourAndDimmerFromFourChannelsAlone)
+{
+	struct FPluginContent
+	{
+		FPluginContent() { FPackageName::RegisterMountPoint("/CorvanePlugin/", FString(CORVANE_PLUGIN_DIR) + "/Content/"); }
+		~FPluginContent() { FPackageName::UnRegisterMountPoint("/CorvanePlugin/", FString(CORVANE_PLUGIN_DIR) + "/Content/"); }
+	} PluginContent;
+	UClass* Spot = StaticLoadClass(AActor::StaticClass(), nullptr, "/CorvanePlugin/Blueprints/CVP_Sample_PointLight_BP.CVP_Sample_PointLight_BP_C");
+	ASSERT_NE(Spot, nullptr);
+	SetRows({MakeRow(0, 1, {255, 128, 0, 51})});
+	ShowFrame(0);
+	AActor* Fixture = SpawnFixtureOfClass(Spot, {.Universe = 1, .Address = 1, .Channels = 4});
+	{
+		// Its body mesh would want a second block, which a single fixture does not have.
+		FEnsureCapture Ensures;
+		TickDMX(Fixture);
+		EXPECT_EQ(Ensures.Count(), 0);
+	}
+	ExpectColor(Fixture->FindComponentByClass<ULightComponent>()->GetLightColor(), FLinearColor(0.2f, 128 / 255.0f * 0.2f, 0.0f, 1.0f));
 }
 
 TEST_F(FCorvaneDMXTest, FixturesThatCannotBeColouredKeepTheirLight)
