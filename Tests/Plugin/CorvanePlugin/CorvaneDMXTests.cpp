@@ -22,6 +22,7 @@
 #include "Materials/MaterialInterface.h"
 #include "Misc/PackageName.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
+#include "UObject/Package.h"
 
 #include <gmock/gmock.h>
 
@@ -371,7 +372,16 @@ TEST_F(FCorvaneDMXTest, TheSampleSpotTakesItsColourAndDimmerFromFourChannelsAlon
 	struct FPluginContent
 	{
 		FPluginContent() { FPackageName::RegisterMountPoint("/CorvanePlugin/", FString(CORVANE_PLUGIN_DIR) + "/Content/"); }
-		~FPluginContent() { FPackageName::UnRegisterMountPoint("/CorvanePlugin/", FString(CORVANE_PLUGIN_DIR) + "/Content/"); }
+		// The class is forgotten again: later tests expect the sample classes not to be loaded.
+		~FPluginContent()
+		{
+			if (UPackage* Package = FindPackage("/CorvanePlugin/Blueprints/CVP_Sample_PointLight_BP"))
+			{
+				Package->MarkAsGarbage();
+			}
+			CollectGarbage();
+			FPackageName::UnRegisterMountPoint("/CorvanePlugin/", FString(CORVANE_PLUGIN_DIR) + "/Content/");
+		}
 	} PluginContent;
 	UClass* Spot = StaticLoadClass(AActor::StaticClass(), nullptr, "/CorvanePlugin/Blueprints/CVP_Sample_PointLight_BP.CVP_Sample_PointLight_BP_C");
 	ASSERT_NE(Spot, nullptr);
@@ -385,6 +395,7 @@ TEST_F(FCorvaneDMXTest, TheSampleSpotTakesItsColourAndDimmerFromFourChannelsAlon
 		EXPECT_EQ(Ensures.Count(), 0);
 	}
 	ExpectColor(Fixture->FindComponentByClass<ULightComponent>()->GetLightColor(), FLinearColor(0.2f, 128 / 255.0f * 0.2f, 0.0f, 1.0f));
+	Fixture->Destroy();
 }
 
 TEST_F(FCorvaneDMXTest, FixturesThatCannotBeColouredKeepTheirLight)
