@@ -5,6 +5,7 @@
 // With CORVANE_ASSET_FUZZ_SEEDS=<folder> set, the first run writes valid files of the classes below
 // into that folder, as a starting corpus.
 
+#include "FuzzTargetSetup.h"
 #include "AssetTestTypes.h"
 #include "UObject/PackageFile.h"
 
@@ -70,22 +71,15 @@ void WriteSeeds(const std::string& Folder)
 	WriteSeed(Folder, "empty.asset", CreatePackage(InputPackageName));
 }
 
-bool Initialize()
+void UseFilePackageLoader()
 {
-	FLog::SetConsoleOutputEnabled(false);
-	ProcessNewlyLoadedUObjects();
 	SetPackageLoader(&FPackageFile::LoadFromDisk);
-	if (const char* SeedFolder = std::getenv("CORVANE_ASSET_FUZZ_SEEDS"))
-	{
-		WriteSeeds(SeedFolder);
-	}
-	return true;
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-	static const bool bInitialized = Initialize();
+	static const bool bInitialized = InitializeFuzzTarget("CORVANE_ASSET_FUZZ_SEEDS", &WriteSeeds, &UseFilePackageLoader);
 	(void)bInitialized;
 	if (Size > 1 << 20)
 	{

@@ -4,6 +4,7 @@
 //
 // With CORVANE_CUE_FUZZ_SEEDS=<folder> set, the first run writes a starting corpus there.
 
+#include "FuzzTargetSetup.h"
 #include "CUETestFile.h"
 #include "CorvaneCUEDataAsset.h"
 #include "DMXSubsystem.h"
@@ -58,21 +59,11 @@ void CheckRows(const UCorvaneCUEDataAsset& Asset)
 	}
 }
 
-bool Initialize()
-{
-	FLog::SetConsoleOutputEnabled(false);
-	ProcessNewlyLoadedUObjects();
-	if (const char* SeedFolder = std::getenv("CORVANE_CUE_FUZZ_SEEDS"))
-	{
-		WriteSeeds(SeedFolder);
-	}
-	return true;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-	static const bool bInitialized = Initialize();
+	static const bool bInitialized = InitializeFuzzTarget("CORVANE_CUE_FUZZ_SEEDS", &WriteSeeds);
 	(void)bInitialized;
 	const UDMXSubsystem& DMXSubsystem = *UDMXSubsystem::StaticClass()->GetDefaultObject<UDMXSubsystem>();
 	const TConstArrayView<uint8> Bytes(Data, Size);

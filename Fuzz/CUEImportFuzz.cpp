@@ -5,6 +5,7 @@
 // With CORVANE_CUE_FUZZ_SEEDS=<folder> set, the first run writes a starting corpus there,
 // encrypted by OpenSSL's command line.
 
+#include "FuzzTargetSetup.h"
 #include "CUETestFile.h"
 #include "CorvaneCUEDataAsset.h"
 #include "CorvanePluginSettings.h"
@@ -51,10 +52,8 @@ private:
 	std::string Directory;
 };
 
-bool Initialize()
+void PrepareProject()
 {
-	FLog::SetConsoleOutputEnabled(false);
-	ProcessNewlyLoadedUObjects();
 	static const FFuzzProject Project;
 	FFileHelper::SaveStringToFile(FString("[/Script/CorvanePlugin.CorvanePluginSettings]\nCUEDataKeyBase64=") + FString(CUETestFile::KeyBase64()) + "\n",
 		*(Project.GetDirectory() + "/Config/EditorConfig.ini"));
@@ -63,18 +62,13 @@ bool Initialize()
 	UCorvanePluginSettings::Get()->LoadConfig();
 	GEngine = NewObject<UEngine>();
 	GEngine->Init();
-	if (const char* SeedFolder = std::getenv("CORVANE_CUE_FUZZ_SEEDS"))
-	{
-		WriteSeeds(SeedFolder);
-	}
-	return true;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-	static const bool bInitialized = Initialize();
+	static const bool bInitialized = InitializeFuzzTarget("CORVANE_CUE_FUZZ_SEEDS", &WriteSeeds, &PrepareProject);
 	(void)bInitialized;
 	if (!InputFile().Write(Data, Size))
 	{

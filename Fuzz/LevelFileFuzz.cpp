@@ -7,6 +7,7 @@
 // With CORVANE_LEVEL_FUZZ_SEEDS=<folder> set, the first run writes a small saved level into that
 // folder, as a starting corpus.
 
+#include "FuzzTargetSetup.h"
 #include "Components/LightComponentBase.h"
 #include "Components/SplineComponent.h"
 #include "Components/StaticMeshComponent.h"
@@ -70,21 +71,11 @@ void WriteSeeds(const std::string& Folder)
 	WriteSeed(Folder, "fixtures.cvlevel", World);
 }
 
-bool Initialize()
-{
-	FLog::SetConsoleOutputEnabled(false);
-	ProcessNewlyLoadedUObjects();
-	if (const char* SeedFolder = std::getenv("CORVANE_LEVEL_FUZZ_SEEDS"))
-	{
-		WriteSeeds(SeedFolder);
-	}
-	return true;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-	static const bool bInitialized = Initialize();
+	static const bool bInitialized = InitializeFuzzTarget("CORVANE_LEVEL_FUZZ_SEEDS", &WriteSeeds);
 	(void)bInitialized;
 	if (Size > 1 << 20)
 	{

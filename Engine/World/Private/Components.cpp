@@ -20,41 +20,46 @@ IMPLEMENT_CLASS(ULightComponentBase)
 
 IMPLEMENT_CLASS(ULightComponent)
 {
-	PROPERTY(Temperature).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light");
-	PROPERTY(bUseTemperature).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light");
-	PROPERTY(IESTexture).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light Profiles").DisplayName("IES Texture");
-	PROPERTY(bUseIESBrightness).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light Profiles").DisplayName("Use IES Intensity");
-	PROPERTY(IESBrightnessScale).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light Profiles").DisplayName("IES Intensity Scale");
+	Declare.DefaultPropertyFlags(CPF_Edit | CPF_BlueprintVisible);
+	PROPERTY(Temperature).Category("Light");
+	PROPERTY(bUseTemperature).Category("Light");
+	PROPERTY(IESTexture).Category("Light Profiles").DisplayName("IES Texture");
+	PROPERTY(bUseIESBrightness).Category("Light Profiles").DisplayName("Use IES Intensity");
+	PROPERTY(IESBrightnessScale).Category("Light Profiles").DisplayName("IES Intensity Scale");
 }
 
 IMPLEMENT_CLASS(ULocalLightComponent)
 {
-	PROPERTY(IntensityUnits).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light");
-	PROPERTY(AttenuationRadius).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light");
+	Declare.DefaultPropertyFlags(CPF_Edit | CPF_BlueprintVisible);
+	PROPERTY(IntensityUnits).Category("Light");
+	PROPERTY(AttenuationRadius).Category("Light");
 }
 
 IMPLEMENT_CLASS(UPointLightComponent)
 {
-	PROPERTY(bUseInverseSquaredFalloff).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light");
-	PROPERTY(LightFalloffExponent).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light");
-	PROPERTY(SourceRadius).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light");
-	PROPERTY(SoftSourceRadius).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light");
-	PROPERTY(SourceLength).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light");
+	Declare.DefaultPropertyFlags(CPF_Edit | CPF_BlueprintVisible);
+	PROPERTY(bUseInverseSquaredFalloff).Category("Light");
+	PROPERTY(LightFalloffExponent).Category("Light");
+	PROPERTY(SourceRadius).Category("Light");
+	PROPERTY(SoftSourceRadius).Category("Light");
+	PROPERTY(SourceLength).Category("Light");
 }
 
 IMPLEMENT_CLASS(USpotLightComponent)
 {
-	PROPERTY(InnerConeAngle).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light");
-	PROPERTY(OuterConeAngle).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light");
+	Declare.DefaultPropertyFlags(CPF_Edit | CPF_BlueprintVisible);
+	PROPERTY(InnerConeAngle).Category("Light");
+	PROPERTY(OuterConeAngle).Category("Light");
 }
 
 IMPLEMENT_CLASS(URectLightComponent)
 {
-	PROPERTY(SourceWidth).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light");
-	PROPERTY(SourceHeight).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light");
-	PROPERTY(BarnDoorAngle).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light");
-	PROPERTY(BarnDoorLength).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light");
-	PROPERTY(SourceTexture).Flags(CPF_Edit | CPF_BlueprintVisible).Category("Light");
+	Declare.DefaultPropertyFlags(CPF_Edit | CPF_BlueprintVisible);
+	PROPERTY(SourceWidth).Category("Light");
+	PROPERTY(SourceHeight).Category("Light");
+	PROPERTY(BarnDoorAngle).Category("Light");
+	PROPERTY(BarnDoorLength).Category("Light");
+	PROPERTY(SourceTexture).Category("Light");
 }
 
 ULightComponentBase::ULightComponentBase()

@@ -96,34 +96,45 @@ int32 FInterpCurveVector::GetPointIndexForInputValue(float InVal) const
 	return MinIndex;
 }
 
-FVector FInterpCurveVector::Eval(float InVal, const FVector& Default) const
+FInterpCurveVector::FSegment FInterpCurveVector::FindSegment(float InVal) const
 {
-	const int32 NumPoints = Points.Num();
-	const int32 LastPoint = NumPoints - 1;
-	if (NumPoints == 0)
-	{
-		return Default;
-	}
+	const int32 LastPoint = Points.Num() - 1;
 	const int32 Index = GetPointIndexForInputValue(InVal);
 	if (Index == INDEX_NONE)
 	{
-		return Points[0].OutVal;
+		return {.Edge = &Points[0], .bBeforeStart = true};
 	}
 	if (Index == LastPoint)
 	{
 		if (!bIsLooped)
 		{
-			return Points[LastPoint].OutVal;
+			return {.Edge = &Points[LastPoint]};
 		}
 		if (InVal >= Points[LastPoint].InVal + LoopKeyOffset)
 		{
-			return Points[0].OutVal;
+			return {.Edge = &Points[0]};
 		}
 	}
 	const bool bLoopSegment = bIsLooped && Index == LastPoint;
-	const FInterpCurvePointVector& PrevPoint = Points[Index];
-	const FInterpCurvePointVector& NextPoint = Points[bLoopSegment ? 0 : Index + 1];
-	const float Diff = bLoopSegment ? LoopKeyOffset : NextPoint.InVal - PrevPoint.InVal;
+	const FInterpCurvePointVector& Prev = Points[Index];
+	const FInterpCurvePointVector& Next = Points[bLoopSegment ? 0 : Index + 1];
+	return {.Prev = &Prev, .Next = &Next, .Diff = bLoopSegment ? LoopKeyOffset : Next.InVal - Prev.InVal};
+}
+
+FVector FInterpCurveVector::Eval(float InVal, const FVector& Default) const
+{
+	if (Points.IsEmpty())
+	{
+		return Default;
+	}
+	const FSegment Segment = FindSegment(InVal);
+	if (Segment.Edge)
+	{
+		return Segment.Edge->OutVal;
+	}
+	const FInterpCurvePointVector& PrevPoint = *Segment.Prev;
+	const FInterpCurvePointVector& NextPoint = *Segment.Next;
+	const float Diff = Segment.Diff;
 	if (Diff > 0.0f && PrevPoint.InterpMode != CIM_Constant)
 	{
 		const float Alpha = (InVal - PrevPoint.InVal) / Diff;
@@ -138,32 +149,18 @@ FVector FInterpCurveVector::Eval(float InVal, const FVector& Default) const
 
 FVector FInterpCurveVector::EvalDerivative(float InVal, const FVector& Default) const
 {
-	const int32 NumPoints = Points.Num();
-	const int32 LastPoint = NumPoints - 1;
-	if (NumPoints == 0)
+	if (Points.IsEmpty())
 	{
 		return Default;
 	}
-	const int32 Index = GetPointIndexForInputValue(InVal);
-	if (Index == INDEX_NONE)
+	const FSegment Segment = FindSegment(InVal);
+	if (Segment.Edge)
 	{
-		return Points[0].LeaveTangent;
+		return Segment.bBeforeStart ? Segment.Edge->LeaveTangent : Segment.Edge->ArriveTangent;
 	}
-	if (Index == LastPoint)
-	{
-		if (!bIsLooped)
-		{
-			return Points[LastPoint].ArriveTangent;
-		}
-		if (InVal >= Points[LastPoint].InVal + LoopKeyOffset)
-		{
-			return Points[0].ArriveTangent;
-		}
-	}
-	const bool bLoopSegment = bIsLooped && Index == LastPoint;
-	const FInterpCurvePointVector& PrevPoint = Points[Index];
-	const FInterpCurvePointVector& NextPoint = Points[bLoopSegment ? 0 : Index + 1];
-	const float Diff = bLoopSegment ? LoopKeyOffset : NextPoint.InVal - PrevPoint.InVal;
+	const FInterpCurvePointVector& PrevPoint = *Segment.Prev;
+	const FInterpCurvePointVector& NextPoint = *Segment.Next;
+	const float Diff = Segment.Diff;
 	if (Diff > 0.0f && PrevPoint.InterpMode != CIM_Constant)
 	{
 		if (PrevPoint.InterpMode == CIM_Linear)

@@ -62,6 +62,19 @@ struct FInterpCurveVector
 	TArray<FInterpCurvePointVector> Points;
 	bool bIsLooped = false;
 	float LoopKeyOffset = 0.0f;
+
+private:
+	// Where InVal falls on a curve with points: past an end (Edge set; bBeforeStart when before the
+	// first key), or inside the segment from Prev to Next, Diff keys long.
+	struct FSegment
+	{
+		const FInterpCurvePointVector* Edge = nullptr;
+		bool bBeforeStart = false;
+		const FInterpCurvePointVector* Prev = nullptr;
+		const FInterpCurvePointVector* Next = nullptr;
+		float Diff = 0.0f;
+	};
+	FSegment FindSegment(float InVal) const;
 };
 
 // A curve through points, with the engine's maths: each point at the input key of its index,

@@ -8,6 +8,7 @@
 #include "Engine/Level.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "PictureSizeOptions.h"
 #include "Render/LevelRender.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
 #include "UObject/Package.h"
@@ -110,11 +111,11 @@ public:
 		const float FrameSeconds = Asset->FrameRate > 0.0f ? 1.0f / Asset->FrameRate : 0.0f;
 		const auto Start = std::chrono::steady_clock::now();
 		bool bProjectCamera = false;
-		const FRenderCamera Camera = RenderDir.empty() ? FRenderCamera() : ChooseRenderCamera(World, PictureWidth, PictureHeight, bProjectCamera);
+		const FRenderCamera Camera = RenderDir.empty() ? FRenderCamera() : ChooseRenderCamera(World, PictureSize.Width, PictureSize.Height, bProjectCamera);
 		const auto Picture = [&](int32 Frame) {
 			FString Error;
 			const FString PicturePath = FString((std::filesystem::path(RenderDir) / *FString::Printf("frame-%05d.png", Frame)).string());
-			if (!RenderLevelToPng(World, Camera, PictureWidth, PictureHeight, PicturePath, Error))
+			if (!RenderLevelToPng(World, Camera, PictureSize.Width, PictureSize.Height, PicturePath, Error))
 			{
 				PrintError("play: " + Error);
 				return false;
@@ -164,9 +165,7 @@ protected:
 		Command.add_option("--frames", Frames, "How many frames to play (default: the whole CUE once)");
 		Command.add_flag("--realtime", bRealtime, "Play at the CUE's frame rate instead of as fast as possible");
 		Command.add_option("--render-dir", RenderDir, "Write a picture of the level after each frame into this folder (frame-00000.png, ...), as render draws it");
-		// The parentheses keep the engine's check() macro off CLI11's Option::check.
-		(Command.add_option("--width", PictureWidth, "Picture width in pixels")->capture_default_str()->check)(CLI::Range(1, MaxPictureSide));
-		(Command.add_option("--height", PictureHeight, "Picture height in pixels")->capture_default_str()->check)(CLI::Range(1, MaxPictureSide));
+		PictureSize.AddTo(Command);
 	}
 
 private:
@@ -174,8 +173,7 @@ private:
 	std::optional<int32> Frames;
 	bool bRealtime = false;
 	std::string RenderDir;
-	int32 PictureWidth = 1280;
-	int32 PictureHeight = 720;
+	FPictureSizeOptions PictureSize;
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "EditorCommand.h"
 
 #include "Engine/Engine.h"
+#include "PictureSizeOptions.h"
 #include "Render/LevelRender.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
 
@@ -23,15 +24,15 @@ public:
 			return EHostExit::Failed;
 		}
 		bool bProjectCamera = false;
-		const FRenderCamera Camera = ChooseRenderCamera(World, Width, Height, bProjectCamera);
+		const FRenderCamera Camera = ChooseRenderCamera(World, Size.Width, Size.Height, bProjectCamera);
 		const FString Path(OutputPath);
 		FString Error;
-		if (!RenderLevelToPng(World, Camera, Width, Height, Path, Error))
+		if (!RenderLevelToPng(World, Camera, Size.Width, Size.Height, Path, Error))
 		{
 			PrintError("render: " + Error);
 			return EHostExit::Failed;
 		}
-		PrintLine(FString::Printf("%s: %dx%d, %s", *Path, Width, Height,
+		PrintLine(FString::Printf("%s: %dx%d, %s", *Path, Size.Width, Size.Height,
 			bProjectCamera ? "from the project's main camera" : "from a camera framing the level (there is no current project with a main camera)"));
 		return EHostExit::Success;
 	}
@@ -40,15 +41,12 @@ protected:
 	void AddArguments(CLI::App& Command) override
 	{
 		Command.add_option("OUT", OutputPath, "The PNG file to write")->required();
-		// The parentheses keep the engine's check() macro off CLI11's Option::check.
-		(Command.add_option("--width", Width, "Picture width in pixels")->capture_default_str()->check)(CLI::Range(1, MaxPictureSide));
-		(Command.add_option("--height", Height, "Picture height in pixels")->capture_default_str()->check)(CLI::Range(1, MaxPictureSide));
+		Size.AddTo(Command);
 	}
 
 private:
 	std::string OutputPath;
-	int32 Width = 1280;
-	int32 Height = 720;
+	FPictureSizeOptions Size;
 };
 } // namespace
 

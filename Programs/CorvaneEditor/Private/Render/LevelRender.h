@@ -8,9 +8,6 @@ class UWorld;
 
 // Where a picture of the level is taken from: the eye, the point it looks at and the horizontal
 // field of view in degrees. The view has no roll: up in the picture is the level's +Z.
-// Large enough for a print, small enough that a slip of the keyboard does not ask for gigabytes.
-constexpr int32 MaxPictureSide = 8192;
-
 struct FRenderCamera
 {
 	FVector Location = FVector::ZeroVector;
