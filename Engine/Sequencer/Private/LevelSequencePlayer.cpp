@@ -26,6 +26,13 @@ FQualifiedFrameTime ULevelSequenceDirector::GetCurrentTime() const
 	return PlayerObject ? PlayerObject->GetCurrentTime() : FQualifiedFrameTime();
 }
 
+UObject* ULevelSequenceDirector::GetBoundObject(FName Name) const
+{
+	const ULevelSequencePlayer* PlayerObject = Player.Get();
+	const ULevelSequence* Sequence = PlayerObject ? PlayerObject->GetSequence() : nullptr;
+	return IsValid(Sequence) ? Sequence->FindDirectorBinding(Name) : nullptr;
+}
+
 ULevelSequencePlayer::~ULevelSequencePlayer() = default;
 
 ULevelSequencePlayer* ULevelSequencePlayer::CreateLevelSequencePlayer(ULevelSequence* InSequence)
@@ -73,6 +80,10 @@ void ULevelSequencePlayer::Evaluate(const FMovieSceneContext& Context)
 	const FFrameTime PreviousTime = CurrentTime;
 	CurrentTime = Context.GetTime();
 	Linker->Evaluate(InstanceHandle, Context);
+	if (IsValid(Director))
+	{
+		Director->OnEvaluated();
+	}
 	OnSequenceUpdated.Broadcast(*this, CurrentTime, PreviousTime);
 }
 

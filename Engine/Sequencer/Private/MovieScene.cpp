@@ -20,10 +20,17 @@ IMPLEMENT_CLASS(UMovieSceneSequence)
 	Declare.ClassFlags(CLASS_Abstract);
 }
 
+IMPLEMENT_STRUCT(FLevelSequenceDirectorBinding)
+{
+	PROPERTY(Name);
+	PROPERTY(Object);
+}
+
 IMPLEMENT_CLASS(ULevelSequence)
 {
 	PROPERTY(MovieScene);
 	PROPERTY(DirectorClass);
+	PROPERTY(DirectorBindings);
 }
 
 void UMovieScene::SetTickResolutionDirectly(FFrameRate InTickResolution)
@@ -140,4 +147,22 @@ void ULevelSequence::PostLoad()
 	{
 		MovieScene = NewObject<UMovieScene>(this, MakeUniqueObjectName(this, UMovieScene::StaticClass(), FName("MovieScene")), RF_Transactional);
 	}
+}
+
+void ULevelSequence::SetDirectorBinding(FName Name, UObject* Object)
+{
+	Modify();
+	DirectorBindings.RemoveAll([&](const FLevelSequenceDirectorBinding& Binding) { return Binding.Name == Name; });
+	if (Object)
+	{
+		FLevelSequenceDirectorBinding& Binding = DirectorBindings.Add_GetRef(FLevelSequenceDirectorBinding());
+		Binding.Name = Name;
+		Binding.Object = TSoftObjectPtr<UObject>(Object);
+	}
+}
+
+UObject* ULevelSequence::FindDirectorBinding(FName Name) const
+{
+	const FLevelSequenceDirectorBinding* Binding = DirectorBindings.FindByPredicate([&](const FLevelSequenceDirectorBinding& Candidate) { return Candidate.Name == Name; });
+	return Binding ? Binding->Object.Get() : nullptr;
 }

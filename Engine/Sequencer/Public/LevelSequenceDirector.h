@@ -16,6 +16,12 @@ public:
 
 	// Called once the player has made the director.
 	virtual void OnCreated() {}
+	// Called after every evaluation of the sequence, at its new time: the director's per-frame
+	// event.
+	virtual void OnEvaluated() {}
+
+	// The level object the sequence binds under Name, when it is loaded.
+	UObject* GetBoundObject(FName Name) const;
 
 	TWeakObjectPtr<ULevelSequencePlayer> Player;
 };

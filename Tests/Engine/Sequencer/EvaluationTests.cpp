@@ -192,6 +192,27 @@ TEST_F(FEvaluationTest, TheDirectorReadsThePlayersTime)
 	Orphan->MarkAsGarbage();
 }
 
+TEST_F(FEvaluationTest, TheDirectorRunsAfterTheTracksAndFindsItsBoundObjects)
+{
+	UTestSection* First = AddTestSection(0, 100, "A");
+	UTestSection* Second = AddTestSection(0, 100, "B");
+	Sequence->DirectorClass = UTestDirector::StaticClass();
+	Sequence->SetDirectorBinding(FName("Watched"), First);
+	ULevelSequencePlayer* SequencePlayer = MakePlayer();
+
+	SequencePlayer->ScrubToFrame(FFrameTime(FFrameNumber(10)));
+	// Rebinding replaces the object; binding null removes the name.
+	Sequence->SetDirectorBinding(FName("Watched"), Second);
+	SequencePlayer->ScrubToFrame(FFrameTime(FFrameNumber(20)));
+	ASSERT_EQ(Sequence->GetDirectorBindings().Num(), 1);
+	Sequence->SetDirectorBinding(FName("Watched"), nullptr);
+	SequencePlayer->ScrubToFrame(FFrameTime(FFrameNumber(30)));
+	EXPECT_TRUE(Sequence->GetDirectorBindings().IsEmpty());
+
+	EXPECT_THAT(TakeJournal(), ElementsAre("added A", "added B", "animate A@10 B@10", "director at 10 sees A", "animate A@20 B@20", "director at 20 sees B",
+								   "animate A@30 B@30", "director at 30 sees nothing"));
+}
+
 TEST_F(FEvaluationTest, ImportMarksRootOrBinding)
 {
 	using namespace UE::MovieScene;

@@ -70,6 +70,8 @@ TEST_F(FLevelSequenceAssetTest, SequenceWithTracksAndSectionsSurvivesSaveAndLoad
 		Track->AddSection(*Section);
 	}
 	MovieScene->AddTrack<UTestTrack>();
+	Sequence->DirectorClass = UTestDirector::StaticClass();
+	Sequence->SetDirectorBinding(FName("Watched"), Track);
 	FString Filename;
 	ASSERT_TRUE(FPackageName::TryConvertLongPackageNameToFilename(PackageName, Filename));
 	ASSERT_TRUE(SavePackage(Package, Filename));
@@ -100,5 +102,7 @@ TEST_F(FLevelSequenceAssetTest, SequenceWithTracksAndSectionsSurvivesSaveAndLoad
 		EXPECT_EQ(Section->GetColorTint(), FColor(1, 2, 3, 4));
 	}
 	EXPECT_TRUE(Cast<UTestTrack>(LoadedScene->GetTracks()[1])->IsEmpty());
+	EXPECT_EQ(Loaded->DirectorClass.Get(), UTestDirector::StaticClass());
+	EXPECT_EQ(Loaded->FindDirectorBinding(FName("Watched")), LoadedTrack);
 }
 } // namespace

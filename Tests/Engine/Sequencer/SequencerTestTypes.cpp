@@ -73,3 +73,11 @@ void UTestTrackInstance::OnDestroyed()
 {
 	Journal().push_back("destroyed");
 }
+
+IMPLEMENT_CLASS(UTestDirector) {}
+
+void UTestDirector::OnEvaluated()
+{
+	const UTestSection* Watched = Cast<UTestSection>(GetBoundObject(FName("Watched")));
+	UTestTrackInstance::Journal().push_back("director at " + std::to_string(GetCurrentTime().Time.GetFrame().Value) + " sees " + (Watched ? std::string(*Watched->Label) : std::string("nothing")));
+}

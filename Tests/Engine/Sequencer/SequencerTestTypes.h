@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LevelSequenceDirector.h"
 #include "EntitySystem/IMovieSceneEntityProvider.h"
 #include "EntitySystem/TrackInstance/MovieSceneTrackInstance.h"
 #include "MovieSceneSection.h"
@@ -54,4 +55,14 @@ protected:
 	void OnInputRemoved(const FMovieSceneTrackInstanceInput& InInput) override;
 	void OnAnimate() override;
 	void OnDestroyed() override;
+};
+
+// Writes "director at TICK sees LABEL" into the track instances' journal after each evaluation:
+// LABEL is the label of the section bound as "Watched", or "nothing".
+class UTestDirector : public ULevelSequenceDirector
+{
+	DECLARE_CLASS(UTestDirector, ULevelSequenceDirector)
+
+public:
+	void OnEvaluated() override;
 };
