@@ -1,5 +1,6 @@
 #include "AssetViewUtils.h"
 
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 
 #include <cstdio>
@@ -72,30 +73,19 @@ bool AssetViewUtils::SetPathColor(const FString& FolderPath, TOptional<FLinearCo
 		UE_LOG(LogContentBrowser, Error, "'%s' is not a folder path; its colour is not changed.", *FolderPath);
 		return false;
 	}
-	const TArray<FString> Lines = ReadSettingsLines();
-
-	// The other sections stay as they are; the colour section is written anew at the end.
-	TArray<FString> Kept;
+	// The other folders keep their colours; the section is written anew.
 	TArray<FString> Colors;
 	bool bInColorSection = false;
-	for (const FString& Line : Lines)
+	for (const FString& Line : ReadSettingsLines())
 	{
 		const FString Trimmed = Line.TrimStartAndEnd();
 		if (IsSectionHeader(Trimmed))
 		{
 			bInColorSection = Trimmed == "[" + PathColorSection + "]";
-			if (bInColorSection)
-			{
-				continue;
-			}
-		}
-		if (!bInColorSection)
-		{
-			Kept.Add(Line);
 			continue;
 		}
 		FString Key;
-		if (!Trimmed.IsEmpty() && !(Trimmed.Split("=", &Key, nullptr) && NormalizeFolder(Key).Equals(Folder, ESearchCase::IgnoreCase)))
+		if (bInColorSection && !Trimmed.IsEmpty() && !(Trimmed.Split("=", &Key, nullptr) && NormalizeFolder(Key).Equals(Folder, ESearchCase::IgnoreCase)))
 		{
 			Colors.Add(Trimmed);
 		}
@@ -104,24 +94,7 @@ bool AssetViewUtils::SetPathColor(const FString& FolderPath, TOptional<FLinearCo
 	{
 		Colors.Add(Folder + "=" + ColorToString(FolderColor.GetValue()));
 	}
-	while (!Kept.IsEmpty() && Kept.Last().TrimStartAndEnd().IsEmpty())
-	{
-		Kept.Pop();
-	}
-	FString NewText;
-	for (const FString& Line : Kept)
-	{
-		NewText += Line + "\n";
-	}
-	if (!Colors.IsEmpty())
-	{
-		NewText += (NewText.IsEmpty() ? "[" : "\n[") + PathColorSection + "]\n";
-		for (const FString& Line : Colors)
-		{
-			NewText += Line + "\n";
-		}
-	}
-	if (!FFileHelper::SaveStringToFile(NewText, *SettingsFile()))
+	if (!FConfigFile::WriteSection(SettingsFile(), PathColorSection, Colors))
 	{
 		UE_LOG(LogContentBrowser, Error, "The colour of '%s' could not be kept: '%s' cannot be written.", *Folder, *SettingsFile());
 		return false;

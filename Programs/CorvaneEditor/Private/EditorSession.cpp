@@ -15,7 +15,9 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
+#include "LevelSequenceEditorBlueprintLibrary.h"
 #include "Modules/ModuleManager.h"
+#include "Sequencer/OpenSequence.h"
 #include "ToolMenus.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -33,6 +35,7 @@ FEditorSession::~FEditorSession()
 {
 	if (bBooted)
 	{
+		ULevelSequenceEditorBlueprintLibrary::CloseLevelSequence();
 		if (GEngine)
 		{
 			GEngine->PreExit();
@@ -103,8 +106,9 @@ bool FEditorSession::Boot(FString& OutError)
 	// A level file that cannot be loaded is reported (with its path) and kept; the command goes on
 	// with an empty level.
 	GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>()->LoadEditorLevel(FLevelFile::GetLevelFilename(ProjectDir));
-	// The editor's UI is up: the menus are built.
+	// The editor's UI is up: the menus are built, and the Sequencer shows what it showed last time.
 	UToolMenus::Get()->RunStartupCallbacks();
+	OpenSequence::Restore();
 	return true;
 }
 

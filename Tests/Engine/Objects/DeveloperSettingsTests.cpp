@@ -1,5 +1,6 @@
 #include "Engine/DeveloperSettings.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/FileHelper.h"
 #include "TestSupport.h"
 #include "UObject/Reflection.h"
 
@@ -147,4 +148,32 @@ TEST(ConfigFileTests, QuotedValuesLoseTheirQuotesAndDecodeTheEnginesEscapes)
 		ASSERT_TRUE(File.GetString("Section", "Key", Value)) << Case.Line;
 		EXPECT_EQ(Value.ToStdString(), Case.Expected) << Case.Line;
 	}
+}
+
+TEST(ConfigFileTests, WritingASectionKeepsEveryOtherLineOfTheFile)
+{
+	FTempDirectory Project;
+	const FString Filename = Project.WriteFile("Config/Editor.ini",
+		"; a comment the user wrote\n"
+		"[Colours]\r\n"
+		"/Game=(R=1)\n"
+		"\n"
+		"[Open]\n"
+		"Sequence=/Game/Old.Old\n"
+		"Stale=1\n"
+		"[Other]\n"
+		"Key=Value\n");
+	ASSERT_TRUE(FConfigFile::WriteSection(Filename, "Open", {"Sequence=/Game/New.New"}));
+	FString Text;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Text, *Filename));
+	EXPECT_EQ(Text.ToStdString(), "; a comment the user wrote\n[Colours]\n/Game=(R=1)\n\n[Other]\nKey=Value\n\n[Open]\nSequence=/Game/New.New\n");
+
+	// No lines: the section goes; a file that did not exist is made.
+	ASSERT_TRUE(FConfigFile::WriteSection(Filename, "Open", {}));
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Text, *Filename));
+	EXPECT_EQ(Text.ToStdString(), "; a comment the user wrote\n[Colours]\n/Game=(R=1)\n\n[Other]\nKey=Value\n");
+	const FString Fresh = Project / "Config/Fresh.ini";
+	ASSERT_TRUE(FConfigFile::WriteSection(Fresh, "Open", {"A=1"}));
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Text, *Fresh));
+	EXPECT_EQ(Text.ToStdString(), "[Open]\nA=1\n");
 }

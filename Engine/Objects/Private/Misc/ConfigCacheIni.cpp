@@ -182,6 +182,46 @@ bool FConfigFile::GetString(const FString& Section, const FString& Key, FString&
 	return true;
 }
 
+bool FConfigFile::WriteSection(const FString& Filename, const FString& Section, const TArray<FString>& Lines)
+{
+	FString Text;
+	FFileHelper::LoadFileToString(Text, *Filename);
+	TArray<FString> FileLines;
+	Text.ParseIntoArray(FileLines, "\n", false);
+	const FString Header = "[" + Section + "]";
+	FString NewText;
+	bool bInSection = false;
+	for (FString& Line : FileLines)
+	{
+		if (Line.EndsWith("\r"))
+		{
+			Line = Line.LeftChop(1);
+		}
+		const FString Trimmed = Line.TrimStartAndEnd();
+		if (Trimmed.StartsWith("[") && Trimmed.EndsWith("]"))
+		{
+			bInSection = Trimmed == Header;
+		}
+		if (!bInSection)
+		{
+			NewText += Line + "\n";
+		}
+	}
+	while (NewText.EndsWith("\n\n") || NewText == "\n")
+	{
+		NewText = NewText.LeftChop(1);
+	}
+	if (!Lines.IsEmpty())
+	{
+		NewText += (NewText.IsEmpty() ? "" : "\n") + Header + "\n";
+		for (const FString& Line : Lines)
+		{
+			NewText += Line + "\n";
+		}
+	}
+	return FFileHelper::SaveStringToFile(NewText, *Filename);
+}
+
 const FConfigFile& FConfigCacheIni::Find(FName ConfigName)
 {
 	if (const FConfigFile* Existing = Files.Find(ConfigName))

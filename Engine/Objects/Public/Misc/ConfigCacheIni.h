@@ -22,6 +22,11 @@ public:
 	bool GetString(const FString& Section, const FString& Key, FString& OutValue) const;
 	bool HasSection(const FString& Section) const { return Sections.Contains(Section); }
 
+	// Rewrites one section of an ini file with Lines ("Key=Value"), keeping every other line of
+	// the file as it is; no lines remove the section. The section moves to the end of the file.
+	// Written atomically; false when the file cannot be written.
+	static bool WriteSection(const FString& Filename, const FString& Section, const TArray<FString>& Lines);
+
 private:
 	TMap<FString, TMap<FString, TArray<FString>>> Sections;
 };

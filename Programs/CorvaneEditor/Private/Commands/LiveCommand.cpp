@@ -9,6 +9,8 @@
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "IO/DMXPortManager.h"
+#include "LevelSequence.h"
+#include "LevelSequenceEditorBlueprintLibrary.h"
 #include "Protocols/DMXArtNet.h"
 #include "Protocols/DMXSACN.h"
 #include "Materials/MaterialInstanceDynamic.h"
@@ -249,6 +251,11 @@ private:
 				static_cast<unsigned long long>(Statistics.PacketsDropped), Statistics.UniversesSeen, Statistics.UniversesSeen == 1 ? "" : "s");
 		}
 		Line += FString::Printf(" %d fixture%s changed colour", Changed, Changed == 1 ? "" : "s");
+		// The fixtures do not follow the input while the Sequencer has a sequence open.
+		if (const ULevelSequence* Open = ULevelSequenceEditorBlueprintLibrary::GetCurrentLevelSequence())
+		{
+			Line += FString::Printf(" (input not applied: %s is open in the Sequencer; corvane-editor sequence close)", *Open->GetPathName());
+		}
 		PrintLine(Line);
 	}
 

@@ -2,19 +2,17 @@
 
 #include "CorvaneCUEDataAsset.h"
 #include "CorvaneCUEDataAssetPlayerActor.h"
-#include "CorvaneDMXSubsystem.h"
-#include "CorvaneSceneItemDMXComponent.h"
 #include "Engine/Engine.h"
 #include "Engine/Level.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "Details/LevelObjects.h"
 #include "PictureSizeOptions.h"
-#include "Render/LevelRender.h"
+#include "Render/FramePictures.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
 #include "UObject/Package.h"
 
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -70,16 +68,6 @@ public:
 			PrintError(FString::Printf("play: the CUE asset '%s' has no frame rate to play at in real time", *Path));
 			return EHostExit::Failed;
 		}
-		if (!RenderDir.empty())
-		{
-			std::error_code Error;
-			std::filesystem::create_directories(RenderDir, Error);
-			if (!std::filesystem::is_directory(RenderDir, Error))
-			{
-				PrintError(FString::Printf("play: '%s' is not a folder the pictures can go into", RenderDir.c_str()));
-				return EHostExit::Failed;
-			}
-		}
 		UUnrealEditorSubsystem* Editor = GEngine ? GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>() : nullptr;
 		UWorld* World = Editor ? Editor->GetEditorWorld() : nullptr;
 		ACorvaneCUEDataAssetPlayerActor* Player = World ? PlaceCUEPlayer(*World) : nullptr;
@@ -89,42 +77,19 @@ public:
 			return EHostExit::Failed;
 		}
 
-		// A player step drives the fixtures of the DMX subsystem's registry, which a fixture joins on
-		// its first tick; those of a level just loaded have not ticked yet.
-		if (UCorvaneDMXSubsystem* DMX = UCorvaneDMXSubsystem::Get())
+		FFramePictures Pictures(RenderDir, PictureSize.Width, PictureSize.Height);
+		if (!Pictures.Begin(World, "play"))
 		{
-			for (AActor* Actor : World->GetCurrentLevel()->GetActors())
-			{
-				if (IsValid(Actor))
-				{
-					TArray<UCorvaneSceneItemDMXComponent*> Components;
-					Actor->GetComponents(Components);
-					for (UCorvaneSceneItemDMXComponent* Component : Components)
-					{
-						DMX->RegisterCVDMXComponent(Component);
-					}
-				}
-			}
+			return EHostExit::Failed;
 		}
+		RegisterLevelDMXComponents(World);
 		Player->SetAssetToPlay(TSoftObjectPtr<UCorvaneCUEDataAsset>(Asset));
 		const int32 FrameCount = Frames.value_or(Asset->FramesNum);
 		const float FrameSeconds = Asset->FrameRate > 0.0f ? 1.0f / Asset->FrameRate : 0.0f;
 		const auto Start = std::chrono::steady_clock::now();
-		bool bProjectCamera = false;
-		const FRenderCamera Camera = RenderDir.empty() ? FRenderCamera() : ChooseRenderCamera(World, PictureSize.Width, PictureSize.Height, bProjectCamera);
-		const auto Picture = [&](int32 Frame) {
-			FString Error;
-			const FString PicturePath = FString((std::filesystem::path(RenderDir) / *FString::Printf("frame-%05d.png", Frame)).string());
-			if (!RenderLevelToPng(World, Camera, PictureSize.Width, PictureSize.Height, PicturePath, Error))
-			{
-				PrintError("play: " + Error);
-				return false;
-			}
-			return true;
-		};
 		// Starting shows the first frame; each editor tick after it shows the next.
 		Player->StartCUEPlayer();
-		if (!RenderDir.empty() && !Picture(0))
+		if (!Pictures.Write(0, "play"))
 		{
 			return EHostExit::Failed;
 		}
@@ -136,7 +101,7 @@ public:
 			}
 			World->Tick(LEVELTICK_ViewportsOnly, FrameSeconds);
 			CollectGarbage();
-			if (!RenderDir.empty() && !Picture(Frame))
+			if (!Pictures.Write(Frame, "play"))
 			{
 				return EHostExit::Failed;
 			}
@@ -151,9 +116,9 @@ public:
 		// Colours from DMX are no edit of the level; the run's result is what it leaves, so it is saved.
 		World->GetPackage()->SetDirtyFlag(true);
 		PrintLine(FString::Printf("played %d frame%s of %s, ending on frame %d", FrameCount, FrameCount == 1 ? "" : "s", *Path, LastShown));
-		if (!RenderDir.empty())
+		if (Pictures.IsEnabled())
 		{
-			PrintLine(FString::Printf("%d pictures in %s, %s", FrameCount, RenderDir.c_str(), bProjectCamera ? "from the project's main camera" : "from a camera framing the level"));
+			PrintLine(Pictures.Describe(FrameCount));
 		}
 		return EHostExit::Success;
 	}
