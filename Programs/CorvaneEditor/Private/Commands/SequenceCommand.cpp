@@ -181,7 +181,6 @@ protected:
 		CLI::Option* Leading = Resize->add_option("--leading", LeadingSeconds, "Move the leading edge to this time (seconds)");
 		CLI::Option* Trailing = Resize->add_option("--trailing", TrailingSeconds, "Move the trailing edge to this time (seconds)");
 		Leading->excludes(Trailing);
-		Resize->require_option(1);
 
 		Drive = Sequence.add_subcommand("drive", "Give the sequence a director that steps a CUE player actor at the sequence time");
 		AddSequencePath(Drive);
@@ -316,6 +315,11 @@ private:
 
 	EHostExit RunResize()
 	{
+		if (!LeadingSeconds && !TrailingSeconds)
+		{
+			PrintError(FString::Printf("%s: resize needs the edge to drag: --leading SECONDS or --trailing SECONDS", Command));
+			return EHostExit::Usage;
+		}
 		UMovieSceneSection* Section = LoadSequencePartOrReport<UMovieSceneSection>(SectionPath, TEXT("section"));
 		const double Seconds = LeadingSeconds ? *LeadingSeconds : TrailingSeconds.value_or(0.0);
 		if (!Section || !IsFiniteSeconds(Seconds, LeadingSeconds ? "--leading" : "--trailing"))

@@ -1,0 +1,264 @@
+#include "DMXProjectTest.h"
+#include "Dom/JsonObject.h"
+#include "Dom/JsonValue.h"
+#include "Misc/FileHelper.h"
+#include "Serialization/JsonSerializer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+const char* const SequencePath = "/Game/Cinematics/Show";
+
+const std::vector<double> Red{255, 0, 0};
+const std::vector<double> Green{0, 255, 0};
+const std::vector<double> Blue{0, 0, 255};
+const std::vector<double> White{255, 255, 255};
+
+// The test CUE at one frame per second: three seconds long, red, green and blue.
+class SequenceCommandTests : public FDMXProjectTest
+{
+protected:
+	SequenceCommandTests() : FDMXProjectTest(1.0f) {}
+
+	TSharedPtr<FJsonObject> Show()
+	{
+		const FEditorRun Run = Editor({"sequence", "show", SequencePath});
+		EXPECT_EQ(Run.ExitCode, 0) << Run.Err;
+		TSharedPtr<FJsonObject> Json;
+		EXPECT_TRUE(FJsonSerializer::Deserialize(FString(Run.Out), Json)) << Run.Out;
+		return Json;
+	}
+
+	TSharedPtr<FJsonObject> FirstSection()
+	{
+		const TSharedPtr<FJsonObject> Json = Show();
+		const TArray<TSharedPtr<FJsonValue>>& Tracks = Json->GetArrayField("Tracks");
+		EXPECT_EQ(Tracks.Num(), 1);
+		const TArray<TSharedPtr<FJsonValue>>& Sections = Tracks[0]->AsObject()->GetArrayField("Sections");
+		EXPECT_FALSE(Sections.IsEmpty());
+		return Sections[0]->AsObject();
+	}
+
+	static std::pair<double, double> RangeTicks(const TSharedPtr<FJsonObject>& Section)
+	{
+		const TSharedPtr<FJsonObject> Range = Section->GetObjectField("Range");
+		return {Range->GetObjectField("Lower")->GetNumberField("Value"), Range->GetObjectField("Upper")->GetNumberField("Value")};
+	}
+
+	void Expect(const std::vector<std::string>& Arguments)
+	{
+		const FEditorRun Run = Editor(Arguments);
+		ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+	}
+
+	// A sequence with a CUE track whose section plays the test CUE from 0 s.
+	std::string MakeSequenceWithCUE()
+	{
+		Expect({"sequence", "create", SequencePath, "--range", "0", "10"});
+		Expect({"sequence", "add-track", SequencePath});
+		const std::string Section = FirstSection()->GetStringField("Path").ToStdString();
+		Expect({"set", Section, "CUEDataAsset", std::string(CuePath) + ".Show"});
+		return Section;
+	}
+};
+} // namespace
+
+TEST_F(SequenceCommandTests, ACUESectionLightsTheRigAtTheSequenceTime)
+{
+	const FEditorRun Created = Editor({"sequence", "create", SequencePath, "--range", "0", "10", "--display-rate", "30000/1001"});
+	ASSERT_EQ(Created.ExitCode, 0) << Created.Err;
+	const FEditorRun Added = Editor({"sequence", "add-track", SequencePath});
+	ASSERT_EQ(Added.ExitCode, 0) << Added.Err;
+
+	// The new section spans the playback range and asks for its CUE.
+	TSharedPtr<FJsonObject> Json = Show();
+	EXPECT_EQ(Json->GetObjectField("TickResolution")->GetNumberField("Numerator"), 24000);
+	EXPECT_EQ(Json->GetObjectField("DisplayRate")->GetNumberField("Denominator"), 1001);
+	const TSharedPtr<FJsonObject> Track = Json->GetArrayField("Tracks")[0]->AsObject();
+	EXPECT_EQ(Track->GetStringField("DisplayName"), "Corvane CUE");
+	TSharedPtr<FJsonObject> Section = Track->GetArrayField("Sections")[0]->AsObject();
+	EXPECT_EQ(RangeTicks(Section), std::make_pair(0.0, 240000.0));
+	EXPECT_EQ(Section->GetStringField("Label"), "set CUE DataAsset...");
+	EXPECT_TRUE(Section->HasTypedField(EJson::Null, "CUEDataAsset"));
+
+	// Choosing the CUE sizes the section to it: three seconds.
+	const std::string SectionPath = Section->GetStringField("Path").ToStdString();
+	Expect({"set", SectionPath, "CUEDataAsset", std::string(CuePath) + ".Show"});
+	Section = FirstSection();
+	EXPECT_EQ(RangeTicks(Section), std::make_pair(0.0, 72000.0));
+	EXPECT_EQ(Section->GetStringField("Label"), "Show");
+	EXPECT_EQ(Section->GetObjectField("Range")->GetObjectField("Upper")->GetNumberField("Seconds"), 3.0);
+
+	// Scrubbing, in any order: the frame nearest the mapped time (halves up).
+	struct FCase
+	{
+		const char* At;
+		std::vector<double> Color;
+	};
+	for (const FCase& Case : {FCase{"2.9", Blue}, FCase{"0.2", Red}, FCase{"1.5", Green}, FCase{"0", Red}})
+	{
+		const FEditorRun Run = Editor({"sequence", "play", SequencePath, "--at", Case.At});
+		ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+		EXPECT_EQ(ReadLevel().Color, Case.Color) << Case.At;
+	}
+
+	// Playing from 0 s to 2 s steps through every display frame and ends on the green frame.
+	const FEditorRun Played = Editor({"sequence", "play", SequencePath, "--from", "0", "--to", "2"});
+	ASSERT_EQ(Played.ExitCode, 0) << Played.Err;
+	EXPECT_NE(Played.Out.find("from 0 s to 2 s"), std::string::npos) << Played.Out;
+	EXPECT_EQ(ReadLevel().Color, Green);
+
+	// Outside the section nothing plays: the rig keeps its colours.
+	for (const char* At : {"-1", "5", "1e15"})
+	{
+		const FEditorRun Run = Editor({"sequence", "play", SequencePath, "--at", At});
+		ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+		EXPECT_EQ(ReadLevel().Color, Green) << At;
+	}
+}
+
+TEST_F(SequenceCommandTests, DraggingAnEdgeTrimsTheSectionInsideItsCUE)
+{
+	const std::string SectionPath = MakeSequenceWithCUE();
+	struct FCase
+	{
+		const char* Edge;
+		const char* Seconds;
+		double Lower;
+		double Upper;
+		double StartOffset;
+		double EndOffset;
+	};
+	const FCase Cases[] = {
+		{"--leading", "1.5", 36000, 72000, 36000, 0},
+		// Never beyond the ends of the CUE.
+		{"--leading", "-1", 0, 72000, 0, 0},
+		{"--trailing", "5", 0, 72000, 0, 0},
+		{"--trailing", "2", 0, 48000, 0, 24000},
+		{"--leading", "1", 24000, 48000, 24000, 24000},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FEditorRun Run = Editor({"sequence", "resize", SectionPath, Case.Edge, Case.Seconds});
+		ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+		const TSharedPtr<FJsonObject> Section = FirstSection();
+		EXPECT_EQ(RangeTicks(Section), std::make_pair(Case.Lower, Case.Upper)) << Case.Edge << " " << Case.Seconds;
+		EXPECT_EQ(Section->GetNumberField("StartFrameOffset"), Case.StartOffset) << Case.Edge << " " << Case.Seconds;
+		EXPECT_EQ(Section->GetNumberField("EndFrameOffset"), Case.EndOffset) << Case.Edge << " " << Case.Seconds;
+	}
+	// The trimmed section [1 s, 2 s) still plays the CUE at its own time: 1.9 s is the green frame,
+	// not the CUE's start.
+	Expect({"sequence", "play", SequencePath, "--at", "1.9"});
+	EXPECT_EQ(ReadLevel().Color, Green);
+
+	// An edit in the details panel sizes it to the whole CUE again.
+	Expect({"set", SectionPath, "BrightnessMultiplier", "-1"});
+	const TSharedPtr<FJsonObject> Section = FirstSection();
+	EXPECT_EQ(RangeTicks(Section), std::make_pair(24000.0, 96000.0));
+	EXPECT_EQ(Section->GetNumberField("StartFrameOffset"), 0);
+	EXPECT_EQ(Section->GetNumberField("BrightnessMultiplier"), 0);
+}
+
+TEST_F(SequenceCommandTests, ADirectorStepsTheCUEPlayerAtTheSequenceTime)
+{
+	// `play` leaves a CUE player in the level showing the first frame.
+	Expect({"play", CuePath, "--frames", "1"});
+	Expect({"sequence", "create", SequencePath});
+	const FEditorRun Drive = Editor({"sequence", "drive", SequencePath, "CUE Player"});
+	ASSERT_EQ(Drive.ExitCode, 0) << Drive.Err;
+	EXPECT_EQ(Show()->GetObjectField("Director")->GetStringField("Class"), "CUEPlayerDirector");
+
+	// At one frame per second, 2.5 s of the sequence is CUE frame 2.
+	Expect({"sequence", "play", SequencePath, "--at", "2.5"});
+	EXPECT_EQ(ReadLevel().Color, Blue);
+	Expect({"sequence", "play", SequencePath, "--from", "0", "--to", "1.2"});
+	EXPECT_EQ(ReadLevel().Color, Green);
+
+	const FEditorRun NotAPlayer = Editor({"sequence", "drive", SequencePath, "Spot 1"});
+	EXPECT_EQ(NotAPlayer.ExitCode, 1);
+	EXPECT_NE(NotAPlayer.Err.find("not a CUE player actor"), std::string::npos) << NotAPlayer.Err;
+}
+
+TEST_F(SequenceCommandTests, TheOpenSequenceIsRememberedWithTheProject)
+{
+	const std::filesystem::path Settings = Project.Path() / "Config/EditorPerProjectUserSettings.ini";
+	Expect({"sequence", "create", SequencePath});
+	const FEditorRun Opened = Editor({"sequence", "open", SequencePath});
+	ASSERT_EQ(Opened.ExitCode, 0) << Opened.Err;
+
+	// A later run has it open: live input is held back and says so.
+	const FEditorRun Live = Editor({"live", "--artnet", "127.0.0.1:0", "--ticks", "2"});
+	ASSERT_EQ(Live.ExitCode, 0) << Live.Err;
+	EXPECT_NE(Live.Out.find("input not applied: /Game/Cinematics/Show.Show is open in the Sequencer"), std::string::npos) << Live.Out;
+	FString Text;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Text, *FString(Settings.string())));
+	EXPECT_TRUE(Text.Contains("[PathColor]")) << "the folder colours stay: " << Text.ToStdString();
+
+	const FEditorRun Closed = Editor({"sequence", "close"});
+	ASSERT_EQ(Closed.ExitCode, 0) << Closed.Err;
+	EXPECT_EQ(Closed.Out, "closed /Game/Cinematics/Show.Show\n");
+	const FEditorRun LiveAgain = Editor({"live", "--artnet", "127.0.0.1:0", "--ticks", "2"});
+	EXPECT_EQ(LiveAgain.Out.find("input not applied"), std::string::npos) << LiveAgain.Out;
+
+	// A remembered sequence that was deleted is said, not fatal.
+	Expect({"sequence", "open", SequencePath});
+	std::filesystem::remove(Project.Path() / "Content/Cinematics/Show.asset");
+	const FEditorRun Gone = Editor({"level"});
+	EXPECT_EQ(Gone.ExitCode, 0) << Gone.Err;
+	EXPECT_NE(Gone.Err.find("is gone; none is open"), std::string::npos) << Gone.Err;
+}
+
+TEST_F(SequenceCommandTests, ASectionWhoseCUEWasDeletedPlaysNothing)
+{
+	MakeSequenceWithCUE();
+	Expect({"sequence", "play", SequencePath, "--at", "1.5"});
+	ASSERT_EQ(ReadLevel().Color, Green);
+	std::filesystem::remove(Project.Path() / "Content/CorvanePlugin/Data/CUE/Show.asset");
+
+	EXPECT_EQ(FirstSection()->GetStringField("Label"), "set CUE DataAsset...");
+	const FEditorRun Run = Editor({"sequence", "play", SequencePath, "--at", "0.2"});
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Err;
+	EXPECT_EQ(ReadLevel().Color, Green);
+}
+
+TEST_F(SequenceCommandTests, RefusesWhatItCannotDoAndChangesNothing)
+{
+	Expect({"sequence", "create", SequencePath});
+	struct FCase
+	{
+		std::vector<std::string> Arguments;
+		int ExitCode;
+		const char* Message;
+	};
+	const FCase Cases[] = {
+		{{"sequence", "show", "/Game/Nope"}, 1, "no level sequence at '/Game/Nope'"},
+		{{"sequence", "show", CuePath}, 1, "no level sequence at"},
+		{{"sequence", "create", "/Game/Other", "--display-rate", "0"}, 2, "--display-rate must be"},
+		{{"sequence", "create", "/Game/Other", "--display-rate", "30/0"}, 2, "--display-rate must be"},
+		{{"sequence", "create", "/Game/Other", "--tick-resolution", "fast"}, 2, "--tick-resolution must be"},
+		{{"sequence", "create", "/Game/Other", "--range", "5", "1"}, 2, "must not end"},
+		{{"sequence", "create", "/Game/Other", "--range", "0", "inf"}, 2, "must be a number of seconds"},
+		{{"sequence", "create", "/Game/Bad Name!"}, 1, "no level sequence was created"},
+		{{"--no", "sequence", "create", SequencePath}, 1, "no level sequence was created"},
+		{{"sequence", "add-track", "/Game/Nope"}, 1, "no level sequence at"},
+		{{"sequence", "resize", "/Game/Cinematics/Show.Show:Nope", "--leading", "1"}, 1, "no section of a level sequence"},
+		{{"sequence", "resize", "/Game/Cinematics/Show.Show:Nope"}, 2, "needs the edge to drag"},
+		{{"sequence", "play", SequencePath, "--at", "nan"}, 2, "must be a number of seconds"},
+		{{"sequence", "play", SequencePath, "--at", "1", "--from", "0"}, 2, ""},
+		{{"sequence", "drive", SequencePath, "Nobody"}, 1, "no actor labelled 'Nobody'"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		std::vector<std::string> Arguments = Case.Arguments;
+		const FEditorRun Run = Editor(Arguments);
+		EXPECT_EQ(Run.ExitCode, Case.ExitCode) << Arguments[1] << " " << Run.Err;
+		EXPECT_NE(Run.Err.find(Case.Message), std::string::npos) << Arguments[1] << ": " << Run.Err;
+		EXPECT_TRUE(Run.Out.empty()) << Run.Out;
+	}
+	EXPECT_FALSE(std::filesystem::exists(Project.Path() / "Content/Other.asset"));
+	EXPECT_TRUE(Show()->GetArrayField("Tracks").IsEmpty());
+	EXPECT_EQ(ReadLevel().Color, White);
+}
