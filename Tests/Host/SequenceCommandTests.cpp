@@ -60,7 +60,7 @@ protected:
 		Expect({"sequence", "create", SequencePath, "--range", "0", "10"});
 		Expect({"sequence", "add-track", SequencePath});
 		const std::string Section = FirstSection()->GetStringField("Path").ToStdString();
-		Expect({"set", Section, "CUEDataAsset", std::string(CuePath) + ".Show"});
+		Expect({"set", Section, "CUEDataAsset", "\"" + std::string(CuePath) + ".Show\""});
 		return Section;
 	}
 };
@@ -86,7 +86,7 @@ TEST_F(SequenceCommandTests, ACUESectionLightsTheRigAtTheSequenceTime)
 
 	// Choosing the CUE sizes the section to it: three seconds.
 	const std::string SectionPath = Section->GetStringField("Path").ToStdString();
-	Expect({"set", SectionPath, "CUEDataAsset", std::string(CuePath) + ".Show"});
+	Expect({"set", SectionPath, "CUEDataAsset", "\"" + std::string(CuePath) + ".Show\""});
 	Section = FirstSection();
 	EXPECT_EQ(RangeTicks(Section), std::make_pair(0.0, 72000.0));
 	EXPECT_EQ(Section->GetStringField("Label"), "Show");
