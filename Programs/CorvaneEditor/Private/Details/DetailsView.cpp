@@ -129,10 +129,16 @@ UObject* ResolveEditableObject(const FString& Path)
 	{
 		return Class->GetClassConstructor() ? Class->GetDefaultObject() : nullptr;
 	}
-	// Only an asset has a details view: an object directly in a package that is saved. A path
-	// may also name a package itself (a trailing dot, a file whose asset has another name, a
-	// script or transient package) or an object inside an asset.
-	const UPackage* Package = Object ? Cast<UPackage>(Object->GetOuter()) : nullptr;
+	// Only an asset and the objects inside it (a sequence's tracks and sections, which the
+	// Sequencer's details panel shows) have a details view: objects of a package that is saved. A
+	// path may also name a package itself (a trailing dot, a file whose asset has another name,
+	// a script or transient package).
+	const UObject* Asset = Object;
+	while (Asset && Asset->GetOuter() && !Cast<UPackage>(Asset->GetOuter()))
+	{
+		Asset = Asset->GetOuter();
+	}
+	const UPackage* Package = Asset ? Cast<UPackage>(Asset->GetOuter()) : nullptr;
 	if (!Package || Package == GetTransientPackage() || Package->HasAnyFlags(RF_Transient))
 	{
 		return nullptr;
