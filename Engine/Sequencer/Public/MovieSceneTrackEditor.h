@@ -36,7 +36,8 @@ public:
 };
 
 // The base of track editors: the sequencer it was made for and the defaults of each operation.
-class FMovieSceneTrackEditor : public ISequencerTrackEditor
+// Track editors are shared-pointer managed, so that the menus they build can hold them weakly.
+class FMovieSceneTrackEditor : public ISequencerTrackEditor, public std::enable_shared_from_this<FMovieSceneTrackEditor>
 {
 public:
 	explicit FMovieSceneTrackEditor(TSharedRef<ISequencer> InSequencer) : Sequencer(InSequencer) {}

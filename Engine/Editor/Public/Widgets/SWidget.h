@@ -6,7 +6,7 @@
 // A piece of the editor's UI. There is no drawing: a widget holds what it would show (its content,
 // its attributes, evaluated when read) so that whoever drives the editor can read what the user
 // would see and press what the user would press.
-class SWidget : public std::enable_shared_from_this<SWidget>
+class SWidget
 {
 public:
 	virtual ~SWidget() = default;
