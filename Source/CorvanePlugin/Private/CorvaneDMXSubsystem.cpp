@@ -8,6 +8,7 @@
 #include "IO/DMXPortManager.h"
 #include "LevelSequence.h"
 #include "LevelSequenceEditorBlueprintLibrary.h"
+#include "MovieScene/CorvaneCUEMovieSceneTrackInstance.h"
 #include "UObject/Reflection.h"
 
 #include <sys/mman.h>
@@ -127,6 +128,13 @@ FDMXInputPortReference UCorvaneDMXSubsystem::ChooseInputPort()
 
 void UCorvaneDMXSubsystem::GetDMXDataFromInputPort(const FDMXInputPortReference& InputPort, TArray<uint8>& OutData, int32 Universe)
 {
+	// The evaluating track instance has the last word: a universe its frame lacks keeps its values
+	// rather than showing the player actor's or live input.
+	if (const UCorvaneCUEMovieSceneTrackInstance* TrackInstance = GetMovieSceneCUETrackInstance())
+	{
+		TrackInstance->GetDMXData(Universe, OutData);
+		return;
+	}
 	if (ACorvaneCUEDataAssetPlayerActor* Player = GetCUEPlayerActor())
 	{
 		if (Player->GetDMXData(Universe, OutData))
@@ -170,4 +178,15 @@ ACorvaneCUEDataAssetPlayerActor* UCorvaneDMXSubsystem::GetCUEPlayerActor() const
 {
 	ACorvaneCUEDataAssetPlayerActor* Actor = CUEPlayerActor.Get();
 	return IsValid(Actor) && !Actor->IsActorBeingDestroyed() ? Actor : nullptr;
+}
+
+void UCorvaneDMXSubsystem::SetMovieSceneCUETrackInstance(UCorvaneCUEMovieSceneTrackInstance* TrackInstance)
+{
+	MovieSceneCUETrackInstance = TrackInstance;
+}
+
+UCorvaneCUEMovieSceneTrackInstance* UCorvaneDMXSubsystem::GetMovieSceneCUETrackInstance() const
+{
+	UCorvaneCUEMovieSceneTrackInstance* TrackInstance = MovieSceneCUETrackInstance.Get();
+	return IsValid(TrackInstance) ? TrackInstance : nullptr;
 }

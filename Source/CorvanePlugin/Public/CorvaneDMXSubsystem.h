@@ -6,12 +6,13 @@
 #include "UObject/WeakObjectPtr.h"
 
 class ACorvaneCUEDataAssetPlayerActor;
+class UCorvaneCUEMovieSceneTrackInstance;
 class UCorvaneSceneItemDMXComponent;
 
 // Where every fixture gets its DMX values from. One frame store for the whole process holds the
 // last value received for every channel of every universe; a request refills the universes it
-// covers from the active source (the CUE player actor, else live input while no level sequence is
-// open) and hands back a copy.
+// covers from the active source (a Sequencer CUE track instance while it evaluates, else the CUE
+// player actor, else live input while no level sequence is open) and hands back a copy.
 class UCorvaneDMXSubsystem : public UEngineSubsystem
 {
 	DECLARE_CLASS(UCorvaneDMXSubsystem, UEngineSubsystem)
@@ -38,6 +39,10 @@ public:
 	void SetCUEPlayerActor(ACorvaneCUEDataAssetPlayerActor* Actor);
 	ACorvaneCUEDataAssetPlayerActor* GetCUEPlayerActor() const;
 
+	// Set by a CUE track instance for the length of its pass over the components, then cleared.
+	void SetMovieSceneCUETrackInstance(UCorvaneCUEMovieSceneTrackInstance* TrackInstance);
+	UCorvaneCUEMovieSceneTrackInstance* GetMovieSceneCUETrackInstance() const;
+
 	// The store's bytes of one universe (fewer for the last one); empty outside the store.
 	static TConstArrayView<uint8> GetStoredUniverse(int32 Universe);
 
@@ -56,4 +61,5 @@ private:
 	// does not compare each with every one before it.
 	TMap<const UCorvaneSceneItemDMXComponent*, int32> ComponentIndices;
 	TWeakObjectPtr<ACorvaneCUEDataAssetPlayerActor> CUEPlayerActor;
+	TWeakObjectPtr<UCorvaneCUEMovieSceneTrackInstance> MovieSceneCUETrackInstance;
 };

@@ -44,6 +44,18 @@ struct FPropertyChangedEvent
 	EChangeType ChangeType;
 };
 
+// An edit of a value nested inside members (a field of a struct, an element of an array): the
+// properties from the object's member down to the edited one.
+struct FPropertyChangedChainEvent : public FPropertyChangedEvent
+{
+	FPropertyChangedChainEvent(TArray<FProperty*> InPropertyChain, const FPropertyChangedEvent& Source)
+		: FPropertyChangedEvent(Source), PropertyChain(std::move(InPropertyChain))
+	{
+	}
+
+	TArray<FProperty*> PropertyChain;
+};
+
 // Base of every engine object: a name inside an outer (ultimately a package), a class that
 // describes its reflected properties, flags, and a lifetime the object registry manages.
 // Destroying or deleting an object marks it garbage at once (IsValid turns false, weak pointers
@@ -104,6 +116,9 @@ class UObject : public FWeakReferenceTarget
 	virtual void PostDuplicate(bool bDuplicateForPIE) {}
 	// Called after a property was edited in the details view.
 	virtual void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) {}
+	// Called after a nested value was edited; an object that does not look at the chain hears it
+	// as a plain edit of the member.
+	virtual void PostEditChangeChainProperty(FPropertyChangedChainEvent& PropertyChangedEvent) { PostEditChangeProperty(PropertyChangedEvent); }
 	virtual void PreEditChange(FProperty* PropertyAboutToChange) {}
 	// Saves and loads the object's data: its reflected properties, tagged by name and type.
 	virtual void Serialize(class FArchive& Ar);
