@@ -263,7 +263,7 @@ TSharedPtr<SWidget> FSequencer::BuildOutlinerEditWidget(UMovieSceneTrack& Track)
 
 int32 FSequencer::PaintSection(FSequencerSectionPainter& Painter)
 {
-	const TSharedPtr<ISequencerSection> Interface = GetSectionInterface(Painter.GetSection());
+	const TSharedPtr<ISequencerSection> Interface = GetSectionInterface(Painter.Section);
 	return Interface ? Interface->OnPaintSection(Painter) : INDEX_NONE;
 }
 

@@ -45,7 +45,9 @@ public:
 	// kept while the section is on screen.
 	TSharedPtr<ISequencerSection> GetSectionInterface(UMovieSceneSection& Section);
 
-	// What the user sees and presses in the Sequencer, for a host that acts as the user:
+	// What the user sees and presses in the Sequencer, for a host that acts as the user. Edge
+	// drags go through GetSectionInterface: BeginResizeSection, then ResizeSection.
+
 	// The outliner's edit widget of the track (its add-section button, say), made by the track's
 	// editor; null when no track editor supports the track or it shows none.
 	TSharedPtr<SWidget> BuildOutlinerEditWidget(UMovieSceneTrack& Track);

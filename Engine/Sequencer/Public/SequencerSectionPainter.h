@@ -22,10 +22,11 @@ public:
 	// layer. Returns that layer.
 	int32 PaintSectionBackground();
 
-	UMovieSceneSection& GetSection() const { return Section; }
+	// The track the section lies on.
 	UMovieSceneTrack* GetTrack() const;
 	const TArray<FPaintedBox>& GetPaintedBoxes() const { return PaintedBoxes; }
 
+	// The section being painted.
 	UMovieSceneSection& Section;
 	// The layer the section paints on.
 	int32 LayerId;
