@@ -1,4 +1,4 @@
-#include "Framework/MultiBox/MultiBoxBuilder.h"
+#include "Styling/AppStyle.h"
 #include "Styling/SlateStyle.h"
 #include "Styling/SlateStyleRegistry.h"
 #include "Textures/SlateIcon.h"
@@ -35,6 +35,11 @@ FSlateImageBrush::FSlateImageBrush(const FString& ImagePath, const FVector2D& In
 	ESlateBrushDrawType InDrawType)
 {
 	InitBrush(*this, ImagePath, InImageSize, InTint, InTiling, InDrawType, ESlateBrushImageType::FullColor);
+}
+
+FSlateColorBrush::FSlateColorBrush(const FLinearColor& InColor)
+{
+	InitBrush(*this, FString(), FVector2D(0.0, 0.0), InColor, ESlateBrushTileType::NoTile, ESlateBrushDrawType::Image, ESlateBrushImageType::NoImage);
 }
 
 FSlateStyleSet::FSlateStyleSet(FName InStyleSetName) : StyleSetName(InStyleSetName)
@@ -126,8 +131,27 @@ const FSlateBrush* FSlateIcon::GetIcon() const
 	return Style ? Style->GetBrush(StyleName) : nullptr;
 }
 
-void FMenuBuilder::AddMenuEntry(const FText& Label, const FText& ToolTip, const FSlateIcon& Icon, const FUIAction& UIAction, FName InExtensionHook,
-	EUserInterfaceActionType UserInterfaceActionType)
+const ISlateStyle& FAppStyle::Get()
 {
-	Entries.Add(FMenuEntry{Label, ToolTip, Icon, UIAction, InExtensionHook, UserInterfaceActionType});
+	struct FCoreStyle : FSlateStyleSet
+	{
+		FCoreStyle() : FSlateStyleSet("CoreStyle")
+		{
+			Set("WhiteBrush", new FSlateColorBrush(FLinearColor::White));
+			FSlateStyleRegistry::RegisterSlateStyle(*this);
+		}
+		~FCoreStyle() override { FSlateStyleRegistry::UnRegisterSlateStyle(*this); }
+	};
+	static const FCoreStyle Style;
+	return Style;
+}
+
+FName FAppStyle::GetAppStyleSetName()
+{
+	return Get().GetStyleSetName();
+}
+
+const FSlateBrush* FAppStyle::GetBrush(FName PropertyName)
+{
+	return Get().GetBrush(PropertyName);
 }

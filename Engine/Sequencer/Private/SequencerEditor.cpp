@@ -8,6 +8,9 @@
 #include "MovieSceneSequence.h"
 #include "MovieSceneTrack.h"
 #include "Sequencer.h"
+#include "SequencerUtilities.h"
+#include "Widgets/SComboButton.h"
+#include "Widgets/STextBlock.h"
 
 IMPLEMENT_MODULE(ISequencerModule, Sequencer)
 
@@ -19,6 +22,7 @@ class FSequencerSection : public ISequencerSection
 public:
 	explicit FSequencerSection(UMovieSceneSection& InSection) : Section(&InSection) {}
 	UMovieSceneSection* GetSectionObject() override { return Section.Get(); }
+	int32 OnPaintSection(FSequencerSectionPainter& InPainter) const override { return InPainter.PaintSectionBackground(); }
 
 private:
 	TWeakObjectPtr<UMovieSceneSection> Section;
@@ -45,6 +49,22 @@ void ISequencerSection::ResizeSection(ESequencerSectionResizeMode ResizeMode, FF
 		const FFrameNumber MinFrame = Section->HasStartFrame() ? Section->GetInclusiveStartFrame() : FFrameNumber::Lowest();
 		Section->SetEndFrame(TRangeBound<FFrameNumber>::Exclusive(ResizeTime > MinFrame ? ResizeTime : MinFrame));
 	}
+}
+
+int32 FSequencerSectionPainter::PaintSectionBackground()
+{
+	PaintedBoxes.Add(FPaintedBox{LayerId, FLinearColor(Section.GetColorTint())});
+	return LayerId;
+}
+
+UMovieSceneTrack* FSequencerSectionPainter::GetTrack() const
+{
+	return Section.GetTypedOuter<UMovieSceneTrack>();
+}
+
+TSharedRef<SWidget> FSequencerUtilities::MakeAddButton(FText HoverText, FOnGetContent MenuContent)
+{
+	return SNew(SComboButton).ToolTipText(HoverText).OnGetMenuContent(std::move(MenuContent)).ButtonContent(SNew(STextBlock).Text(HoverText));
 }
 
 UMovieSceneSequence* FMovieSceneTrackEditor::GetMovieSceneSequence() const
@@ -233,6 +253,24 @@ TSharedPtr<ISequencerSection> FSequencer::GetSectionInterface(UMovieSceneSection
 	TSharedRef<ISequencerSection> Interface = TrackEditor->MakeSectionInterface(Section, *Track, FGuid());
 	SectionInterfaces.Add({TWeakObjectPtr<UMovieSceneSection>(&Section), Interface});
 	return Interface;
+}
+
+TSharedPtr<SWidget> FSequencer::BuildOutlinerEditWidget(UMovieSceneTrack& Track)
+{
+	const TSharedPtr<ISequencerTrackEditor> TrackEditor = FindTrackEditor(Track);
+	return TrackEditor ? TrackEditor->BuildOutlinerEditWidget(FGuid(), &Track, FBuildEditWidgetParams()) : TSharedPtr<SWidget>();
+}
+
+int32 FSequencer::PaintSection(FSequencerSectionPainter& Painter)
+{
+	const TSharedPtr<ISequencerSection> Interface = GetSectionInterface(Painter.Section);
+	return Interface ? Interface->OnPaintSection(Painter) : INDEX_NONE;
+}
+
+TSharedRef<SWidget> FSequencer::GenerateSectionWidget(UMovieSceneSection& Section)
+{
+	const TSharedPtr<ISequencerSection> Interface = GetSectionInterface(Section);
+	return Interface ? Interface->GenerateSectionWidget() : SNullWidget::NullWidget;
 }
 
 ULevelSequencePlayer* FSequencer::GetPlayer() const

@@ -2,7 +2,9 @@
 
 #include "Misc/FrameNumber.h"
 #include "Templates/SharedPointer.h"
+#include "Widgets/SWidget.h"
 
+class FSequencerSectionPainter;
 class UMovieSceneSection;
 
 enum ESequencerSectionResizeMode
@@ -18,6 +20,11 @@ public:
 	virtual ~ISequencerSection() = default;
 
 	virtual UMovieSceneSection* GetSectionObject() = 0;
+
+	// Paints the section's area; returns the last layer painted on.
+	virtual int32 OnPaintSection(FSequencerSectionPainter& InPainter) const = 0;
+	// The widget shown on top of the painted section; none by default.
+	virtual TSharedRef<SWidget> GenerateSectionWidget() { return SNullWidget::NullWidget; }
 
 	// A drag of an edge begins; resizes follow.
 	virtual void BeginResizeSection() {}

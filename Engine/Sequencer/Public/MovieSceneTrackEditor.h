@@ -6,8 +6,15 @@
 #include "UObject/SubclassOf.h"
 
 class FMenuBuilder;
+class SWidget;
 class UMovieScene;
 class UMovieSceneSequence;
+
+// What the outliner tells a track editor when it asks for a track's edit widget. The outliner
+// here is not drawn, so nothing is hovered and no row is being inserted: it carries nothing yet.
+struct FBuildEditWidgetParams
+{
+};
 
 // The part of Sequencer that knows one kind of track: its add-track menu entries and the
 // interface of each of its sections.
@@ -20,10 +27,17 @@ public:
 	virtual bool SupportsType(TSubclassOf<UMovieSceneTrack> TrackClass) const = 0;
 	virtual bool SupportsSequence(UMovieSceneSequence* InSequence) const = 0;
 	virtual TSharedRef<ISequencerSection> MakeSectionInterface(UMovieSceneSection& SectionObject, UMovieSceneTrack& Track, FGuid ObjectBinding) = 0;
+	// The widget the outliner shows in the track's row (such as an add-section button); null for
+	// none. ObjectBinding is empty for a track that animates no object.
+	virtual TSharedPtr<SWidget> BuildOutlinerEditWidget(const FGuid& ObjectBinding, UMovieSceneTrack* Track, const FBuildEditWidgetParams& Params)
+	{
+		return TSharedPtr<SWidget>();
+	}
 };
 
 // The base of track editors: the sequencer it was made for and the defaults of each operation.
-class FMovieSceneTrackEditor : public ISequencerTrackEditor
+// Track editors are shared-pointer managed, so that the menus they build can hold them weakly.
+class FMovieSceneTrackEditor : public ISequencerTrackEditor, public std::enable_shared_from_this<FMovieSceneTrackEditor>
 {
 public:
 	explicit FMovieSceneTrackEditor(TSharedRef<ISequencer> InSequencer) : Sequencer(InSequencer) {}

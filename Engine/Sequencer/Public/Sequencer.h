@@ -2,6 +2,7 @@
 
 #include "ISequencer.h"
 #include "MovieSceneTrackEditor.h"
+#include "SequencerSectionPainter.h"
 
 class ULevelSequencePlayer;
 
@@ -43,6 +44,19 @@ public:
 	// The interface Sequencer shows the section through: made once by its track's editor and
 	// kept while the section is on screen.
 	TSharedPtr<ISequencerSection> GetSectionInterface(UMovieSceneSection& Section);
+
+	// What the user sees and presses in the Sequencer, for a host that acts as the user. Edge
+	// drags go through GetSectionInterface: BeginResizeSection, then ResizeSection.
+
+	// The outliner's edit widget of the track (its add-section button, say), made by the track's
+	// editor; null when no track editor supports the track or it shows none.
+	TSharedPtr<SWidget> BuildOutlinerEditWidget(UMovieSceneTrack& Track);
+	// Paints the painter's section through its section interface; the last layer painted on, or
+	// INDEX_NONE (and nothing painted) when no track editor shows the section.
+	int32 PaintSection(FSequencerSectionPainter& Painter);
+	// The widget shown on the section, made by its section interface; the null widget when no
+	// track editor shows the section.
+	TSharedRef<SWidget> GenerateSectionWidget(UMovieSceneSection& Section);
 
 	ULevelSequencePlayer* GetPlayer() const;
 	int32 GetThrobCount() const { return ThrobCount; }

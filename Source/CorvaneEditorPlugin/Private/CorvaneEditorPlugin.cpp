@@ -11,8 +11,10 @@
 #include "EditorAssetLibrary.h"
 #include "EditorUtilitySubsystem.h"
 #include "EditorUtilityWidgetBlueprint.h"
+#include "ISequencerModule.h"
 #include "Misc/MessageDialog.h"
 #include "Modules/ModuleManager.h"
+#include "MovieScene/CorvaneCUEMovieSceneTrackEditor.h"
 #include "ToolMenus.h"
 
 const FName FCorvaneEditorPluginModule::ModuleName("CorvaneEditorPlugin");
@@ -23,6 +25,7 @@ namespace
 {
 const FName AssetToolsModuleName("AssetTools");
 const FName ToolMenusModuleName("ToolMenus");
+const FName SequencerModuleName("Sequencer");
 } // namespace
 
 void FCorvaneEditorPluginModule::StartupModule()
@@ -31,6 +34,9 @@ void FCorvaneEditorPluginModule::StartupModule()
 	FModuleManager::LoadModuleChecked<FAssetToolsModule>(AssetToolsModuleName).Get().RegisterAssetTypeActions(CUEDataAssetTypeActions);
 
 	UToolMenus::RegisterStartupCallback(FSimpleMulticastDelegate::FDelegate::CreateRaw(this, &FCorvaneEditorPluginModule::RegisterMenus));
+
+	ISequencerModule& SequencerModule = FModuleManager::LoadModuleChecked<ISequencerModule>(SequencerModuleName);
+	TrackEditorHandles.Add(SequencerModule.RegisterTrackEditor(FOnCreateTrackEditor::CreateStatic(&FCorvaneCUEMovieSceneTrackEditor::CreateTrackEditor)));
 
 	ApplyContentBrowserFolderColor();
 }
@@ -47,6 +53,12 @@ void FCorvaneEditorPluginModule::ShutdownModule()
 		FModuleManager::GetModuleChecked<FAssetToolsModule>(AssetToolsModuleName).Get().UnregisterAssetTypeActions(CUEDataAssetTypeActions);
 	}
 	CUEDataAssetTypeActions.Reset();
+	ISequencerModule& SequencerModule = FModuleManager::LoadModuleChecked<ISequencerModule>(SequencerModuleName);
+	for (const FDelegateHandle& Handle : TrackEditorHandles)
+	{
+		SequencerModule.UnRegisterTrackEditor(Handle);
+	}
+	TrackEditorHandles.Empty();
 }
 
 void FCorvaneEditorPluginModule::RegisterMenus()

@@ -6,7 +6,8 @@
 class FCorvaneCUEDataAssetTypeActions;
 
 // The editor module: the content browser's CUE asset actions, the level editor toolbar button
-// that opens the project editor widget, and the plugin's folder colour.
+// that opens the project editor widget, the Sequencer's CUE track editor, and the plugin's
+// folder colour.
 class FCorvaneEditorPluginModule : public IModuleInterface
 {
 public:

@@ -1,5 +1,6 @@
 #include "LevelSequence.h"
 #include "MovieScene.h"
+#include "SequencerSectionPainter.h"
 #include "SequencerTestTypes.h"
 #include "Sequencer.h"
 #include "TestSupport.h"
@@ -44,6 +45,7 @@ class FPlainSection : public ISequencerSection
 public:
 	explicit FPlainSection(UMovieSceneSection* InSection) : Section(InSection) {}
 	UMovieSceneSection* GetSectionObject() override { return Section; }
+	int32 OnPaintSection(FSequencerSectionPainter& InPainter) const override { return InPainter.PaintSectionBackground(); }
 	UMovieSceneSection* Section;
 };
 

@@ -4,10 +4,24 @@
 #include "LevelSequencePlayer.h"
 #include "Modules/ModuleManager.h"
 #include "MovieScene.h"
+#include "Framework/MultiBox/MultiBoxBuilder.h"
 #include "Sequencer.h"
 #include "SequencerTestTypes.h"
+#include "SequencerUtilities.h"
+#include "Widgets/SComboButton.h"
+#include "Widgets/STextBlock.h"
 
 #include <gtest/gtest.h>
+
+// A track no registered track editor knows.
+class UUnknownTrack : public UMovieSceneTrack
+{
+	DECLARE_CLASS(UUnknownTrack, UMovieSceneTrack)
+};
+
+IMPLEMENT_CLASS(UUnknownTrack)
+{
+}
 
 namespace
 {
@@ -21,6 +35,15 @@ public:
 	{
 		++SectionInterfacesMade;
 		return FMovieSceneTrackEditor::MakeSectionInterface(SectionObject, Track, ObjectBinding);
+	}
+	// An add button whose menu adds a section to the track.
+	TSharedPtr<SWidget> BuildOutlinerEditWidget(const FGuid& ObjectBinding, UMovieSceneTrack* Track, const FBuildEditWidgetParams& Params) override
+	{
+		return FSequencerUtilities::MakeAddButton(INVTEXT("Section"), FOnGetContent::CreateLambda([Track] {
+			FMenuBuilder Menu(true, nullptr);
+			Menu.AddMenuEntry(INVTEXT("add"), FText(), FSlateIcon(), FUIAction(FExecuteAction::CreateLambda([Track] { Track->AddSection(*Track->CreateNewSection()); })));
+			return Menu.MakeWidget();
+		}));
 	}
 
 	FString Name;
@@ -160,5 +183,43 @@ TEST_F(FSequencerModuleTest, SelectionNotificationsAndSectionInterfaces)
 	Sequencer->SetGlobalTime(FFrameTime(FFrameNumber(4321)));
 	EXPECT_EQ(Sequencer->GetGlobalTime().Time, FFrameTime(FFrameNumber(4321)));
 	EXPECT_EQ(Sequencer->GetPlayer()->GetSequence(), Sequence);
+}
+TEST_F(FSequencerModuleTest, OutlinerWidgetsAndSectionPaintingGoThroughTheTrackEditors)
+{
+	Handles.Add(Module->RegisterTrackEditor(MakeFactory("test")));
+	TSharedPtr<FSequencer> Sequencer = Open();
+	UTestTrack* Track = Sequence->GetMovieScene()->AddTrack<UTestTrack>();
+	UUnknownTrack* Unknown = Sequence->GetMovieScene()->AddTrack<UUnknownTrack>();
+
+	// The outliner's add button: its label and tooltip, and a menu made when it is pressed.
+	const TSharedPtr<SWidget> Widget = Sequencer->BuildOutlinerEditWidget(*Track);
+	ASSERT_TRUE(Widget);
+	ASSERT_EQ(Widget->GetType(), FName("SComboButton"));
+	SComboButton& Button = static_cast<SComboButton&>(*Widget);
+	EXPECT_EQ(Button.GetToolTipText().ToString(), "Section");
+	ASSERT_EQ(Button.GetButtonContent()->GetType(), FName("STextBlock"));
+	EXPECT_EQ(static_cast<const STextBlock&>(*Button.GetButtonContent()).GetText().ToString(), "Section");
+	const TSharedRef<SWidget> Menu = Button.OpenMenu();
+	ASSERT_EQ(Menu->GetType(), FName("SMultiBoxWidget"));
+	EXPECT_TRUE(static_cast<SMultiBoxWidget&>(*Menu).SelectEntry("add"));
+	ASSERT_EQ(Track->GetAllSections().Num(), 1);
+	EXPECT_EQ(Sequencer->BuildOutlinerEditWidget(*Unknown), nullptr) << "no track editor supports that track";
+
+	// Painting goes through the section's interface, which paints the standard background.
+	UMovieSceneSection* Section = Track->GetAllSections()[0];
+	Section->SetColorTint(FColor(255, 128, 0, 255));
+	FSequencerSectionPainter Painter(*Section, 7);
+	EXPECT_EQ(Sequencer->PaintSection(Painter), 7);
+	ASSERT_EQ(Painter.GetPaintedBoxes().Num(), 1);
+	EXPECT_EQ(Painter.GetPaintedBoxes()[0].LayerId, 7);
+	EXPECT_EQ(Painter.GetPaintedBoxes()[0].Tint, FLinearColor(FColor(255, 128, 0, 255)));
+	EXPECT_EQ(Painter.GetTrack(), Track);
+	EXPECT_EQ(Sequencer->GenerateSectionWidget(*Section), SNullWidget::NullWidget) << "the default interface shows no widget";
+
+	// A section outside any track has no interface: nothing is painted.
+	UTestSection* Loose = NewObject<UTestSection>(Sequence);
+	FSequencerSectionPainter LoosePainter(*Loose);
+	EXPECT_EQ(Sequencer->PaintSection(LoosePainter), INDEX_NONE);
+	EXPECT_TRUE(LoosePainter.GetPaintedBoxes().IsEmpty());
 }
 } // namespace

@@ -56,3 +56,9 @@ struct FSlateImageBrush : FSlateBrush
 	FSlateImageBrush(const FString& ImagePath, const FVector2D& InImageSize, const FLinearColor& InTint = FLinearColor::White,
 		ESlateBrushTileType InTiling = ESlateBrushTileType::NoTile, ESlateBrushDrawType InDrawType = ESlateBrushDrawType::Image);
 };
+
+// A plain area of one colour, with no image.
+struct FSlateColorBrush : FSlateBrush
+{
+	explicit FSlateColorBrush(const FLinearColor& InColor);
+};

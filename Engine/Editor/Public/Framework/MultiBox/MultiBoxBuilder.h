@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Framework/Commands/UIAction.h"
+#include "Framework/Commands/UICommandList.h"
 #include "Textures/SlateIcon.h"
+#include "Widgets/SWidget.h"
 
-// Builds a context menu, entry by entry, as asset type actions fill one.
+// Builds a menu, entry by entry, as asset type actions and track editors fill one.
 class FMenuBuilder
 {
 public:
@@ -17,11 +19,60 @@ public:
 		EUserInterfaceActionType UserInterfaceActionType = EUserInterfaceActionType::Button;
 	};
 
+	// A context menu that closes after a selection and maps no commands.
+	FMenuBuilder() = default;
+	FMenuBuilder(bool bInShouldCloseWindowAfterMenuSelection, TSharedPtr<const FUICommandList> InCommandList)
+		: bShouldCloseWindowAfterMenuSelection(bInShouldCloseWindowAfterMenuSelection), CommandList(std::move(InCommandList))
+	{
+	}
+
 	void AddMenuEntry(const FText& Label, const FText& ToolTip, const FSlateIcon& Icon, const FUIAction& UIAction, FName InExtensionHook = NAME_None,
 		EUserInterfaceActionType UserInterfaceActionType = EUserInterfaceActionType::Button);
+	// Gives the menu a search box that filters its entries by label.
+	void AddSearchWidget() { bSearchable = true; }
 
 	const TArray<FMenuEntry>& GetEntries() const { return Entries; }
+	bool ShouldCloseWindowAfterMenuSelection() const { return bShouldCloseWindowAfterMenuSelection; }
+	const TSharedPtr<const FUICommandList>& GetCommandList() const { return CommandList; }
+
+	// The menu as the user sees it: an SMultiBoxWidget with the entries added so far.
+	TSharedRef<SWidget> MakeWidget() const;
 
 private:
 	TArray<FMenuEntry> Entries;
+	bool bShouldCloseWindowAfterMenuSelection = true;
+	bool bSearchable = false;
+	TSharedPtr<const FUICommandList> CommandList;
+};
+
+// An open menu: its entries, its search box if it has one, and the selection of an entry.
+class SMultiBoxWidget : public SWidget
+{
+public:
+	SMultiBoxWidget(TArray<FMenuBuilder::FMenuEntry> InEntries, bool bInSearchable, bool bInCloseAfterSelection);
+
+	FName GetType() const override { return "SMultiBoxWidget"; }
+
+	bool HasSearchBox() const { return bSearchable; }
+	bool ShouldCloseWindowAfterMenuSelection() const { return bCloseAfterSelection; }
+	// False once a selection has closed the menu.
+	bool IsOpen() const { return bOpen; }
+
+	// Types into the search box: only entries whose label contains the text (ignoring case) stay
+	// visible. False, with nothing filtered, when the menu has no search box.
+	bool SetSearchText(const FString& InSearchText);
+	// The entries the user can see now, in menu order.
+	TArray<const FMenuBuilder::FMenuEntry*> GetVisibleEntries() const;
+
+	// Clicks the visible entry with that label: its action runs if it may, and the menu closes when
+	// it is meant to. False when the menu is closed, no visible entry has that label, or the action
+	// may not run now.
+	bool SelectEntry(const FString& Label);
+
+private:
+	TArray<FMenuBuilder::FMenuEntry> Entries;
+	FString SearchText;
+	bool bSearchable;
+	bool bCloseAfterSelection;
+	bool bOpen = true;
 };
