@@ -32,14 +32,20 @@ protected:
 		return Json;
 	}
 
-	TSharedPtr<FJsonObject> FirstSection()
+	// The sequence's tracks, as sequence show prints them (empty when it cannot be shown).
+	TArray<TSharedPtr<FJsonValue>> Tracks()
 	{
 		const TSharedPtr<FJsonObject> Json = Show();
-		const TArray<TSharedPtr<FJsonValue>>& Tracks = Json->GetArrayField("Tracks");
-		EXPECT_EQ(Tracks.Num(), 1);
-		const TArray<TSharedPtr<FJsonValue>>& Sections = Tracks[0]->AsObject()->GetArrayField("Sections");
+		return Json ? Json->GetArrayField("Tracks") : TArray<TSharedPtr<FJsonValue>>();
+	}
+
+	TSharedPtr<FJsonObject> FirstSection()
+	{
+		const TArray<TSharedPtr<FJsonValue>> AllTracks = Tracks();
+		EXPECT_EQ(AllTracks.Num(), 1);
+		const TArray<TSharedPtr<FJsonValue>> Sections = AllTracks.IsEmpty() ? TArray<TSharedPtr<FJsonValue>>() : AllTracks[0]->AsObject()->GetArrayField("Sections");
 		EXPECT_FALSE(Sections.IsEmpty());
-		return Sections[0]->AsObject();
+		return Sections.IsEmpty() ? MakeShared<FJsonObject>() : Sections[0]->AsObject();
 	}
 
 	static std::pair<double, double> RangeTicks(const TSharedPtr<FJsonObject>& Section)
@@ -77,6 +83,7 @@ TEST_F(SequenceCommandTests, ACUESectionLightsTheRigAtTheSequenceTime)
 	TSharedPtr<FJsonObject> Json = Show();
 	EXPECT_EQ(Json->GetObjectField("TickResolution")->GetNumberField("Numerator"), 24000);
 	EXPECT_EQ(Json->GetObjectField("DisplayRate")->GetNumberField("Denominator"), 1001);
+	ASSERT_EQ(Json->GetArrayField("Tracks").Num(), 1);
 	const TSharedPtr<FJsonObject> Track = Json->GetArrayField("Tracks")[0]->AsObject();
 	EXPECT_EQ(Track->GetStringField("DisplayName"), "Corvane CUE");
 	TSharedPtr<FJsonObject> Section = Track->GetArrayField("Sections")[0]->AsObject();
@@ -118,6 +125,46 @@ TEST_F(SequenceCommandTests, ACUESectionLightsTheRigAtTheSequenceTime)
 		ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
 		EXPECT_EQ(ReadLevel().Color, Green) << At;
 	}
+}
+
+TEST_F(SequenceCommandTests, EachAddedSectionOpensANewRowOverThePlaybackRange)
+{
+	Expect({"sequence", "create", SequencePath, "--range", "1", "4"});
+	const FEditorRun NoTrack = Editor({"sequence", "add-section", SequencePath});
+	EXPECT_EQ(NoTrack.ExitCode, 1);
+	EXPECT_NE(NoTrack.Err.find("has no Corvane CUE track"), std::string::npos) << NoTrack.Err;
+
+	Expect({"sequence", "add-track", SequencePath});
+	const std::string TrackPath = Tracks()[0]->AsObject()->GetStringField("Path").ToStdString();
+	const FEditorRun ByDefault = Editor({"sequence", "add-section", SequencePath});
+	ASSERT_EQ(ByDefault.ExitCode, 0) << ByDefault.Err;
+	const FEditorRun ByPath = Editor({"sequence", "add-section", SequencePath, TrackPath});
+	ASSERT_EQ(ByPath.ExitCode, 0) << ByPath.Err;
+	EXPECT_NE(ByPath.Out.find("on row 2 at [24000 (1 s), 96000 (4 s))"), std::string::npos) << ByPath.Out;
+
+	const TArray<TSharedPtr<FJsonValue>> Sections = Tracks()[0]->AsObject()->GetArrayField("Sections");
+	ASSERT_EQ(Sections.Num(), 3);
+	for (int32 Row = 0; Row < 3; ++Row)
+	{
+		EXPECT_EQ(Sections[Row]->AsObject()->GetNumberField("Row"), Row);
+		EXPECT_EQ(RangeTicks(Sections[Row]->AsObject()), std::make_pair(24000.0, 96000.0));
+		EXPECT_EQ(Sections[Row]->AsObject()->GetStringField("Label"), "set CUE DataAsset...");
+	}
+
+	// Another sequence's track, and a read-only sequence, get nothing.
+	Expect({"sequence", "create", "/Game/Cinematics/Other"});
+	const FEditorRun Foreign = Editor({"sequence", "add-section", "/Game/Cinematics/Other", TrackPath});
+	EXPECT_EQ(Foreign.ExitCode, 1);
+	EXPECT_NE(Foreign.Err.find("is not in /Game/Cinematics/Other.Other"), std::string::npos) << Foreign.Err;
+	Expect({"set", "/Game/Cinematics/Show.Show:MovieScene", "bReadOnly", "true"});
+	for (const char* Edit : {"add-track", "add-section"})
+	{
+		const FEditorRun ReadOnly = Editor({"sequence", Edit, SequencePath});
+		EXPECT_EQ(ReadOnly.ExitCode, 1) << Edit;
+		EXPECT_NE(ReadOnly.Err.find("is read-only"), std::string::npos) << Edit << ": " << ReadOnly.Err;
+	}
+	ASSERT_EQ(Tracks().Num(), 1);
+	EXPECT_EQ(Tracks()[0]->AsObject()->GetArrayField("Sections").Num(), 3);
 }
 
 TEST_F(SequenceCommandTests, DraggingAnEdgeTrimsTheSectionInsideItsCUE)
@@ -259,6 +306,6 @@ TEST_F(SequenceCommandTests, RefusesWhatItCannotDoAndChangesNothing)
 		EXPECT_TRUE(Run.Out.empty()) << Run.Out;
 	}
 	EXPECT_FALSE(std::filesystem::exists(Project.Path() / "Content/Other.asset"));
-	EXPECT_TRUE(Show()->GetArrayField("Tracks").IsEmpty());
+	EXPECT_TRUE(Tracks().IsEmpty());
 	EXPECT_EQ(ReadLevel().Color, White);
 }

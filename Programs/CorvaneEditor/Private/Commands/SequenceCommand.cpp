@@ -5,13 +5,13 @@
 #include "Details/LevelObjects.h"
 #include "Engine/World.h"
 #include "Factories/LevelSequenceFactoryNew.h"
-#include "Framework/MultiBox/MultiBoxBuilder.h"
 #include "LevelSequence.h"
 #include "LevelSequenceEditorBlueprintLibrary.h"
 #include "LevelSequencePlayer.h"
 #include "Misc/PackageName.h"
 #include "Misc/Transaction.h"
 #include "MovieScene.h"
+#include "MovieScene/CorvaneCUEMovieSceneTrack.h"
 #include "MovieSceneSection.h"
 #include "MovieSceneTrack.h"
 #include "PictureSizeOptions.h"
@@ -20,6 +20,7 @@
 #include "Sequencer/CUEPlayerDirector.h"
 #include "Sequencer/OpenSequence.h"
 #include "Sequencer/SequenceDescription.h"
+#include "Sequencer/SequencerUI.h"
 #include "UObject/Package.h"
 
 #include <cmath>
@@ -278,17 +279,12 @@ private:
 			return EHostExit::Failed;
 		}
 		FScopedOpenSequence Opened(Sequence);
-		const TSharedPtr<FSequencer> Sequencer = ULevelSequenceEditorBlueprintLibrary::GetSequencer();
-		FMenuBuilder Menu;
-		Sequencer->BuildAddTrackMenu(Menu);
-		const FMenuBuilder::FMenuEntry* Entry = Menu.GetEntries().FindByPredicate([](const FMenuBuilder::FMenuEntry& Each) { return Each.Label.ToString() == "Corvane CUE Track"; });
-		if (!Entry)
+		const TArray<UMovieSceneTrack*> Before = Sequence->GetMovieScene()->GetTracks();
+		if (!SequencerUI::ClickAddTrackMenuEntry(*ULevelSequenceEditorBlueprintLibrary::GetSequencer(), "Corvane CUE Track"))
 		{
 			PrintError(FString::Printf("%s: the Sequencer's add-track menu has no \"Corvane CUE Track\" entry (is the editor plugin loaded?)", Command));
 			return EHostExit::Failed;
 		}
-		const TArray<UMovieSceneTrack*> Before = Sequence->GetMovieScene()->GetTracks();
-		Entry->Action.Execute();
 		UMovieSceneTrack* Added = nullptr;
 		for (UMovieSceneTrack* Track : Sequence->GetMovieScene()->GetTracks())
 		{
@@ -309,7 +305,46 @@ private:
 
 	EHostExit RunAddSection()
 	{
-		PrintError(FString::Printf("%s: add-section is not available yet", Command));
+		ULevelSequence* Sequence = LoadSequenceOrReport(SequencePath);
+		if (!Sequence)
+		{
+			return EHostExit::Failed;
+		}
+		UMovieSceneTrack* Track = nullptr;
+		if (TrackPath.empty())
+		{
+			Track = Sequence->GetMovieScene()->FindTrack(UCorvaneCUEMovieSceneTrack::StaticClass());
+			if (!Track)
+			{
+				PrintError(FString::Printf("%s: %s has no Corvane CUE track (corvane-editor sequence add-track adds one)", Command, *Sequence->GetPathName()));
+				return EHostExit::Failed;
+			}
+		}
+		else if (!(Track = LoadSequencePartOrReport<UMovieSceneTrack>(TrackPath, TEXT("track"))))
+		{
+			return EHostExit::Failed;
+		}
+		if (Track->GetTypedOuter<ULevelSequence>() != Sequence)
+		{
+			PrintError(FString::Printf("%s: the track '%s' is not in %s", Command, *Track->GetPathName(), *Sequence->GetPathName()));
+			return EHostExit::Failed;
+		}
+		FScopedOpenSequence Opened(Sequence);
+		const TArray<UMovieSceneSection*> Before = Track->GetAllSections();
+		if (!SequencerUI::ClickOutlinerButtonMenuEntry(*ULevelSequenceEditorBlueprintLibrary::GetSequencer(), *Track, "CUE Section", "add CUE Section"))
+		{
+			PrintError(FString::Printf("%s: the track '%s' has no \"CUE Section\" button", Command, *Track->GetPathName()));
+			return EHostExit::Failed;
+		}
+		for (UMovieSceneSection* Section : Track->GetAllSections())
+		{
+			if (!Before.Contains(Section))
+			{
+				PrintLine(FString::Printf("added %s on row %d at %s", *Section->GetPathName(), Section->GetRowIndex(), *DescribeRange(*Sequence->GetMovieScene(), Section->GetRange())));
+				return EHostExit::Success;
+			}
+		}
+		PrintError(FString::Printf("%s: %s is read-only; no section was added", Command, *Sequence->GetPathName()));
 		return EHostExit::Failed;
 	}
 

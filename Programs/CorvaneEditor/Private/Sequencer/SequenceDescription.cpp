@@ -3,10 +3,13 @@
 #include "CorvaneCUEDataAsset.h"
 #include "LevelSequence.h"
 #include "LevelSequenceDirector.h"
+#include "LevelSequenceEditorBlueprintLibrary.h"
 #include "MovieScene.h"
 #include "MovieScene/CorvaneCUEMovieSceneSection.h"
 #include "MovieSceneSection.h"
 #include "MovieSceneTrack.h"
+#include "Sequencer.h"
+#include "Sequencer/SequencerUI.h"
 #include "Serialization/JsonWriter.h"
 
 namespace
@@ -46,7 +49,7 @@ void WriteOffset(FJsonWriter& Writer, const FString& Name, FFrameNumber Ticks, F
 	Writer.Key(Name + "Seconds").WriteNumber(TickResolution.AsSeconds(FFrameTime(Ticks)));
 }
 
-void WriteSection(FJsonWriter& Writer, UMovieSceneSection& Section, FFrameRate TickResolution)
+void WriteSection(FJsonWriter& Writer, UMovieSceneSection& Section, FFrameRate TickResolution, FSequencer* Sequencer)
 {
 	Writer.BeginObject();
 	Writer.Key("Path").WriteString(Section.GetPathName());
@@ -62,6 +65,10 @@ void WriteSection(FJsonWriter& Writer, UMovieSceneSection& Section, FFrameRate T
 		Asset ? Writer.WriteString(Asset->GetPathName()) : Writer.WriteNull();
 		Writer.Key("BrightnessMultiplier").WriteNumber(CUESection->GetBrightnessMultiplier());
 	}
+	if (Sequencer)
+	{
+		Writer.Key("Label").WriteString(SequencerUI::GetSectionLabel(*Sequencer, Section));
+	}
 	Writer.EndObject();
 }
 } // namespace
@@ -72,6 +79,7 @@ FString DescribeSequence(ULevelSequence& Sequence)
 	FJsonWriter Writer(Json, EJsonPrintPolicy::Pretty);
 	const UMovieScene* MovieScene = Sequence.GetMovieScene();
 	const FFrameRate TickResolution = MovieScene->GetTickResolution();
+	const TSharedPtr<FSequencer> Sequencer = ULevelSequenceEditorBlueprintLibrary::GetCurrentLevelSequence() == &Sequence ? ULevelSequenceEditorBlueprintLibrary::GetSequencer() : TSharedPtr<FSequencer>();
 	Writer.BeginObject();
 	Writer.Key("Path").WriteString(Sequence.GetPathName());
 	WriteRate(Writer, "TickResolution", TickResolution);
@@ -89,7 +97,7 @@ FString DescribeSequence(ULevelSequence& Sequence)
 		{
 			if (Section)
 			{
-				WriteSection(Writer, *Section, TickResolution);
+				WriteSection(Writer, *Section, TickResolution, Sequencer.get());
 			}
 		}
 		Writer.EndArray();
