@@ -453,6 +453,8 @@ TEST_F(FCorvaneCUETrackTest, SequenceTimeMapsIntoTheWholeCUEWithoutOverflowAtThe
 		{"open both ends", FFrameRange::All(), 0, FFrameTime(0), std::nullopt, 0.5},
 		{"open start", Range(FBound::Open(), FBound::Exclusive(Max)), 0, FFrameTime(0), std::nullopt, 0.5},
 		{"open end", Range(FBound::Exclusive(Lowest), FBound::Open()), 0, FFrameTime(0), std::nullopt, 0.5},
+		// The frame after the last one is counted too, not wrapped round to the first.
+		{"open start, through the last frame", Range(FBound::Open(), FBound::Inclusive(Max)), 0, FFrameTime(0), std::nullopt, 0.5},
 		{"every frame, at the last", FFrameRange::Inclusive(Lowest, Max), 0, FFrameTime(Max), std::nullopt, 1.0},
 		{"every frame, at the first", FFrameRange::Inclusive(Lowest, Max), 0, FFrameTime(Lowest), std::nullopt, 0.0},
 		{"zero length", FFrameRange::Inclusive(1000, 1000), 0, FFrameTime(1000), std::nullopt, 1.0},
@@ -612,6 +614,12 @@ TEST_F(FCorvaneCUETrackTest, OnlyTheSectionWhoseInputCameLastPlays)
 		}
 		Player->ScrubToFrame(FFrameTime(Step.Time));
 		EXPECT_TRUE(SameColor(Light->GetLightColor(), Step.Expected)) << Step.Time << ": " << *Light->GetLightColor().ToString();
+		if (Step.Time == 5000)
+		{
+			// The instance lets go of the section that left, rather than keeping it alive.
+			ASSERT_NE(TrackInstanceOf(Player), nullptr);
+			EXPECT_EQ(TrackInstanceOf(Player)->GetLastTrackInstanceInput().Section, nullptr);
+		}
 	}
 }
 
