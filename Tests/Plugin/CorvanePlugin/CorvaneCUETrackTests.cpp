@@ -565,6 +565,9 @@ TEST_F(FCorvaneCUETrackTest, BrightnessScalesEveryChannelTruncatingAndNeverAbove
 	CUE->Rows[0].DMXData[0] = 255;
 	CUE->Rows[0].DMXData[1] = 1;
 	CUE->Rows[0].DMXData[2] = 128;
+	// A second packet of the same universe in the frame: the first one counts.
+	CUE->Rows.Add(CUE->Rows[0]);
+	CUE->Rows.Last().DMXData[0] = 9;
 	ULevelSequence* Sequence = MakeSequence();
 	UCorvaneCUEMovieSceneSection* Section = AddSection(Sequence, CUE);
 	SpawnFixture(6);
