@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -215,6 +216,10 @@ TEST_F(FCorvaneCUETrackTest, TheCUELengthIsItsDurationInTicksRoundedAndAtLeastOn
 		{0.0f, 24000, 1}, // not imported yet
 		{1e-6f, 24000, 1},
 		{1e9f, 24000, FFrameNumber::Max().Value},
+		// What a damaged asset file may hold.
+		{-5.0f, 24000, 1},
+		{std::numeric_limits<float>::quiet_NaN(), 24000, 1},
+		{std::numeric_limits<float>::infinity(), 24000, FFrameNumber::Max().Value},
 	};
 	UCorvaneCUEDataAsset* CUE = MakeCUE("/Game/CUE/Show", 1, {0});
 	for (const FCase& Case : Cases)
@@ -737,4 +742,23 @@ TEST_F(FCorvaneCUETrackTest, ASequenceWithItsCUETrackSurvivesSaveAndLoad)
 		Value /= 2;
 	}
 	EXPECT_EQ(StoredValues(11), Expected);
+}
+
+TEST_F(FCorvaneCUETrackTest, ACUEWithADamagedDurationStillShowsOneOfItsFrames)
+{
+	const float Durations[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1.0f, 0.0f};
+	for (float Duration : Durations)
+	{
+		UCorvaneCUEDataAsset* CUE = MakeCUE("/Game/CUE/Damaged", 2, {12});
+		ULevelSequence* Sequence = MakeSequence();
+		AddSection(Sequence, CUE)->SetRange(FFrameRange(0, 4000));
+		CUE->DurationSeconds = Duration;
+		UPointLightComponent* Light = SpawnFixture(12);
+		ULevelSequencePlayer* Player = MakePlayer(Sequence);
+		Player->ScrubToFrame(FFrameTime(1000));
+		const FLinearColor Shown = Light->GetLightColor();
+		EXPECT_TRUE(SameColor(Shown, ColorOf(FrameValues(0, 12))) || SameColor(Shown, ColorOf(FrameValues(1, 12)))) << Duration << ": " << *Shown.ToString();
+		Player->Stop();
+		ForgetAssets();
+	}
 }
