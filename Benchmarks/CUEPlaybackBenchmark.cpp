@@ -5,6 +5,9 @@
 // - BM_EditorTick/F/S: F fixtures (three channels each, 170 to a universe) and a CUE of S seconds
 //   at 44 frames a second holding every universe the fixtures use in every frame. The cost should
 //   grow with F in proportion and not with S: a 600-second CUE at most 1.2 times a 1-second one.
+// - BM_SequenceFrame/F/S/R: one evaluation of a level sequence whose CUE track holds the same CUE
+//   in one section, driving the same fixtures; R = 0 plays forwards one CUE frame at a time,
+//   R = 1 scrubs to random times. It should cost what BM_EditorTick does, whatever R and S are.
 
 #include "Components/PointLightComponent.h"
 #include "CorvaneCUEDataAsset.h"
@@ -15,10 +18,17 @@
 #include "Engine/Level.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "LevelSequence.h"
+#include "LevelSequencePlayer.h"
+#include "MovieScene.h"
+#include "MovieScene/CorvaneCUEMovieSceneSection.h"
+#include "MovieScene/CorvaneCUEMovieSceneTrack.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
 #include "UObject/Package.h"
 
 #include <benchmark/benchmark.h>
+
+#include <random>
 
 // A fixture as spawning makes one: a root and a light.
 class ACorvaneBenchmarkFixture : public AActor
@@ -75,6 +85,7 @@ UCorvaneCUEDataAsset* MakeCUE(int32 Universes, int32 Seconds)
 	}
 	Asset->LastFrameIndex = Frames - 1;
 	Asset->FramesNum = Frames;
+	Asset->DurationSeconds = static_cast<float>(Frames) / Asset->FrameRate;
 	return Asset;
 }
 
@@ -137,6 +148,58 @@ void BM_EditorTick(benchmark::State& State)
 	ClearLevel(World);
 }
 BENCHMARK(BM_EditorTick)->Args({1000, 1})->Args({5000, 1})->Args({10000, 1})->Args({10000, 600})->Unit(benchmark::kMillisecond);
+
+void BM_SequenceFrame(benchmark::State& State)
+{
+	const int32 Fixtures = static_cast<int32>(State.range(0));
+	const int32 Seconds = static_cast<int32>(State.range(1));
+	const bool bScrub = State.range(2) != 0;
+	UWorld& World = *EditorWorld();
+	const int32 Universes = (Fixtures + FixturesPerUniverse - 1) / FixturesPerUniverse;
+	UCorvaneCUEDataAsset* Asset = MakeCUE(Universes, Seconds);
+	SpawnFixtures(World, Fixtures);
+	// The fixtures' first tick puts them into the DMX subsystem's registry.
+	World.Tick(LEVELTICK_ViewportsOnly, 1.0f / 44.0f);
+
+	ULevelSequence* Sequence = NewObject<ULevelSequence>();
+	Sequence->Initialize();
+	UCorvaneCUEMovieSceneTrack* Track = Sequence->GetMovieScene()->AddTrack<UCorvaneCUEMovieSceneTrack>();
+	UCorvaneCUEMovieSceneSection* Section = static_cast<UCorvaneCUEMovieSceneSection*>(Track->CreateNewSection());
+	Section->SetRange(TRange<FFrameNumber>(0, 1));
+	Track->AddSection(*Section);
+	Section->SetCUEDataAsset(Asset);
+	const int32 Length = Section->GetExclusiveEndFrame().Value;
+	const int32 TicksPerCUEFrame = static_cast<int32>(Sequence->GetMovieScene()->GetTickResolution().AsDecimal() / Asset->FrameRate);
+	ULevelSequencePlayer* Player = ULevelSequencePlayer::CreateLevelSequencePlayer(Sequence);
+	// The first evaluation builds the CUE's row index.
+	Player->ScrubToFrame(FFrameTime(0));
+
+	std::mt19937 Random(1);
+	std::uniform_int_distribution<int32> AnyTime(0, Length - 1);
+	int32 Time = 0;
+	for (auto _ : State)
+	{
+		if (bScrub)
+		{
+			Player->ScrubToFrame(FFrameTime(AnyTime(Random)));
+			continue;
+		}
+		Time += TicksPerCUEFrame;
+		if (Time >= Length)
+		{
+			Time = 0;
+			Player->ScrubToFrame(FFrameTime(Time));
+			continue;
+		}
+		Player->PlayToFrame(FFrameTime(Time));
+	}
+	State.counters["per_fixture"] = benchmark::Counter(static_cast<double>(Fixtures), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+	Player->Stop();
+	Player->MarkAsGarbage();
+	Sequence->MarkAsGarbage();
+	ClearLevel(World);
+}
+BENCHMARK(BM_SequenceFrame)->Args({10000, 1, 0})->Args({10000, 600, 0})->Args({10000, 600, 1})->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();
