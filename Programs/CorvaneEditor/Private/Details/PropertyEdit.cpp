@@ -73,6 +73,8 @@ struct FEditTarget
 {
 	FProperty* MemberProperty = nullptr;
 	FProperty* Property = nullptr;
+	// From the member property down to the edited one.
+	TArray<FProperty*> Chain;
 	void* Value = nullptr;
 	// The structs the edited value lies in (a member of a rotation changes the rotation).
 	TArray<std::pair<const UScriptStruct*, const void*>> EnclosingStructs;
@@ -111,6 +113,7 @@ bool FindEditTarget(const UStruct* ContainerStruct, void* Container, const FStri
 		}
 		OutTarget.MemberProperty = OutTarget.MemberProperty ? OutTarget.MemberProperty : Property;
 		OutTarget.Property = Property;
+		OutTarget.Chain.Add(Property);
 		if (Index + 1 < Names.Num())
 		{
 			const FStructProperty* StructProperty = dynamic_cast<const FStructProperty*>(Property);
@@ -177,8 +180,10 @@ bool SetPropertyFromJson(UObject* Object, const FString& PropertyPath, const FSt
 	{
 		return false;
 	}
-	FPropertyChangedEvent Event(Target.Property, FPropertyChangedEvent::EChangeType::ValueSet, Target.MemberProperty);
-	Object->PostEditChangeProperty(Event);
+	// The panel tells the object about every edit with the chain of properties down to the edited
+	// one; an object that does not look at the chain hears it as a plain edit.
+	FPropertyChangedChainEvent Event(Target.Chain, FPropertyChangedEvent(Target.Property, FPropertyChangedEvent::EChangeType::ValueSet, Target.MemberProperty));
+	Object->PostEditChangeChainProperty(Event);
 	return true;
 }
 
