@@ -113,6 +113,8 @@ bool IsFiniteSeconds(double Seconds, const char* Option)
 // them in the Sequencer (its menus, buttons and edge drags), shown, and played on the level.
 class FSequenceCommand : public FEditorCommand
 {
+	using FAction = EHostExit (FSequenceCommand::*)();
+
 public:
 	FSequenceCommand() : FEditorCommand("sequence", "Create, edit, show and play level sequences with Corvane CUE tracks") {}
 
@@ -120,39 +122,14 @@ public:
 
 	EHostExit Run(FEditorSession*) override
 	{
-		if (Create->parsed())
+		for (const auto& [SubCommand, Action] : Actions)
 		{
-			return RunCreate();
+			if (SubCommand->parsed())
+			{
+				return (this->*Action)();
+			}
 		}
-		if (Open->parsed())
-		{
-			return RunOpen();
-		}
-		if (Close->parsed())
-		{
-			return RunClose();
-		}
-		if (AddTrack->parsed())
-		{
-			return RunAddTrack();
-		}
-		if (AddSection->parsed())
-		{
-			return RunAddSection();
-		}
-		if (Resize->parsed())
-		{
-			return RunResize();
-		}
-		if (Drive->parsed())
-		{
-			return RunDrive();
-		}
-		if (Show->parsed())
-		{
-			return RunShow();
-		}
-		return RunPlay();
+		return EHostExit::Usage;
 	}
 
 protected:
@@ -161,36 +138,36 @@ protected:
 		Sequence.require_subcommand(1);
 		const auto AddSequencePath = [this](CLI::App* Sub) { Sub->add_option("PATH", SequencePath, "Object path of the level sequence (/Game/Folder/Sequence)")->required(); };
 
-		Create = Sequence.add_subcommand("create", "Create a level sequence asset");
+		CLI::App* Create = AddSubCommand(Sequence, "create", "Create a level sequence asset", &FSequenceCommand::RunCreate);
 		AddSequencePath(Create);
 		Create->add_option("--display-rate", DisplayRate, "Frames per second playback steps at: 30, or 30000/1001 (default 30)");
 		Create->add_option("--tick-resolution", TickResolution, "Ticks per second that times are kept in (default 24000)");
 		Create->add_option("--range", PlaybackRange, "Playback range FROM TO in seconds (default 0 5)")->expected(2);
 
-		Open = Sequence.add_subcommand("open", "Open a level sequence in the Sequencer (remembered with the project; live input is not read meanwhile)");
+		CLI::App* Open = AddSubCommand(Sequence, "open", "Open a level sequence in the Sequencer (remembered with the project; live input is not read meanwhile)", &FSequenceCommand::RunOpen);
 		AddSequencePath(Open);
-		Close = Sequence.add_subcommand("close", "Close the Sequencer");
+		AddSubCommand(Sequence, "close", "Close the Sequencer", &FSequenceCommand::RunClose);
 
-		AddTrack = Sequence.add_subcommand("add-track", "Add a Corvane CUE track and its first section (the add-track menu's \"Corvane CUE Track\")");
+		CLI::App* AddTrack = AddSubCommand(Sequence, "add-track", "Add a Corvane CUE track and its first section (the add-track menu's \"Corvane CUE Track\")", &FSequenceCommand::RunAddTrack);
 		AddSequencePath(AddTrack);
-		AddSection = Sequence.add_subcommand("add-section", "Add a section to a CUE track (the track's \"CUE Section\" button)");
+		CLI::App* AddSection = AddSubCommand(Sequence, "add-section", "Add a section to a CUE track (the track's \"CUE Section\" button)", &FSequenceCommand::RunAddSection);
 		AddSequencePath(AddSection);
 		AddSection->add_option("TRACK", TrackPath, "Object path of the track (default: the sequence's first Corvane CUE track)");
 
-		Resize = Sequence.add_subcommand("resize", "Drag a section's edge to a time, as in the Sequencer");
+		CLI::App* Resize = AddSubCommand(Sequence, "resize", "Drag a section's edge to a time, as in the Sequencer", &FSequenceCommand::RunResize);
 		Resize->add_option("SECTION", SectionPath, "Object path of the section (as sequence show prints it)")->required();
 		CLI::Option* Leading = Resize->add_option("--leading", LeadingSeconds, "Move the leading edge to this time (seconds)");
 		CLI::Option* Trailing = Resize->add_option("--trailing", TrailingSeconds, "Move the trailing edge to this time (seconds)");
 		Leading->excludes(Trailing);
 
-		Drive = Sequence.add_subcommand("drive", "Give the sequence a director that steps a CUE player actor at the sequence time");
+		CLI::App* Drive = AddSubCommand(Sequence, "drive", "Give the sequence a director that steps a CUE player actor at the sequence time", &FSequenceCommand::RunDrive);
 		AddSequencePath(Drive);
 		Drive->add_option("PLAYER", PlayerLabel, "Label or object path of the level's CUE player actor")->required();
 
-		Show = Sequence.add_subcommand("show", "Show a level sequence as JSON");
+		Show = AddSubCommand(Sequence, "show", "Show a level sequence as JSON", &FSequenceCommand::RunShow);
 		AddSequencePath(Show);
 
-		Play = Sequence.add_subcommand("play", "Evaluate a level sequence frame by frame on the level (or at one time)");
+		CLI::App* Play = AddSubCommand(Sequence, "play", "Evaluate a level sequence frame by frame on the level (or at one time)", &FSequenceCommand::RunPlay);
 		AddSequencePath(Play);
 		CLI::Option* From = Play->add_option("--from", FromSeconds, "Start time in seconds (default: the playback range's start)");
 		CLI::Option* To = Play->add_option("--to", ToSeconds, "End time in seconds (default: the playback range's end)");
@@ -201,6 +178,13 @@ protected:
 	}
 
 private:
+	CLI::App* AddSubCommand(CLI::App& Sequence, const char* Name, const char* Description, FAction Action)
+	{
+		CLI::App* SubCommand = Sequence.add_subcommand(Name, Description);
+		Actions.push_back({SubCommand, Action});
+		return SubCommand;
+	}
+
 	EHostExit RunCreate()
 	{
 		std::optional<FFrameRate> Display = FFrameRate(30, 1);
@@ -478,15 +462,9 @@ private:
 		return bPicturesWritten ? EHostExit::Success : EHostExit::Failed;
 	}
 
-	CLI::App* Create = nullptr;
-	CLI::App* Open = nullptr;
-	CLI::App* Close = nullptr;
-	CLI::App* AddTrack = nullptr;
-	CLI::App* AddSection = nullptr;
-	CLI::App* Resize = nullptr;
-	CLI::App* Drive = nullptr;
+	// Each sub-command with what it runs.
+	std::vector<std::pair<CLI::App*, FAction>> Actions;
 	CLI::App* Show = nullptr;
-	CLI::App* Play = nullptr;
 
 	std::string SequencePath;
 	std::optional<std::string> DisplayRate;
