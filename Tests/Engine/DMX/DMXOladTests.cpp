@@ -287,9 +287,15 @@ TEST_F(FDMXOladTest, OladArtNetFramesArriveWithTheirValuesOnTheirPortAddress)
 	};
 
 	// olad pads a frame to an even number of channels; past what it sent, channels stay dark.
-	ASSERT_TRUE(Shows({11, 22, 33}, {11, 22, 33, 0})) << "now " << testing::PrintToString(FirstChannels(*Port, 4, 4)) << "; olad's log:\n" << Olad.Log();
-	ASSERT_TRUE(Shows({200, 100, 50, 25, 5}, {200, 100, 50, 25, 5, 0, 0}))
-		<< "now " << testing::PrintToString(FirstChannels(*Port, 4, 7)) << "; olad's log:\n" << Olad.Log();
+	const auto Now = [&](SIZE_T Count)
+	{
+		const FDMXInputPortStatistics Statistics = Port->GetStatistics();
+		return "now " + testing::PrintToString(FirstChannels(*Port, 4, Count)) + " after " + std::to_string(Relay.Passed) + " datagrams from olad (" +
+			std::to_string(Relay.PortAddresses.size()) + " ArtDmx), of which the port received " + std::to_string(Statistics.PacketsReceived) +
+			" and dropped " + std::to_string(Statistics.PacketsDropped) + "; olad's log:\n" + Olad.Log();
+	};
+	ASSERT_TRUE(Shows({11, 22, 33}, {11, 22, 33, 0})) << Now(4);
+	ASSERT_TRUE(Shows({200, 100, 50, 25, 5}, {200, 100, 50, 25, 5, 0, 0})) << Now(7);
 
 	ASSERT_FALSE(Relay.PortAddresses.empty());
 	EXPECT_EQ(Relay.PortAddresses, std::vector<uint16>(Relay.PortAddresses.size(), OladPortAddress));
