@@ -90,16 +90,6 @@ uint16 UnusedUdpPort()
 	return ntohs(Address.sin_port);
 }
 
-std::vector<uint8> FirstChannels(const FDMXInputPort& Port, int32 LocalUniverse, SIZE_T Count)
-{
-	TArray<uint8> Data;
-	if (!Port.GameThreadGetDMXData(LocalUniverse, Data))
-	{
-		return {};
-	}
-	return std::vector<uint8>(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(Count));
-}
-
 #define SKIP_WITHOUT_SENDER(Library) \
 	if (const std::string Missing = MissingSender(Library); !Missing.empty()) \
 	{ \

@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 // A UDP socket that sends from 127.0.0.1, also to multicast groups (looped back on lo).
 class FLoopbackSender
@@ -64,6 +65,17 @@ inline bool WaitUntil(const std::function<bool()>& Condition)
 inline bool WaitForReceived(const FDMXInputPort& Port, uint64 Count)
 {
 	return WaitUntil([&Port, Count] { return Port.GetStatistics().PacketsReceived >= Count; });
+}
+
+// The first Count values of a local universe as the port shows them; empty before any arrived.
+inline std::vector<uint8> FirstChannels(const FDMXInputPort& Port, int32 LocalUniverse, SIZE_T Count)
+{
+	TArray<uint8> Data;
+	if (!Port.GameThreadGetDMXData(LocalUniverse, Data))
+	{
+		return {};
+	}
+	return std::vector<uint8>(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(Count));
 }
 
 // Opens input ports from configurations for one test and closes them after it.
