@@ -128,16 +128,16 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 	{
 		return;
 	}
-	TArray<TWeakObjectPtr<AActor>> Actors;
-	Actors.Reserve(PersistentLevel->Actors.Num());
-	for (AActor* Actor : PersistentLevel->Actors)
+	// Copies, since a tick may spawn or destroy actors and components. Plain pointers are enough to
+	// see what an earlier tick destroyed: destroying only marks an object, and its memory is freed by
+	// the garbage collector, which never runs inside a tick. Weak pointers would also touch every
+	// object's lifetime token, and in a level of thousands of fixtures those scattered reads cost
+	// more than the ticks themselves.
+	const TArray<AActor*> Actors = PersistentLevel->Actors;
+	TArray<UActorComponent*> Components;
+	for (AActor* Actor : Actors)
 	{
-		Actors.Add(Actor);
-	}
-	for (const TWeakObjectPtr<AActor>& Weak : Actors)
-	{
-		AActor* Actor = Weak.Get();
-		if (!Actor || Actor->IsActorBeingDestroyed())
+		if (!IsValid(Actor) || Actor->IsActorBeingDestroyed())
 		{
 			continue;
 		}
@@ -145,15 +145,10 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 		{
 			Actor->TickActor(DeltaSeconds, TickType, Actor->PrimaryActorTick);
 		}
-		TArray<TWeakObjectPtr<UActorComponent>> Components;
-		for (UActorComponent* Component : Actor->GetComponents())
+		Components = Actor->GetComponents();
+		for (UActorComponent* Component : Components)
 		{
-			Components.Add(Component);
-		}
-		for (const TWeakObjectPtr<UActorComponent>& WeakComponent : Components)
-		{
-			UActorComponent* Component = WeakComponent.Get();
-			if (Component && Component->IsRegistered() && !Component->IsBeingDestroyed() && Component->IsComponentTickEnabled()
+			if (IsValid(Component) && Component->IsRegistered() && !Component->IsBeingDestroyed() && Component->IsComponentTickEnabled()
 				&& (!IsEditorWorld() || Component->bTickInEditor) && !Actor->IsActorBeingDestroyed())
 			{
 				Component->TickComponent(DeltaSeconds, TickType, &Component->PrimaryComponentTick);

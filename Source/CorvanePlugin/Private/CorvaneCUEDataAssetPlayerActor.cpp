@@ -84,11 +84,13 @@ bool ACorvaneCUEDataAssetPlayerActor::TickCUEPlayer(ULevelSequenceDirector* InLe
 		return false;
 	}
 	Subsystem->SetCUEPlayerActor(this);
-	// A copy: a component's first tick registers it, which may grow the registry.
-	const TArray<TWeakObjectPtr<UCorvaneSceneItemDMXComponent>> Components = Subsystem->GetAllCVDMXComponents();
-	for (const TWeakObjectPtr<UCorvaneSceneItemDMXComponent>& Entry : Components)
+	// By index up to today's count: a component's first tick registers it, which may grow (and move)
+	// the registry, and entries are never removed. Copying the registry instead would touch every
+	// entry's lifetime token twice more, which shows in a rig of thousands of fixtures.
+	const int32 Count = Subsystem->GetAllCVDMXComponents().Num();
+	for (int32 Index = 0; Index < Count; ++Index)
 	{
-		UCorvaneSceneItemDMXComponent* Component = Entry.Get();
+		UCorvaneSceneItemDMXComponent* Component = Subsystem->GetAllCVDMXComponents()[Index].Get();
 		if (IsValid(Component) && !Component->IsBeingDestroyed() && Component->IsRegistered())
 		{
 			Component->TickComponent(0.0f, LEVELTICK_All, nullptr);
