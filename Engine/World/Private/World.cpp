@@ -4,6 +4,7 @@
 #include "Engine/Engine.h"
 #include "Engine/Level.h"
 #include "GameFramework/Actor.h"
+#include "HAL/PlatformMisc.h"
 #include "WorldReflection.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogSpawn, Log, All);
@@ -122,6 +123,33 @@ bool UWorld::DestroyActor(AActor* Actor)
 	return true;
 }
 
+namespace
+{
+// A large level's actors and components lie scattered over far more memory than the caches hold,
+// so a walk that waits for each one in turn spends most of its time in cache misses. Asking for
+// the actors a few places ahead, then for their component lists, then for the components, lets
+// those misses overlap with the ticks in between.
+void PrefetchAhead(const TArray<AActor*>& Actors, int32 Index)
+{
+	constexpr int32 ActorDistance = 6, ListDistance = 4, ComponentDistance = 2;
+	if (Index + ActorDistance < Actors.Num())
+	{
+		FPlatformMisc::Prefetch(Actors[Index + ActorDistance], sizeof(AActor));
+	}
+	if (Index + ListDistance < Actors.Num() && Actors[Index + ListDistance])
+	{
+		FPlatformMisc::Prefetch(Actors[Index + ListDistance]->GetComponents().GetData());
+	}
+	if (Index + ComponentDistance < Actors.Num() && Actors[Index + ComponentDistance])
+	{
+		for (const UActorComponent* Component : Actors[Index + ComponentDistance]->GetComponents())
+		{
+			FPlatformMisc::Prefetch(Component, sizeof(UActorComponent));
+		}
+	}
+}
+} // namespace
+
 void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 {
 	if (!IsValid(PersistentLevel))
@@ -135,8 +163,11 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 	// more than the ticks themselves.
 	const TArray<AActor*> Actors = PersistentLevel->Actors;
 	TArray<UActorComponent*> Components;
-	for (AActor* Actor : Actors)
+	const int32 ActorCount = Actors.Num();
+	for (int32 ActorIndex = 0; ActorIndex < ActorCount; ++ActorIndex)
 	{
+		PrefetchAhead(Actors, ActorIndex);
+		AActor* Actor = Actors[ActorIndex];
 		if (!IsValid(Actor) || Actor->IsActorBeingDestroyed())
 		{
 			continue;
