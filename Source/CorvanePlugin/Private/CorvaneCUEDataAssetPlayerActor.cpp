@@ -3,7 +3,6 @@
 #include "CorvaneCUEDataAsset.h"
 #include "CorvaneDMXSubsystem.h"
 #include "CorvaneSceneItemDMXComponent.h"
-#include "HAL/PlatformMisc.h"
 #include "LevelSequence.h"
 #include "LevelSequenceDirector.h"
 #include "LevelSequenceEditorBlueprintLibrary.h"
@@ -86,10 +85,8 @@ bool ACorvaneCUEDataAssetPlayerActor::TickCUEPlayer(ULevelSequenceDirector* InLe
 	}
 	Subsystem->SetCUEPlayerActor(this);
 	// By index up to today's count: a component's first tick registers it, which may grow (and move)
-	// the registry, and entries are never removed. Copying the registry instead would touch every
-	// entry's lifetime token twice more, which shows in a rig of thousands of fixtures.
-	// The components lie scattered in memory; asking for those a few entries ahead overlaps their
-	// cache misses with the ticks in between.
+	// the registry, and entries are never removed. The components lie scattered in memory; asking
+	// for those a few entries ahead overlaps their cache misses with the ticks in between.
 	constexpr int32 PrefetchDistance = 4;
 	const int32 Count = Subsystem->GetAllCVDMXComponents().Num();
 	for (int32 Index = 0; Index < Count; ++Index)
@@ -97,7 +94,7 @@ bool ACorvaneCUEDataAssetPlayerActor::TickCUEPlayer(ULevelSequenceDirector* InLe
 		const TArray<TWeakObjectPtr<UCorvaneSceneItemDMXComponent>>& Registry = Subsystem->GetAllCVDMXComponents();
 		if (Index + PrefetchDistance < Count)
 		{
-			FPlatformMisc::Prefetch(Registry[Index + PrefetchDistance].GetEvenIfStale(), sizeof(UCorvaneSceneItemDMXComponent));
+			Registry[Index + PrefetchDistance].Prefetch(sizeof(UCorvaneSceneItemDMXComponent));
 		}
 		UCorvaneSceneItemDMXComponent* Component = Registry[Index].Get();
 		if (IsValid(Component) && !Component->IsBeingDestroyed() && Component->IsRegistered())
