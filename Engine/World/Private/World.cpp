@@ -4,6 +4,7 @@
 #include "Engine/Engine.h"
 #include "Engine/Level.h"
 #include "GameFramework/Actor.h"
+#include "HAL/PlatformMisc.h"
 #include "WorldReflection.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogSpawn, Log, All);
@@ -122,22 +123,52 @@ bool UWorld::DestroyActor(AActor* Actor)
 	return true;
 }
 
+namespace
+{
+// A large level's actors and components lie scattered over far more memory than the caches hold,
+// so a walk that waits for each one in turn spends most of its time in cache misses. Asking for
+// the actors a few places ahead, then for their component lists, then for the components, lets
+// those misses overlap with the ticks in between.
+void PrefetchAhead(const TArray<AActor*>& Actors, int32 Index)
+{
+	constexpr int32 ActorDistance = 6, ListDistance = 4, ComponentDistance = 2;
+	if (Index + ActorDistance < Actors.Num())
+	{
+		FPlatformMisc::Prefetch(Actors[Index + ActorDistance], sizeof(AActor));
+	}
+	if (Index + ListDistance < Actors.Num() && Actors[Index + ListDistance])
+	{
+		FPlatformMisc::Prefetch(Actors[Index + ListDistance]->GetComponents().GetData());
+	}
+	if (Index + ComponentDistance < Actors.Num() && Actors[Index + ComponentDistance])
+	{
+		for (const UActorComponent* Component : Actors[Index + ComponentDistance]->GetComponents())
+		{
+			FPlatformMisc::Prefetch(Component, sizeof(UActorComponent));
+		}
+	}
+}
+} // namespace
+
 void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 {
 	if (!IsValid(PersistentLevel))
 	{
 		return;
 	}
-	TArray<TWeakObjectPtr<AActor>> Actors;
-	Actors.Reserve(PersistentLevel->Actors.Num());
-	for (AActor* Actor : PersistentLevel->Actors)
+	// Copies, since a tick may spawn or destroy actors and components. Plain pointers are enough to
+	// see what an earlier tick destroyed: destroying only marks an object, and its memory is freed by
+	// the garbage collector, which never runs inside a tick. Weak pointers would also touch every
+	// object's lifetime token, and in a level of thousands of fixtures those scattered reads cost
+	// more than the ticks themselves.
+	const TArray<AActor*> Actors = PersistentLevel->Actors;
+	TArray<UActorComponent*> Components;
+	const int32 ActorCount = Actors.Num();
+	for (int32 ActorIndex = 0; ActorIndex < ActorCount; ++ActorIndex)
 	{
-		Actors.Add(Actor);
-	}
-	for (const TWeakObjectPtr<AActor>& Weak : Actors)
-	{
-		AActor* Actor = Weak.Get();
-		if (!Actor || Actor->IsActorBeingDestroyed())
+		PrefetchAhead(Actors, ActorIndex);
+		AActor* Actor = Actors[ActorIndex];
+		if (!IsValid(Actor) || Actor->IsActorBeingDestroyed())
 		{
 			continue;
 		}
@@ -145,15 +176,10 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 		{
 			Actor->TickActor(DeltaSeconds, TickType, Actor->PrimaryActorTick);
 		}
-		TArray<TWeakObjectPtr<UActorComponent>> Components;
-		for (UActorComponent* Component : Actor->GetComponents())
+		Components = Actor->GetComponents();
+		for (UActorComponent* Component : Components)
 		{
-			Components.Add(Component);
-		}
-		for (const TWeakObjectPtr<UActorComponent>& WeakComponent : Components)
-		{
-			UActorComponent* Component = WeakComponent.Get();
-			if (Component && Component->IsRegistered() && !Component->IsBeingDestroyed() && Component->IsComponentTickEnabled()
+			if (IsValid(Component) && Component->IsRegistered() && !Component->IsBeingDestroyed() && Component->IsComponentTickEnabled()
 				&& (!IsEditorWorld() || Component->bTickInEditor) && !Actor->IsActorBeingDestroyed())
 			{
 				Component->TickComponent(DeltaSeconds, TickType, &Component->PrimaryComponentTick);

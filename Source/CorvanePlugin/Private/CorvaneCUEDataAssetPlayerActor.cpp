@@ -84,11 +84,19 @@ bool ACorvaneCUEDataAssetPlayerActor::TickCUEPlayer(ULevelSequenceDirector* InLe
 		return false;
 	}
 	Subsystem->SetCUEPlayerActor(this);
-	// A copy: a component's first tick registers it, which may grow the registry.
-	const TArray<TWeakObjectPtr<UCorvaneSceneItemDMXComponent>> Components = Subsystem->GetAllCVDMXComponents();
-	for (const TWeakObjectPtr<UCorvaneSceneItemDMXComponent>& Entry : Components)
+	// By index up to today's count: a component's first tick registers it, which may grow (and move)
+	// the registry, and entries are never removed. The components lie scattered in memory; asking
+	// for those a few entries ahead overlaps their cache misses with the ticks in between.
+	constexpr int32 PrefetchDistance = 4;
+	const int32 Count = Subsystem->GetAllCVDMXComponents().Num();
+	for (int32 Index = 0; Index < Count; ++Index)
 	{
-		UCorvaneSceneItemDMXComponent* Component = Entry.Get();
+		const TArray<TWeakObjectPtr<UCorvaneSceneItemDMXComponent>>& Registry = Subsystem->GetAllCVDMXComponents();
+		if (Index + PrefetchDistance < Count)
+		{
+			Registry[Index + PrefetchDistance].Prefetch(sizeof(UCorvaneSceneItemDMXComponent));
+		}
+		UCorvaneSceneItemDMXComponent* Component = Registry[Index].Get();
 		if (IsValid(Component) && !Component->IsBeingDestroyed() && Component->IsRegistered())
 		{
 			Component->TickComponent(0.0f, LEVELTICK_All, nullptr);

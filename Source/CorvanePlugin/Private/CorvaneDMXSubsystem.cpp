@@ -95,7 +95,6 @@ bool UCorvaneDMXSubsystem::GetDMXData(int32 Universe, int32 Offset, int32 Channe
 	uint8* const Store = FFrameStore::Data();
 	const FDMXInputPortReference InputPort = ChooseInputPort();
 	const int64 UniverseCount = (Length + DMXDataSize - 1) / DMXDataSize;
-	TArray<uint8> Fetched;
 	for (int64 Index = 0; Index < UniverseCount; ++Index)
 	{
 		Fetched.Reset();

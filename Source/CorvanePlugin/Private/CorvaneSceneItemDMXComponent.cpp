@@ -131,7 +131,10 @@ void UCorvaneSceneItemDMXComponent::TickComponent(float DeltaTime, ELevelTick Ti
 	const int32 Channels = Item.GetLibraryFixture().Channels.Num();
 	const int32 Blocks = SplineFixture.CountFixtures == 0 ? 1 : SplineFixture.CountFixtures;
 	int32 Offset = Patch.Addr - 1;
-	TArray<uint8> Values;
+	// Kept between ticks: the run usually equals the cache, and a fresh array would cost an
+	// allocation per fixture per tick for nothing. Ticks run on the game thread only, and none
+	// nests inside another before the run has been copied into the cache.
+	static TArray<uint8> Values;
 	Subsystem->GetDMXData(Patch.Univ, Offset, Channels, Blocks, Values);
 	if (Values == DMXCache)
 	{

@@ -62,4 +62,7 @@ private:
 	TMap<const UCorvaneSceneItemDMXComponent*, int32> ComponentIndices;
 	TWeakObjectPtr<ACorvaneCUEDataAssetPlayerActor> CUEPlayerActor;
 	TWeakObjectPtr<UCorvaneCUEMovieSceneTrackInstance> MovieSceneCUETrackInstance;
+	// One universe on its way from a source into the store; kept so that a tick of thousands of
+	// fixtures does not allocate one per fixture.
+	TArray<uint8> Fetched;
 };

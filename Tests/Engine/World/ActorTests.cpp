@@ -211,6 +211,43 @@ TEST(ActorTests, TheEditorTicksOnlyWhatTicksInViewports)
 	EXPECT_EQ(Unregistered->Ticks, 0);
 }
 
+TEST(ActorTests, WhatATickDestroysIsNotTickedLaterInTheSameTick)
+{
+	FWorldTest Test;
+	const auto AddComponent = [](AActor* Owner)
+	{
+		UWorldTestComponent* Component = NewObject<UWorldTestComponent>(Owner);
+		Component->bTickInEditor = true;
+		Component->RegisterComponent();
+		return Component;
+	};
+	AWorldTestActor* First = Test.World->SpawnActor<AWorldTestActor>();
+	UWorldTestComponent* FirstEarly = AddComponent(First);
+	UWorldTestComponent* FirstLate = AddComponent(First);
+	AWorldTestActor* SelfDestroying = Test.World->SpawnActor<AWorldTestActor>();
+	UWorldTestComponent* OfSelfDestroying = AddComponent(SelfDestroying);
+	AWorldTestActor* Victim = Test.World->SpawnActor<AWorldTestActor>();
+	UWorldTestComponent* OfVictim = AddComponent(Victim);
+	AWorldTestActor* Last = Test.World->SpawnActor<AWorldTestActor>();
+	UWorldTestComponent* OfLast = AddComponent(Last);
+
+	// A component destroys its sibling and a later actor's component; the actor in the middle
+	// destroys itself and a later actor.
+	FirstEarly->OnTick = [FirstLate, OfLast] { FirstLate->DestroyComponent(); OfLast->DestroyComponent(); };
+	SelfDestroying->OnTick = [&Test, SelfDestroying, Victim] { Test.World->DestroyActor(Victim); Test.World->DestroyActor(SelfDestroying); };
+	Test.World->Tick(LEVELTICK_ViewportsOnly, 0.1f);
+
+	EXPECT_EQ(First->Ticks, 1);
+	EXPECT_EQ(FirstEarly->Ticks, 1);
+	EXPECT_EQ(FirstLate->Ticks, 0) << "destroyed by its sibling";
+	EXPECT_EQ(SelfDestroying->Ticks, 1);
+	EXPECT_EQ(OfSelfDestroying->Ticks, 0) << "its actor destroyed itself";
+	EXPECT_EQ(Victim->Ticks, 0);
+	EXPECT_EQ(OfVictim->Ticks, 0);
+	EXPECT_EQ(Last->Ticks, 1);
+	EXPECT_EQ(OfLast->Ticks, 0) << "destroyed by an earlier actor's component";
+}
+
 TEST(ActorTests, LightsHaveTheEngineDefaultsAndStoreColoursAsTheEngineDoes)
 {
 	const USpotLightComponent* Spot = GetDefault<USpotLightComponent>();

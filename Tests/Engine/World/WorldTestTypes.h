@@ -5,13 +5,22 @@
 #include "GameFramework/Actor.h"
 #include "UObject/Interface.h"
 
+#include <functional>
+
 // An actor that counts what the world does to it and holds a reference the collector must clear.
 class AWorldTestActor : public AActor
 {
 	DECLARE_CLASS(AWorldTestActor, AActor)
 
 	AWorldTestActor();
-	void TickActor(float DeltaTime, ELevelTick TickType, FActorTickFunction& ThisTickFunction) override { ++Ticks; }
+	void TickActor(float DeltaTime, ELevelTick TickType, FActorTickFunction& ThisTickFunction) override
+	{
+		++Ticks;
+		if (OnTick)
+		{
+			OnTick();
+		}
+	}
 	bool ShouldTickIfViewportsOnly() const override { return bTickInViewports; }
 	void OnConstruction(const FTransform& Transform) override
 	{
@@ -25,6 +34,7 @@ class AWorldTestActor : public AActor
 	int32 Constructions = 0;
 	FTransform ConstructedAt;
 	bool bTickInViewports = true;
+	std::function<void()> OnTick;
 };
 
 class UWorldTestComponent : public UActorComponent
@@ -32,9 +42,17 @@ class UWorldTestComponent : public UActorComponent
 	DECLARE_CLASS(UWorldTestComponent, UActorComponent)
 
 	UWorldTestComponent();
-	void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override { ++Ticks; }
+	void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override
+	{
+		++Ticks;
+		if (OnTick)
+		{
+			OnTick();
+		}
+	}
 
 	int32 Ticks = 0;
+	std::function<void()> OnTick;
 };
 
 class UWorldTestInterface : public UInterface

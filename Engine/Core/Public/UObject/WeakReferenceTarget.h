@@ -1,25 +1,28 @@
 #pragma once
 
+#include "HAL/PlatformMisc.h"
+
 #include <atomic>
 #include <memory>
 
-// Tells whether the object it was taken from is still alive, without keeping it alive.
+// Tells whether the object it was taken from is still alive, without keeping it alive. It shares
+// the object's small lifetime token rather than the object, so the token outlives the object for as
+// long as a handle needs to read it, and asking is one load: no lock on the token's counts, which
+// would serialise the memory accesses of a walk over thousands of weak pointers.
 class FWeakReferenceHandle
 {
 public:
 	FWeakReferenceHandle() = default;
 
-	bool IsAlive() const
-	{
-		const std::shared_ptr<std::atomic<bool>> Token = AliveToken.lock();
-		return Token && Token->load(std::memory_order_acquire);
-	}
+	bool IsAlive() const { return AliveToken && AliveToken->load(std::memory_order_acquire); }
+	// Asks for what IsAlive reads, for a walk over many handles to call a few steps ahead.
+	void Prefetch() const { FPlatformMisc::Prefetch(AliveToken.get()); }
 
 private:
 	friend class FWeakReferenceTarget;
-	explicit FWeakReferenceHandle(std::weak_ptr<std::atomic<bool>> InAliveToken) : AliveToken(std::move(InAliveToken)) {}
+	explicit FWeakReferenceHandle(std::shared_ptr<const std::atomic<bool>> InAliveToken) : AliveToken(std::move(InAliveToken)) {}
 
-	std::weak_ptr<std::atomic<bool>> AliveToken;
+	std::shared_ptr<const std::atomic<bool>> AliveToken;
 };
 
 // Base of objects that others may refer to weakly: delegate bindings made with BindUObject or
