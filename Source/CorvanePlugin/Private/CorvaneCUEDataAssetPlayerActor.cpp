@@ -2,7 +2,6 @@
 
 #include "CorvaneCUEDataAsset.h"
 #include "CorvaneDMXSubsystem.h"
-#include "CorvaneSceneItemDMXComponent.h"
 #include "LevelSequence.h"
 #include "LevelSequenceDirector.h"
 #include "LevelSequenceEditorBlueprintLibrary.h"
@@ -84,24 +83,7 @@ bool ACorvaneCUEDataAssetPlayerActor::TickCUEPlayer(ULevelSequenceDirector* InLe
 		return false;
 	}
 	Subsystem->SetCUEPlayerActor(this);
-	// By index up to today's count: a component's first tick registers it, which may grow (and move)
-	// the registry, and entries are never removed. The components lie scattered in memory; asking
-	// for those a few entries ahead overlaps their cache misses with the ticks in between.
-	constexpr int32 PrefetchDistance = 4;
-	const int32 Count = Subsystem->GetAllCVDMXComponents().Num();
-	for (int32 Index = 0; Index < Count; ++Index)
-	{
-		const TArray<TWeakObjectPtr<UCorvaneSceneItemDMXComponent>>& Registry = Subsystem->GetAllCVDMXComponents();
-		if (Index + PrefetchDistance < Count)
-		{
-			Registry[Index + PrefetchDistance].Prefetch(sizeof(UCorvaneSceneItemDMXComponent));
-		}
-		UCorvaneSceneItemDMXComponent* Component = Registry[Index].Get();
-		if (IsValid(Component) && !Component->IsBeingDestroyed() && Component->IsRegistered())
-		{
-			Component->TickComponent(0.0f, LEVELTICK_All, nullptr);
-		}
-	}
+	Subsystem->TickAllCVDMXComponents();
 	Subsystem->SetCUEPlayerActor(this);
 	++CurrentFrameIndex;
 	return true;

@@ -189,3 +189,24 @@ UCorvaneCUEMovieSceneTrackInstance* UCorvaneDMXSubsystem::GetMovieSceneCUETrackI
 	UCorvaneCUEMovieSceneTrackInstance* TrackInstance = MovieSceneCUETrackInstance.Get();
 	return IsValid(TrackInstance) ? TrackInstance : nullptr;
 }
+
+void UCorvaneDMXSubsystem::TickAllCVDMXComponents()
+{
+	// By index up to today's count: a component's first tick registers it, which may grow (and move)
+	// the registry, and entries are never removed. The components lie scattered in memory; asking
+	// for those a few entries ahead overlaps their cache misses with the ticks in between.
+	constexpr int32 PrefetchDistance = 4;
+	const int32 Count = Components.Num();
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		if (Index + PrefetchDistance < Count)
+		{
+			Components[Index + PrefetchDistance].Prefetch(sizeof(UCorvaneSceneItemDMXComponent));
+		}
+		UCorvaneSceneItemDMXComponent* Component = Components[Index].Get();
+		if (IsValid(Component) && !Component->IsBeingDestroyed() && Component->IsRegistered())
+		{
+			Component->TickComponent(0.0f, LEVELTICK_All, nullptr);
+		}
+	}
+}

@@ -35,6 +35,10 @@ public:
 
 	void RegisterCVDMXComponent(UCorvaneSceneItemDMXComponent* Component);
 	const TArray<TWeakObjectPtr<UCorvaneSceneItemDMXComponent>>& GetAllCVDMXComponents() const { return Components; }
+	// Ticks every registered component that is alive and registered with the engine (delta time
+	// 0, all-inclusive tick, no tick function), so that each pulls its universes from the source
+	// active now: what a playback step does.
+	void TickAllCVDMXComponents();
 
 	void SetCUEPlayerActor(ACorvaneCUEDataAssetPlayerActor* Actor);
 	ACorvaneCUEDataAssetPlayerActor* GetCUEPlayerActor() const;

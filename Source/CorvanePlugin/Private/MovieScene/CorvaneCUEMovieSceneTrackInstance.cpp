@@ -2,7 +2,6 @@
 
 #include "CorvaneCUEDataAsset.h"
 #include "CorvaneDMXSubsystem.h"
-#include "CorvaneSceneItemDMXComponent.h"
 #include "EntitySystem/MovieSceneEntitySystemLinker.h"
 #include "Kismet/KismetMathLibrary.h"
 #include "MovieScene/CorvaneCUEMovieSceneSection.h"
@@ -102,16 +101,7 @@ void UCorvaneCUEMovieSceneTrackInstance::DriveAllFixtures()
 		return;
 	}
 	Subsystem->SetMovieSceneCUETrackInstance(this);
-	// A copy: a component's first tick registers it, which may grow the registry.
-	const TArray<TWeakObjectPtr<UCorvaneSceneItemDMXComponent>> Components = Subsystem->GetAllCVDMXComponents();
-	for (const TWeakObjectPtr<UCorvaneSceneItemDMXComponent>& Entry : Components)
-	{
-		UCorvaneSceneItemDMXComponent* Component = Entry.Get();
-		if (IsValid(Component) && !Component->IsBeingDestroyed() && Component->IsRegistered())
-		{
-			Component->TickComponent(0.0f, LEVELTICK_All, nullptr);
-		}
-	}
+	Subsystem->TickAllCVDMXComponents();
 	Subsystem->SetMovieSceneCUETrackInstance(nullptr);
 }
 
