@@ -36,20 +36,6 @@ constexpr const char* OtherPlugins[] = {"dummy", "e131", "espnet", "ftdidmx", "g
 constexpr int32 OlaUniverse = 3;
 constexpr uint16 OladPortAddress = 0x0123;
 
-// A TCP port on 127.0.0.1 nothing listens on right now.
-uint16 UnusedTcpPort()
-{
-	const int Socket = socket(AF_INET, SOCK_STREAM, 0);
-	sockaddr_in Address{};
-	Address.sin_family = AF_INET;
-	Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	bind(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address));
-	socklen_t Length = sizeof(Address);
-	getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length);
-	close(Socket);
-	return ntohs(Address.sin_port);
-}
-
 // Sets a universe's values through olad's web interface; true when olad answered "ok".
 // Connecting, sending and reading each give up after a second.
 bool PostDmx(uint16 HttpPort, int32 Universe, const std::vector<uint8>& Values)
@@ -98,7 +84,7 @@ class FOlad
 public:
 	explicit FOlad(const FTempDirectory& Directory)
 		: LogPath(Directory.Path() / "olad.log")
-		, HttpPort(UnusedTcpPort())
+		, HttpPort(UnusedLoopbackPort(SOCK_STREAM))
 	{
 		const std::filesystem::path Config = Directory.Path() / "config";
 		for (const char* Plugin : OtherPlugins)
@@ -113,7 +99,7 @@ public:
 		Directory.WriteFile("config/ola-port.conf", "2-1-O-0 = " + std::to_string(OlaUniverse) + "\n");
 
 		const std::string ConfigText = Config.string();
-		const std::string RpcPort = std::to_string(UnusedTcpPort());
+		const std::string RpcPort = std::to_string(UnusedLoopbackPort(SOCK_STREAM));
 		const std::string HttpPortText = std::to_string(HttpPort);
 		std::vector<std::string> Arguments;
 		// olad refuses to run as root; there it runs as nobody, in a directory nobody may write.

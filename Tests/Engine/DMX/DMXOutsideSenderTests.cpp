@@ -76,20 +76,6 @@ private:
 	pid_t Process = 0;
 };
 
-// A UDP port nothing listens on right now.
-uint16 UnusedUdpPort()
-{
-	const int Socket = socket(AF_INET, SOCK_DGRAM, 0);
-	sockaddr_in Address{};
-	Address.sin_family = AF_INET;
-	Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	bind(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address));
-	socklen_t Length = sizeof(Address);
-	getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length);
-	close(Socket);
-	return ntohs(Address.sin_port);
-}
-
 #define SKIP_WITHOUT_SENDER(Library) \
 	if (const std::string Missing = MissingSender(Library); !Missing.empty()) \
 	{ \
@@ -106,7 +92,7 @@ TEST_F(FDMXOutsideSenderTest, DmxnetArtNetFramesArriveAfterItsOpeningZeroFrame)
 	ASSERT_TRUE(Port->IsRegistered()) << Port->GetRegistrationError().ToStdString();
 
 	// dmxnet sends an all-zero frame when its sender is made, then ours.
-	const std::string Options = "{\"port\":" + std::to_string(Port->GetBoundPort()) + ",\"listen\":" + std::to_string(UnusedUdpPort()) +
+	const std::string Options = "{\"port\":" + std::to_string(Port->GetBoundPort()) + ",\"listen\":" + std::to_string(UnusedLoopbackPort(SOCK_DGRAM)) +
 		",\"portAddress\":291,\"frames\":[{\"values\":[12,34,56]},{\"values\":[200,100,50,25]}]}";
 	ASSERT_EQ(RunSender("dmxnet", Options), 0);
 	ASSERT_TRUE(WaitForReceived(*Port, 3)) << "received " << Port->GetStatistics().PacketsReceived;

@@ -46,6 +46,20 @@ private:
 	int Socket = -1;
 };
 
+// A port on 127.0.0.1 that nothing listens on right now, for SOCK_STREAM (TCP) or SOCK_DGRAM (UDP).
+inline uint16 UnusedLoopbackPort(int SocketType)
+{
+	const int Socket = socket(AF_INET, SocketType, 0);
+	sockaddr_in Address{};
+	Address.sin_family = AF_INET;
+	Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	bind(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address));
+	socklen_t Length = sizeof(Address);
+	getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length);
+	close(Socket);
+	return ntohs(Address.sin_port);
+}
+
 // Polls until the condition holds, for at most five seconds; true when it held.
 inline bool WaitUntil(const std::function<bool()>& Condition)
 {
