@@ -46,6 +46,7 @@ std::vector<uint8> ReadUniverse(const FGuid& PortGuid, int32 LocalUniverse, SIZE
 	EXPECT_EQ(Data.Num(), 512);
 	return std::vector<uint8>(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(Count));
 }
+
 } // namespace
 
 TEST_F(FDMXInputPortTest, ASingleInputPortLineIsOnePort)
@@ -54,12 +55,7 @@ TEST_F(FDMXInputPortTest, ASingleInputPortLineIsOnePort)
 	Project.WriteFile("Config/Engine.ini",
 		"[/Script/DMXProtocol.DMXProtocolSettings]\n"
 		"+InputPortConfigs=(PortName=\"Desk\",ProtocolName=\"sACN\",DeviceAddress=\"127.0.0.1:0\",LocalUniverseStart=3,NumUniverses=2,ExternUniverseStart=9)\n");
-	const FString PreviousProject = FPaths::ProjectDir();
-	FPaths::SetProjectDir(FString(Project.Path().string()));
-	GConfig->Reset();
-	Settings()->LoadConfig();
-	FPaths::SetProjectDir(PreviousProject);
-	GConfig->Reset();
+	LoadSettingsOf(Project);
 
 	ASSERT_EQ(Settings()->InputPortConfigs.Num(), 1);
 	EXPECT_EQ(Settings()->InputPortConfigs[0].PortName.ToStdString(), "Desk");
@@ -76,12 +72,7 @@ TEST_F(FDMXInputPortTest, PortsComeFromTheInputPortConfigurationsOfTheEngineConf
 		"+InputPortConfigs=(PortName=\"Desk\",ProtocolName=\"Art-Net\",DeviceAddress=\"127.0.0.1:0\",LocalUniverseStart=0,NumUniverses=4,ExternUniverseStart=0,"
 		"PortGuid=5E3A8C1D-0B2F-4C7A-9D61-3F0E2A7B8C90)\n"
 		"+InputPortConfigs=(PortName=\"Media server\",ProtocolName=\"sACN\",DeviceAddress=\"127.0.0.1:0\",LocalUniverseStart=20,NumUniverses=2,ExternUniverseStart=7)\n");
-	const FString PreviousProject = FPaths::ProjectDir();
-	FPaths::SetProjectDir(FString(Project.Path().string()));
-	GConfig->Reset();
-	Settings()->LoadConfig();
-	FPaths::SetProjectDir(PreviousProject);
-	GConfig->Reset();
+	LoadSettingsOf(Project);
 
 	ASSERT_EQ(Settings()->InputPortConfigs.Num(), 2);
 	const FDMXInputPortConfig& Desk = Settings()->InputPortConfigs[0];

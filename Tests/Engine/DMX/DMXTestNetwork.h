@@ -4,6 +4,9 @@
 
 #include "DMXProtocolSettings.h"
 #include "IO/DMXPortManager.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/Paths.h"
+#include "TestSupport.h"
 #include "UObject/Class.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +113,18 @@ protected:
 	}
 
 	static UDMXProtocolSettings* Settings() { return UDMXProtocolSettings::StaticClass()->GetDefaultObject<UDMXProtocolSettings>(); }
+
+	// Loads the settings from the project's Config/Engine.ini; the project directory and the
+	// config cache are as they were afterwards.
+	static void LoadSettingsOf(const FTempDirectory& Project)
+	{
+		const FString PreviousProject = FPaths::ProjectDir();
+		FPaths::SetProjectDir(FString(Project.Path().string()));
+		GConfig->Reset();
+		Settings()->LoadConfig();
+		FPaths::SetProjectDir(PreviousProject);
+		GConfig->Reset();
+	}
 
 	const TArray<TSharedRef<FDMXInputPort>>& OpenPorts(TArray<FDMXInputPortConfig> Configs)
 	{

@@ -74,18 +74,9 @@ void EditBrightness(UCorvaneCUEMovieSceneSection* Section, float Value, bool bAs
 
 // An engine with its editor world, CUE assets of 44 fps whose frames have their own colours, and
 // level sequences played through the sequence player onto fixtures in the level.
-class FCorvaneCUETrackTest : public FCorvanePluginTest
+class FCorvaneCUETrackTest : public FCorvaneDMXEngineTest
 {
 protected:
-	void SetUp() override
-	{
-		FCorvanePluginTest::SetUp();
-		GEngine = NewObject<UEngine>();
-		GEngine->Init();
-		Subsystem = UCorvaneDMXSubsystem::Get();
-		ASSERT_NE(Subsystem, nullptr);
-	}
-
 	void TearDown() override
 	{
 		for (ULevelSequencePlayer* Player : Players)
@@ -93,13 +84,8 @@ protected:
 			Player->Stop();
 			Player->MarkAsGarbage();
 		}
-		GEngine->PreExit();
-		GEngine->MarkAsGarbage();
-		GEngine = nullptr;
-		FCorvanePluginTest::TearDown();
+		FCorvaneDMXEngineTest::TearDown();
 	}
-
-	static UWorld* World() { return GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>()->GetEditorWorld(); }
 
 	// A CUE as an import leaves it: one row per universe and frame, frame by frame.
 	static UCorvaneCUEDataAsset* MakeCUE(const char* PackageName, int32 Frames, const TArray<int32>& Universes)
@@ -194,7 +180,6 @@ protected:
 		return TArray<uint8>(Stored.data(), 3);
 	}
 
-	UCorvaneDMXSubsystem* Subsystem = nullptr;
 	TArray<ULevelSequencePlayer*> Players;
 	int32 SequenceCount = 0;
 };

@@ -126,31 +126,17 @@ void ExpectColor(const FLinearColor& Actual, const FLinearColor& Expected)
 } // namespace
 
 // An engine with its editor world and a CUE asset that a player actor in the level plays.
-class FCorvaneDMXTest : public FCorvanePluginTest
+class FCorvaneDMXTest : public FCorvaneDMXEngineTest
 {
 protected:
 	void SetUp() override
 	{
-		FCorvanePluginTest::SetUp();
-		GEngine = NewObject<UEngine>();
-		GEngine->Init();
-		Subsystem = UCorvaneDMXSubsystem::Get();
-		ASSERT_NE(Subsystem, nullptr);
+		FCorvaneDMXEngineTest::SetUp();
 		CUE = NewAsset<UCorvaneCUEDataAsset>("/Game/CUE/Show");
 		Player = World()->SpawnActor<ACorvaneDMXTestPlayer>();
 		Player->SetAssetToPlay(TSoftObjectPtr<UCorvaneCUEDataAsset>(CUE));
 	}
 
-	void TearDown() override
-	{
-		ULevelSequenceEditorBlueprintLibrary::CloseLevelSequence();
-		GEngine->PreExit();
-		GEngine->MarkAsGarbage();
-		GEngine = nullptr;
-		FCorvanePluginTest::TearDown();
-	}
-
-	static UWorld* World() { return GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>()->GetEditorWorld(); }
 
 	// Rows are set before the first lookup, as an import would leave them.
 	void SetRows(TArray<FCorvaneCUEDataAssetRow> Rows)
@@ -210,7 +196,6 @@ protected:
 	static UCorvaneSceneItemDMXComponent* DMXOf(const AActor* Actor) { return Actor->FindComponentByClass<UCorvaneSceneItemDMXComponent>(); }
 	static void TickDMX(const AActor* Actor) { DMXOf(Actor)->TickComponent(0.0f, LEVELTICK_All, nullptr); }
 
-	UCorvaneDMXSubsystem* Subsystem = nullptr;
 	UCorvaneCUEDataAsset* CUE = nullptr;
 	ACorvaneDMXTestPlayer* Player = nullptr;
 };

@@ -1,7 +1,11 @@
 #include "CorvanePluginTestProject.h"
 
 #include "AssetRegistry/AssetRegistryModule.h"
+#include "CorvaneDMXSubsystem.h"
 #include "CorvanePluginSettings.h"
+#include "Engine/Engine.h"
+#include "LevelSequenceEditorBlueprintLibrary.h"
+#include "Subsystems/UnrealEditorSubsystem.h"
 #include "EngineAssets.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/PackageName.h"
@@ -80,4 +84,27 @@ std::vector<std::string> FCorvanePluginTest::FilesOnDisk() const
 	}
 	std::sort(Files.begin(), Files.end());
 	return Files;
+}
+
+void FCorvaneDMXEngineTest::SetUp()
+{
+	FCorvanePluginTest::SetUp();
+	GEngine = NewObject<UEngine>();
+	GEngine->Init();
+	Subsystem = UCorvaneDMXSubsystem::Get();
+	ASSERT_NE(Subsystem, nullptr);
+}
+
+void FCorvaneDMXEngineTest::TearDown()
+{
+	ULevelSequenceEditorBlueprintLibrary::CloseLevelSequence();
+	GEngine->PreExit();
+	GEngine->MarkAsGarbage();
+	GEngine = nullptr;
+	FCorvanePluginTest::TearDown();
+}
+
+UWorld* FCorvaneDMXEngineTest::World()
+{
+	return GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>()->GetEditorWorld();
 }

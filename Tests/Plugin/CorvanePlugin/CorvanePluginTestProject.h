@@ -43,3 +43,19 @@ protected:
 private:
 	FScopedMessageDialogBackend ScopedDialogs{Dialogs};
 };
+
+class UCorvaneDMXSubsystem;
+class UWorld;
+
+// A plugin test with the engine running: its editor world and the DMX subsystem the fixtures in
+// it pull their values from. The Sequencer is closed again afterwards.
+class FCorvaneDMXEngineTest : public FCorvanePluginTest
+{
+protected:
+	void SetUp() override;
+	void TearDown() override;
+
+	static UWorld* World();
+
+	UCorvaneDMXSubsystem* Subsystem = nullptr;
+};
