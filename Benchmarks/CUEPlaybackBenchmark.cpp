@@ -147,7 +147,7 @@ void BM_EditorTick(benchmark::State& State)
 	State.counters["per_fixture"] = benchmark::Counter(static_cast<double>(Fixtures), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 	ClearLevel(World);
 }
-BENCHMARK(BM_EditorTick)->Args({1000, 1})->Args({2000, 1})->Args({5000, 1})->Args({10000, 1})->Args({10000, 600})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorTick)->Args({1000, 1})->Args({2000, 1})->Args({5000, 1})->Args({10000, 1})->Args({20000, 1})->Args({40000, 1})->Args({10000, 600})->Unit(benchmark::kMillisecond);
 
 void BM_SequenceFrame(benchmark::State& State)
 {

@@ -193,15 +193,29 @@ UCorvaneCUEMovieSceneTrackInstance* UCorvaneDMXSubsystem::GetMovieSceneCUETrackI
 void UCorvaneDMXSubsystem::TickAllCVDMXComponents()
 {
 	// By index up to today's count: a component's first tick registers it, which may grow (and move)
-	// the registry, and entries are never removed. The components lie scattered in memory; asking
-	// for those a few entries ahead overlaps their cache misses with the ticks in between.
-	constexpr int32 PrefetchDistance = 4;
+	// the registry, and entries are never removed. A fixture's tick reads a dozen scattered cache
+	// lines; asking for them in steps, each a few entries ahead of the tick and reading only what the
+	// step before asked for, overlaps the waits of several fixtures.
+	constexpr int32 ComponentDistance = 8, TickDataDistance = 6, ListDistance = 4, OwnedDistance = 2;
 	const int32 Count = Components.Num();
+	const auto Ahead = [this, Count](int32 Index) { return Index < Count ? Components[Index].Get() : nullptr; };
 	for (int32 Index = 0; Index < Count; ++Index)
 	{
-		if (Index + PrefetchDistance < Count)
+		if (Index + ComponentDistance < Count)
 		{
-			Components[Index + PrefetchDistance].Prefetch(sizeof(UCorvaneSceneItemDMXComponent));
+			Components[Index + ComponentDistance].Prefetch(sizeof(UCorvaneSceneItemDMXComponent));
+		}
+		if (const UCorvaneSceneItemDMXComponent* Component = Ahead(Index + TickDataDistance))
+		{
+			Component->PrefetchTickData();
+		}
+		if (const UCorvaneSceneItemDMXComponent* Component = Ahead(Index + ListDistance))
+		{
+			Component->PrefetchOwnerComponentList();
+		}
+		if (const UCorvaneSceneItemDMXComponent* Component = Ahead(Index + OwnedDistance))
+		{
+			Component->PrefetchOwnerComponents();
 		}
 		UCorvaneSceneItemDMXComponent* Component = Components[Index].Get();
 		if (IsValid(Component) && !Component->IsBeingDestroyed() && Component->IsRegistered())

@@ -1,6 +1,7 @@
 #include "CorvaneSceneItemComponent.h"
 
 #include "Components/SceneComponent.h"
+#include "HAL/PlatformMisc.h"
 #include "UObject/Reflection.h"
 
 IMPLEMENT_CLASS(UCorvaneSceneItemComponent)
@@ -17,4 +18,14 @@ IMPLEMENT_CLASS(UCorvaneSceneItemComponent)
 	PROPERTY(InitialRelativeScales).Category(Category);
 	PROPERTY(InitialRelativeRotations).Category(Category);
 	PROPERTY(SpawnedTransform).Flags(CPF_Protected).Category(Category);
+}
+
+void UCorvaneSceneItemComponent::PrefetchDMXPatch() const
+{
+	FPlatformMisc::Prefetch(&PathFixture.Addr);
+	FPlatformMisc::Prefetch(&PathFixture.bEnable);
+	FPlatformMisc::Prefetch(&PathFixtureSpline.Spline.Points);
+	FPlatformMisc::Prefetch(&PathFixtureSpline.bEnable);
+	FPlatformMisc::Prefetch(&PathFixtureSpline.CountFixtures);
+	FPlatformMisc::Prefetch(&LibraryFixture.Channels);
 }

@@ -79,6 +79,36 @@ bool UCorvaneSceneItemDMXComponent::ConvertToColor(const TArray<uint8>& Values, 
 	return true;
 }
 
+void UCorvaneSceneItemDMXComponent::PrefetchTickData() const
+{
+	FPlatformMisc::Prefetch(GetOuter(), sizeof(AActor));
+	ItemComponent.GetHandle().Prefetch();
+	if (const UCorvaneSceneItemComponent* Item = ItemComponent.GetEvenIfStale())
+	{
+		Item->PrefetchDMXPatch();
+	}
+	FPlatformMisc::Prefetch(DMXCache.GetData(), DMXCache.Num());
+}
+
+void UCorvaneSceneItemDMXComponent::PrefetchOwnerComponentList() const
+{
+	if (const AActor* Owner = Cast<AActor>(GetOuter()))
+	{
+		FPlatformMisc::Prefetch(Owner->GetComponents().GetData(), Owner->GetComponents().Num() * sizeof(UActorComponent*));
+	}
+}
+
+void UCorvaneSceneItemDMXComponent::PrefetchOwnerComponents() const
+{
+	if (const AActor* Owner = Cast<AActor>(GetOuter()))
+	{
+		for (const UActorComponent* Component : Owner->GetComponents())
+		{
+			FPlatformMisc::Prefetch(Component, sizeof(UActorComponent));
+		}
+	}
+}
+
 void UCorvaneSceneItemDMXComponent::TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)
 {
 	Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
@@ -181,12 +211,16 @@ void UCorvaneSceneItemDMXComponent::RemoveForeignComponents(AActor& Owner) const
 void UCorvaneSceneItemDMXComponent::ApplyToComponents(AActor& Owner, int32 Offset, int32 Channels) const
 {
 	// With only the two spawned instance components the fixture's own class components carry the
-	// light; otherwise the instance components do.
-	const TArray<UActorComponent*> Targets = Owner.GetInstanceComponents().Num() == SpawnedInstanceComponents ? Owner.GetComponents() : Owner.GetInstanceComponents();
+	// light; otherwise the instance components do. Walked in place and by index: colouring adds or
+	// removes no component, and a copy would cost an allocation per fixture per tick.
+	const TArray<UActorComponent*>& Targets = Owner.GetInstanceComponents().Num() == SpawnedInstanceComponents ? Owner.GetComponents() : Owner.GetInstanceComponents();
 	const FName ColorParameter = UCorvanePluginSettings::ColorVectorParameterName;
-	for (UActorComponent* Component : Targets)
+	for (int32 Index = 0; Index < Targets.Num(); ++Index)
 	{
-		if (!Component)
+		UActorComponent* Component = Targets[Index];
+		// This component and the scene item component are never coloured; telling them apart by
+		// address spares reading their classes, which in a big rig means two cache misses.
+		if (!Component || Component == this || Component == ItemComponent.GetEvenIfStale())
 		{
 			continue;
 		}

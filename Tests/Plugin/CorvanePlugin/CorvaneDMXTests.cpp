@@ -554,6 +554,57 @@ TEST_F(FCorvaneDMXTest, ThePlayerShowsOneFrameAStepAndStartsAgainAfterTheLast)
 	EXPECT_EQ(Player->GetCurrentFrameIndex(), 1);
 }
 
+TEST_F(FCorvaneDMXTest, AStepReachesEveryLiveFixtureOfARigWithGoneOnesAmongThem)
+{
+	// More fixtures than the walk looks ahead, some gone in each way the registry can meet them:
+	// the walk must neither skip a live one nor read what the collector freed (the sanitizer build
+	// would report it).
+	constexpr int32 Fixtures = 24;
+	SetRows({MakeRow(0, 0), MakeRow(1, 0)});
+	ShowFrame(0);
+	TArray<ACorvaneDMXTestFixture*> Rig;
+	for (int32 Index = 0; Index < Fixtures; ++Index)
+	{
+		Rig.Add(SpawnFixture({.Address = Index * 3 + 1}));
+		TickDMX(Rig.Last());
+	}
+	const TSet<int32> ActorGone{0, 10, 21}, ItemGone{5, 17}, DMXGone{8, 22};
+	for (int32 Index = 0; Index < Fixtures; ++Index)
+	{
+		if (ActorGone.Contains(Index))
+		{
+			World()->DestroyActor(Rig[Index]);
+		}
+		else if (ItemGone.Contains(Index))
+		{
+			Rig[Index]->FindComponentByClass<UCorvaneSceneItemComponent>()->DestroyComponent();
+		}
+		else if (DMXGone.Contains(Index))
+		{
+			DMXOf(Rig[Index])->DestroyComponent();
+		}
+	}
+	EXPECT_GT(CollectGarbage(), 0);
+	EXPECT_EQ(Subsystem->GetAllCVDMXComponents().Num(), Fixtures);
+
+	ShowFrame(1);
+	Subsystem->TickAllCVDMXComponents();
+	const auto ColourAt = [this](int32 Frame, int32 Channel)
+	{
+		const TArray<uint8>& Values = CUE->Rows[Frame].DMXData;
+		return FLinearColor(Values[Channel] / 255.0f, Values[Channel + 1] / 255.0f, Values[Channel + 2] / 255.0f);
+	};
+	for (int32 Index = 0; Index < Fixtures; ++Index)
+	{
+		if (!ActorGone.Contains(Index))
+		{
+			SCOPED_TRACE(Index);
+			const bool bTicked = !ItemGone.Contains(Index) && !DMXGone.Contains(Index);
+			ExpectColor(Rig[Index]->Light->GetLightColor(), ColourAt(bTicked ? 1 : 0, Index * 3));
+		}
+	}
+}
+
 TEST_F(FCorvaneDMXTest, AStepFailsWithoutSomethingToPlay)
 {
 	const TSoftObjectPtr<UCorvaneCUEDataAsset> NotACUE(FSoftObjectPath(FString("/Game/CUE/Nothing.Nothing")));
