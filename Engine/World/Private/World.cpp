@@ -127,24 +127,36 @@ namespace
 {
 // A large level's actors and components lie scattered over far more memory than the caches hold,
 // so a walk that waits for each one in turn spends most of its time in cache misses. Asking for
-// the actors a few places ahead, then for their component lists, then for the components, lets
-// those misses overlap with the ticks in between.
+// the actors a few places ahead, then for their component lists, then for the components, and
+// last for what the components' ticks will read, lets those misses overlap with the ticks in
+// between. Each step reads only what an earlier one asked for.
 void PrefetchAhead(const TArray<AActor*>& Actors, int32 Index)
 {
-	constexpr int32 ActorDistance = 6, ListDistance = 4, ComponentDistance = 2;
-	if (Index + ActorDistance < Actors.Num())
+	constexpr int32 ActorDistance = 8, ListDistance = 6, ComponentDistance = 4, TickDataDistance = 2;
+	const auto ActorAt = [&Actors](int32 At) { return At < Actors.Num() ? Actors[At] : nullptr; };
+	if (const AActor* Actor = ActorAt(Index + ActorDistance))
 	{
-		FPlatformMisc::Prefetch(Actors[Index + ActorDistance], sizeof(AActor));
+		FPlatformMisc::Prefetch(Actor, sizeof(AActor));
 	}
-	if (Index + ListDistance < Actors.Num() && Actors[Index + ListDistance])
+	if (const AActor* Actor = ActorAt(Index + ListDistance))
 	{
-		FPlatformMisc::Prefetch(Actors[Index + ListDistance]->GetComponents().GetData());
+		FPlatformMisc::Prefetch(Actor->GetComponents().GetData());
 	}
-	if (Index + ComponentDistance < Actors.Num() && Actors[Index + ComponentDistance])
+	if (const AActor* Actor = ActorAt(Index + ComponentDistance))
 	{
-		for (const UActorComponent* Component : Actors[Index + ComponentDistance]->GetComponents())
+		for (const UActorComponent* Component : Actor->GetComponents())
 		{
 			FPlatformMisc::Prefetch(Component, sizeof(UActorComponent));
+		}
+	}
+	if (const AActor* Actor = ActorAt(Index + TickDataDistance))
+	{
+		for (const UActorComponent* Component : Actor->GetComponents())
+		{
+			if (Component)
+			{
+				Component->PrefetchTickData();
+			}
 		}
 	}
 }

@@ -81,6 +81,7 @@ bool UCorvaneSceneItemDMXComponent::ConvertToColor(const TArray<uint8>& Values, 
 
 void UCorvaneSceneItemDMXComponent::PrefetchTickData() const
 {
+	FPlatformMisc::Prefetch(this, sizeof(*this));
 	FPlatformMisc::Prefetch(GetOuter(), sizeof(AActor));
 	ItemComponent.GetHandle().Prefetch();
 	if (const UCorvaneSceneItemComponent* Item = ItemComponent.GetEvenIfStale())

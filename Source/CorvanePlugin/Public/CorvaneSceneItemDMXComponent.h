@@ -24,15 +24,13 @@ public:
 	// or a block outside the values.
 	static bool ConvertToColor(const TArray<uint8>& Values, int32 Offset, int32 Channels, FLinearColor& OutColor);
 
-	// A rig's fixtures lie scattered over more memory than the caches hold, so a walk that ticks
-	// thousands of them waits on memory most of the time. A walk calls these on the components a
-	// few places ahead, so that what their ticks will read is on its way in the meantime. Each
-	// step reads only what the one before asked for; none of them changes anything.
-	// 1: the owner, the scene item component's patch and the DMX cache (this component in cache).
-	void PrefetchTickData() const;
-	// 2: the owner's list of components (the owner in cache).
+	// What a tick reads, asked for ahead of it (see the engine's walk): this component's own fields,
+	// the owner, the scene item component's patch and the DMX cache.
+	void PrefetchTickData() const override;
+	// Two more steps for a walk whose ticks colour the fixtures, each reading only what the step
+	// before asked for: the owner's list of components (the owner in cache), then the components
+	// themselves (their list in cache).
 	void PrefetchOwnerComponentList() const;
-	// 3: the owner's components (their list in cache).
 	void PrefetchOwnerComponents() const;
 
 protected:

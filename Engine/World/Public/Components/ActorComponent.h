@@ -30,6 +30,10 @@ class UActorComponent : public UObject
 	bool IsRegistered() const { return bRegistered; }
 
 	virtual void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) {}
+	// Asks for the memory the next tick will read, without reading it or changing anything. A
+	// world's walk calls it a step ahead of the tick, once the component's first bytes are in
+	// cache, so that in a level of thousands of scattered components the waits overlap.
+	virtual void PrefetchTickData() const {}
 	void SetComponentTickEnabled(bool bEnabled) { PrimaryComponentTick.SetTickFunctionEnable(bEnabled); }
 	bool IsComponentTickEnabled() const { return PrimaryComponentTick.bCanEverTick && PrimaryComponentTick.IsTickFunctionEnabled(); }
 
