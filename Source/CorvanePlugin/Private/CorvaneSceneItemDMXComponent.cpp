@@ -84,6 +84,8 @@ void UCorvaneSceneItemDMXComponent::PrefetchTickData() const
 	FPlatformMisc::Prefetch(this, sizeof(*this));
 	FPlatformMisc::Prefetch(GetOuter(), sizeof(AActor));
 	ItemComponent.GetHandle().Prefetch();
+	// Not checked for life, which would wait for the very memory asked for above: a freed item's
+	// address only names memory to ask for, nothing reads it, and a prefetch never faults.
 	if (const UCorvaneSceneItemComponent* Item = ItemComponent.GetEvenIfStale())
 	{
 		Item->PrefetchDMXPatch();
