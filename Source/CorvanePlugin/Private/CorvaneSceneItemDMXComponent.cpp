@@ -83,10 +83,9 @@ void UCorvaneSceneItemDMXComponent::PrefetchTickData() const
 {
 	FPlatformMisc::Prefetch(this, sizeof(*this));
 	FPlatformMisc::Prefetch(GetOuter(), sizeof(AActor));
-	ItemComponent.GetHandle().Prefetch();
-	// Not checked for life, which would wait for the very memory asked for above: a freed item's
-	// address only names memory to ask for, nothing reads it, and a prefetch never faults.
-	if (const UCorvaneSceneItemComponent* Item = ItemComponent.GetEvenIfStale())
+	// A gone item's memory may be freed already, so its patch is asked for only once it is known
+	// to be alive.
+	if (const UCorvaneSceneItemComponent* Item = ItemComponent.Get())
 	{
 		Item->PrefetchDMXPatch();
 	}
@@ -223,7 +222,7 @@ void UCorvaneSceneItemDMXComponent::ApplyToComponents(AActor& Owner, int32 Offse
 		UActorComponent* Component = Targets[Index];
 		// This component and the scene item component are never coloured; telling them apart by
 		// address spares reading their classes, which in a big rig means two cache misses.
-		if (!Component || Component == this || Component == ItemComponent.GetEvenIfStale())
+		if (!Component || Component == this || Component == ItemComponent.Get())
 		{
 			continue;
 		}
