@@ -196,7 +196,7 @@ void UCorvaneDMXSubsystem::TickAllCVDMXComponents()
 	// the registry, and entries are never removed. A fixture's tick reads a dozen scattered cache
 	// lines; asking for them in steps, each a few entries ahead of the tick and reading only what the
 	// step before asked for, overlaps the waits of several fixtures.
-	constexpr int32 ComponentDistance = 12, TickDataDistance = 6, ListDistance = 4, OwnedDistance = 2;
+	constexpr int32 ComponentDistance = 12, OwnDataDistance = 6, PatchDistance = 4, ComponentsDistance = 2;
 	const int32 Count = Components.Num();
 	const auto Ahead = [this, Count](int32 Index) { return Index < Count ? Components[Index].Get() : nullptr; };
 	for (int32 Index = 0; Index < Count; ++Index)
@@ -205,17 +205,17 @@ void UCorvaneDMXSubsystem::TickAllCVDMXComponents()
 		{
 			Components[Index + ComponentDistance].Prefetch(sizeof(UCorvaneSceneItemDMXComponent));
 		}
-		if (const UCorvaneSceneItemDMXComponent* Component = Ahead(Index + TickDataDistance))
+		if (const UCorvaneSceneItemDMXComponent* Component = Ahead(Index + OwnDataDistance))
 		{
-			Component->PrefetchTickData();
+			Component->PrefetchForTick(UCorvaneSceneItemDMXComponent::EPrefetchStep::OwnData);
 		}
-		if (const UCorvaneSceneItemDMXComponent* Component = Ahead(Index + ListDistance))
+		if (const UCorvaneSceneItemDMXComponent* Component = Ahead(Index + PatchDistance))
 		{
-			Component->PrefetchOwnerComponentList();
+			Component->PrefetchForTick(UCorvaneSceneItemDMXComponent::EPrefetchStep::PatchAndComponentList);
 		}
-		if (const UCorvaneSceneItemDMXComponent* Component = Ahead(Index + OwnedDistance))
+		if (const UCorvaneSceneItemDMXComponent* Component = Ahead(Index + ComponentsDistance))
 		{
-			Component->PrefetchOwnerComponents();
+			Component->PrefetchForTick(UCorvaneSceneItemDMXComponent::EPrefetchStep::Components);
 		}
 		UCorvaneSceneItemDMXComponent* Component = Components[Index].Get();
 		if (IsValid(Component) && !Component->IsBeingDestroyed() && Component->IsRegistered())

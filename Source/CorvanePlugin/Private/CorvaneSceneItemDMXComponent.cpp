@@ -81,33 +81,42 @@ bool UCorvaneSceneItemDMXComponent::ConvertToColor(const TArray<uint8>& Values, 
 
 void UCorvaneSceneItemDMXComponent::PrefetchTickData() const
 {
-	FPlatformMisc::Prefetch(this, sizeof(*this));
-	FPlatformMisc::Prefetch(GetOuter(), sizeof(AActor));
-	// A gone item's memory may be freed already, so its patch is asked for only once it is known
-	// to be alive.
-	if (const UCorvaneSceneItemComponent* Item = ItemComponent.Get())
-	{
-		Item->PrefetchDMXPatch();
-	}
-	FPlatformMisc::Prefetch(DMXCache.GetData(), DMXCache.Num());
+	PrefetchForTick(EPrefetchStep::OwnData);
+	PrefetchForTick(EPrefetchStep::PatchAndComponentList);
 }
 
-void UCorvaneSceneItemDMXComponent::PrefetchOwnerComponentList() const
+void UCorvaneSceneItemDMXComponent::PrefetchForTick(EPrefetchStep Step) const
 {
-	if (const AActor* Owner = Cast<AActor>(GetOuter()))
+	const AActor* Owner = nullptr;
+	switch (Step)
 	{
-		FPlatformMisc::Prefetch(Owner->GetComponents().GetData(), Owner->GetComponents().Num() * sizeof(UActorComponent*));
-	}
-}
-
-void UCorvaneSceneItemDMXComponent::PrefetchOwnerComponents() const
-{
-	if (const AActor* Owner = Cast<AActor>(GetOuter()))
-	{
-		for (const UActorComponent* Component : Owner->GetComponents())
+	case EPrefetchStep::OwnData:
+		FPlatformMisc::Prefetch(this, sizeof(*this));
+		FPlatformMisc::Prefetch(GetOuter(), sizeof(AActor));
+		ItemComponent.GetHandle().Prefetch();
+		FPlatformMisc::Prefetch(DMXCache.GetData(), DMXCache.Num());
+		break;
+	case EPrefetchStep::PatchAndComponentList:
+		// A gone item's memory may be freed already, so its patch is asked for only once the item
+		// is known to be alive.
+		if (const UCorvaneSceneItemComponent* Item = ItemComponent.Get())
 		{
-			FPlatformMisc::Prefetch(Component, sizeof(UActorComponent));
+			Item->PrefetchDMXPatch();
 		}
+		if ((Owner = Cast<AActor>(GetOuter())))
+		{
+			FPlatformMisc::Prefetch(Owner->GetComponents().GetData(), Owner->GetComponents().Num() * sizeof(UActorComponent*));
+		}
+		break;
+	case EPrefetchStep::Components:
+		if ((Owner = Cast<AActor>(GetOuter())))
+		{
+			for (const UActorComponent* Component : Owner->GetComponents())
+			{
+				FPlatformMisc::Prefetch(Component, sizeof(UActorComponent));
+			}
+		}
+		break;
 	}
 }
 

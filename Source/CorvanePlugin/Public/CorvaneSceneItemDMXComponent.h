@@ -24,14 +24,20 @@ public:
 	// or a block outside the values.
 	static bool ConvertToColor(const TArray<uint8>& Values, int32 Offset, int32 Channels, FLinearColor& OutColor);
 
-	// What a tick reads, asked for ahead of it (see the engine's walk): this component's own fields,
-	// the owner, the scene item component's patch and the DMX cache.
+	// A walk over thousands of fixtures asks for what each tick will read a few fixtures ahead of
+	// it, in steps some places apart; each step reads only what the steps before asked for.
+	enum class EPrefetchStep : uint8
+	{
+		// This component's fields, its owner, the scene item component's lifetime and the DMX cache.
+		OwnData,
+		// The scene item component's patch and the owner's list of components.
+		PatchAndComponentList,
+		// The owner's components, for a walk whose ticks colour the fixtures.
+		Components,
+	};
+	void PrefetchForTick(EPrefetchStep Step) const;
+	// The engine's walk asks in one go: the first two steps.
 	void PrefetchTickData() const override;
-	// Two more steps for a walk whose ticks colour the fixtures, each reading only what the step
-	// before asked for: the owner's list of components (the owner in cache), then the components
-	// themselves (their list in cache).
-	void PrefetchOwnerComponentList() const;
-	void PrefetchOwnerComponents() const;
 
 protected:
 	TWeakObjectPtr<UCorvaneSceneItemComponent> ItemComponent;
