@@ -156,20 +156,7 @@ protected:
 		Light->SetupAttachment(Actor->GetRootComponent());
 		Light->RegisterComponent();
 		Light->SetLightColor(FLinearColor(0.0f, 1.0f, 0.0f));
-		UCorvaneSceneItemComponent* Item = NewObject<UCorvaneSceneItemComponent>(Actor);
-		Item->RegisterComponent();
-		Actor->AddInstanceComponent(Item);
-		FCorvanePathFixture Patch;
-		Patch.Univ = Universe;
-		Patch.Addr = 1;
-		Patch.bEnable = true;
-		Item->SetPathFixture(Patch);
-		FCorvaneLibraryFixture Library;
-		Library.Channels.SetNum(3);
-		Item->SetLibraryFixture(Library);
-		UCorvaneSceneItemDMXComponent* DMX = NewObject<UCorvaneSceneItemDMXComponent>(Actor);
-		DMX->RegisterComponent();
-		Actor->AddInstanceComponent(DMX);
+		UCorvaneSceneItemDMXComponent* DMX = AddFixtureComponents(Actor, Universe, 1, 3);
 		Subsystem->RegisterCVDMXComponent(DMX);
 		return Light;
 	}

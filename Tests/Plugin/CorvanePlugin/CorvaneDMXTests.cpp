@@ -174,23 +174,7 @@ protected:
 	AActor* SpawnFixtureOfClass(UClass* Class, const FPatch& Patch)
 	{
 		AActor* Actor = World()->SpawnActor(Class);
-		UCorvaneSceneItemComponent* Item = NewObject<UCorvaneSceneItemComponent>(Actor);
-		Item->RegisterComponent();
-		Actor->AddInstanceComponent(Item);
-		FCorvanePathFixture PathFixture;
-		PathFixture.Univ = Patch.Universe;
-		PathFixture.Addr = Patch.Address;
-		PathFixture.bEnable = Patch.bEnable;
-		Item->SetPathFixture(PathFixture);
-		FCorvanePathFixtureSpline SplineFixture;
-		SplineFixture.CountFixtures = Patch.CountFixtures;
-		Item->SetPathFixtureSpline(SplineFixture);
-		FCorvaneLibraryFixture Library;
-		Library.Channels.SetNum(Patch.Channels);
-		Item->SetLibraryFixture(Library);
-		UCorvaneSceneItemDMXComponent* DMX = NewObject<UCorvaneSceneItemDMXComponent>(Actor);
-		DMX->RegisterComponent();
-		Actor->AddInstanceComponent(DMX);
+		AddFixtureComponents(Actor, Patch.Universe, Patch.Address, Patch.Channels, Patch.CountFixtures, Patch.bEnable);
 		return Actor;
 	}
 	static UCorvaneSceneItemDMXComponent* DMXOf(const AActor* Actor) { return Actor->FindComponentByClass<UCorvaneSceneItemDMXComponent>(); }

@@ -3,6 +3,9 @@
 #include "AssetRegistry/AssetRegistryModule.h"
 #include "CorvaneDMXSubsystem.h"
 #include "CorvanePluginSettings.h"
+#include "CorvaneSceneItemComponent.h"
+#include "CorvaneSceneItemDMXComponent.h"
+#include "GameFramework/Actor.h"
 #include "Engine/Engine.h"
 #include "LevelSequenceEditorBlueprintLibrary.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
@@ -107,4 +110,26 @@ void FCorvaneDMXEngineTest::TearDown()
 UWorld* FCorvaneDMXEngineTest::World()
 {
 	return GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>()->GetEditorWorld();
+}
+
+UCorvaneSceneItemDMXComponent* FCorvaneDMXEngineTest::AddFixtureComponents(AActor* Actor, int32 Universe, int32 Address, int32 Channels, int32 CountFixtures, bool bEnable)
+{
+	UCorvaneSceneItemComponent* Item = NewObject<UCorvaneSceneItemComponent>(Actor);
+	Item->RegisterComponent();
+	Actor->AddInstanceComponent(Item);
+	FCorvanePathFixture PathFixture;
+	PathFixture.Univ = Universe;
+	PathFixture.Addr = Address;
+	PathFixture.bEnable = bEnable;
+	Item->SetPathFixture(PathFixture);
+	FCorvanePathFixtureSpline SplineFixture;
+	SplineFixture.CountFixtures = CountFixtures;
+	Item->SetPathFixtureSpline(SplineFixture);
+	FCorvaneLibraryFixture Library;
+	Library.Channels.SetNum(Channels);
+	Item->SetLibraryFixture(Library);
+	UCorvaneSceneItemDMXComponent* DMX = NewObject<UCorvaneSceneItemDMXComponent>(Actor);
+	DMX->RegisterComponent();
+	Actor->AddInstanceComponent(DMX);
+	return DMX;
 }

@@ -44,7 +44,9 @@ private:
 	FScopedMessageDialogBackend ScopedDialogs{Dialogs};
 };
 
+class AActor;
 class UCorvaneDMXSubsystem;
+class UCorvaneSceneItemDMXComponent;
 class UWorld;
 
 // A plugin test with the engine running: its editor world and the DMX subsystem the fixtures in
@@ -56,6 +58,9 @@ protected:
 	void TearDown() override;
 
 	static UWorld* World();
+	// Gives Actor the scene item and DMX components that spawning gives a fixture: patched to
+	// Address of Universe, Channels channels a block and CountFixtures blocks (0: one).
+	static UCorvaneSceneItemDMXComponent* AddFixtureComponents(AActor* Actor, int32 Universe, int32 Address, int32 Channels, int32 CountFixtures = 0, bool bEnable = true);
 
 	UCorvaneDMXSubsystem* Subsystem = nullptr;
 };
