@@ -166,6 +166,7 @@ void UCorvaneDMXSubsystem::RegisterCVDMXComponent(UCorvaneSceneItemDMXComponent*
 	}
 	ComponentIndices.Add(Component, Components.Num());
 	Components.Add(Component);
+	TickList.Add(Component);
 }
 
 void UCorvaneDMXSubsystem::SetCUEPlayerActor(ACorvaneCUEDataAssetPlayerActor* Actor)
@@ -193,17 +194,18 @@ UCorvaneCUEMovieSceneTrackInstance* UCorvaneDMXSubsystem::GetMovieSceneCUETrackI
 void UCorvaneDMXSubsystem::TickAllCVDMXComponents()
 {
 	// By index up to today's count: a component's first tick registers it, which may grow (and move)
-	// the registry, and entries are never removed. A fixture's tick reads a dozen scattered cache
-	// lines; asking for them in steps, each a few entries ahead of the tick and reading only what the
-	// step before asked for, overlaps the waits of several fixtures.
+	// the list; what a pass adds is ticked from the next pass on. A fixture's tick reads a dozen
+	// scattered cache lines; asking for them in steps, each a few entries ahead of the tick and
+	// reading only what the step before asked for, overlaps the waits of several fixtures.
 	constexpr int32 ComponentDistance = 12, OwnDataDistance = 6, PatchDistance = 4, ComponentsDistance = 2;
-	const int32 Count = Components.Num();
-	const auto Ahead = [this, Count](int32 Index) { return Index < Count ? Components[Index].Get() : nullptr; };
+	const int32 Count = TickList.Num();
+	const auto Ahead = [this, Count](int32 Index) { return Index < Count ? TickList[Index].Get() : nullptr; };
+	int32 Kept = 0;
 	for (int32 Index = 0; Index < Count; ++Index)
 	{
 		if (Index + ComponentDistance < Count)
 		{
-			Components[Index + ComponentDistance].Prefetch(sizeof(UCorvaneSceneItemDMXComponent));
+			TickList[Index + ComponentDistance].Prefetch(sizeof(UCorvaneSceneItemDMXComponent));
 		}
 		if (const UCorvaneSceneItemDMXComponent* Component = Ahead(Index + OwnDataDistance))
 		{
@@ -217,10 +219,21 @@ void UCorvaneDMXSubsystem::TickAllCVDMXComponents()
 		{
 			Component->PrefetchForTick(UCorvaneSceneItemDMXComponent::EPrefetchStep::Components);
 		}
-		UCorvaneSceneItemDMXComponent* Component = Components[Index].Get();
+		UCorvaneSceneItemDMXComponent* Component = TickList[Index].Get();
+		if (!Component)
+		{
+			continue;
+		}
+		TickList[Kept++] = TickList[Index];
 		if (IsValid(Component) && !Component->IsBeingDestroyed() && Component->IsRegistered())
 		{
 			Component->TickComponent(0.0f, LEVELTICK_All, nullptr);
 		}
 	}
+	// Entries the pass added follow the ones it kept.
+	for (int32 Index = Count; Index < TickList.Num(); ++Index)
+	{
+		TickList[Kept++] = TickList[Index];
+	}
+	TickList.SetNum(Kept);
 }

@@ -61,6 +61,11 @@ private:
 	static FDMXInputPortReference ChooseInputPort();
 
 	TArray<TWeakObjectPtr<UCorvaneSceneItemDMXComponent>> Components;
+	// The registry's entries whose component may still be alive, in registration order: what a pass
+	// walks. The registry keeps a gone component's entry for good, so an editor session that spawns
+	// and removes rigs would otherwise make every pass walk every fixture it ever had. A gone
+	// component never comes back, so a pass drops its entry here.
+	TArray<TWeakObjectPtr<UCorvaneSceneItemDMXComponent>> TickList;
 	// Where each address was last registered in Components, so that registering 10,000 fixtures
 	// does not compare each with every one before it.
 	TMap<const UCorvaneSceneItemDMXComponent*, int32> ComponentIndices;

@@ -571,22 +571,32 @@ TEST_F(FCorvaneDMXTest, AStepReachesEveryLiveFixtureOfARigWithGoneOnesAmongThem)
 	EXPECT_GT(CollectGarbage(), 0);
 	EXPECT_EQ(Subsystem->GetAllCVDMXComponents().Num(), Fixtures);
 
+	const auto ExpectRigShows = [&](int32 Frame)
+	{
+		for (int32 Index = 0; Index < Rig.Num(); ++Index)
+		{
+			if (!ActorGone.Contains(Index))
+			{
+				SCOPED_TRACE(Index);
+				const bool bTicked = !ItemGone.Contains(Index) && !DMXGone.Contains(Index);
+				const TArray<uint8>& Values = CUE->Rows[bTicked ? Frame : 0].DMXData;
+				const int32 Channel = Index * 3;
+				ExpectColor(Rig[Index]->Light->GetLightColor(), FLinearColor(Values[Channel] / 255.0f, Values[Channel + 1] / 255.0f, Values[Channel + 2] / 255.0f));
+			}
+		}
+	};
 	ShowFrame(1);
 	Subsystem->TickAllCVDMXComponents();
-	const auto ColourAt = [this](int32 Frame, int32 Channel)
-	{
-		const TArray<uint8>& Values = CUE->Rows[Frame].DMXData;
-		return FLinearColor(Values[Channel] / 255.0f, Values[Channel + 1] / 255.0f, Values[Channel + 2] / 255.0f);
-	};
-	for (int32 Index = 0; Index < Fixtures; ++Index)
-	{
-		if (!ActorGone.Contains(Index))
-		{
-			SCOPED_TRACE(Index);
-			const bool bTicked = !ItemGone.Contains(Index) && !DMXGone.Contains(Index);
-			ExpectColor(Rig[Index]->Light->GetLightColor(), ColourAt(bTicked ? 1 : 0, Index * 3));
-		}
-	}
+	ExpectRigShows(1);
+
+	// That step stopped walking the gone ones; the next, with a fixture registered since, must still
+	// reach every live one, while the registry keeps every entry it ever had.
+	Rig.Add(SpawnFixture({.Address = Fixtures * 3 + 1}));
+	TickDMX(Rig.Last());
+	ShowFrame(0);
+	Subsystem->TickAllCVDMXComponents();
+	ExpectRigShows(0);
+	EXPECT_EQ(Subsystem->GetAllCVDMXComponents().Num(), Fixtures + 1);
 }
 
 TEST_F(FCorvaneDMXTest, AStepFailsWithoutSomethingToPlay)
