@@ -6,8 +6,9 @@
 //   at 44 frames a second holding every universe the fixtures use in every frame. The cost should
 //   grow with F in proportion and not with S: a 600-second CUE at most 1.2 times a 1-second one.
 //   The rigs of 20,000 and 40,000 fixtures show how the cost per fixture goes on once a rig no
-//   longer fits the caches; MemoryLatencyBenchmark shows where this machine's caches end. Each size reuses the memory the one before freed; run a size alone
-//   (--benchmark_filter) for a fresh heap.
+//   longer fits the caches; MemoryLatencyBenchmark shows where this machine's caches end. Each
+//   size reuses the memory the one before freed; run a size alone (--benchmark_filter) for a
+//   fresh heap.
 // - BM_SequenceFrame/F/S/R: one evaluation of a level sequence whose CUE track holds the same CUE
 //   in one section, driving the same fixtures; R = 0 plays forwards one CUE frame at a time,
 //   R = 1 scrubs to random times. It should cost what BM_EditorTick does, whatever R and S are.

@@ -87,7 +87,9 @@ void UCorvaneSceneItemDMXComponent::PrefetchTickData() const
 
 void UCorvaneSceneItemDMXComponent::PrefetchForTick(EPrefetchStep Step) const
 {
-	const AActor* Owner = nullptr;
+	// The owner is found through the outer's class only from the second step on: the first asks
+	// for the outer.
+	const auto Owner = [this] { return Cast<AActor>(GetOuter()); };
 	switch (Step)
 	{
 	case EPrefetchStep::OwnData:
@@ -103,15 +105,15 @@ void UCorvaneSceneItemDMXComponent::PrefetchForTick(EPrefetchStep Step) const
 		{
 			Item->PrefetchDMXPatch();
 		}
-		if ((Owner = Cast<AActor>(GetOuter())))
+		if (const AActor* Actor = Owner())
 		{
-			FPlatformMisc::Prefetch(Owner->GetComponents().GetData(), Owner->GetComponents().Num() * sizeof(UActorComponent*));
+			FPlatformMisc::Prefetch(Actor->GetComponents().GetData(), Actor->GetComponents().Num() * sizeof(UActorComponent*));
 		}
 		break;
 	case EPrefetchStep::Components:
-		if ((Owner = Cast<AActor>(GetOuter())))
+		if (const AActor* Actor = Owner())
 		{
-			for (const UActorComponent* Component : Owner->GetComponents())
+			for (const UActorComponent* Component : Actor->GetComponents())
 			{
 				FPlatformMisc::Prefetch(Component, sizeof(UActorComponent));
 			}

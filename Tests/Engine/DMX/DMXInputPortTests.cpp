@@ -46,7 +46,6 @@ std::vector<uint8> ReadUniverse(const FGuid& PortGuid, int32 LocalUniverse, SIZE
 	EXPECT_EQ(Data.Num(), 512);
 	return std::vector<uint8>(Data.begin(), Data.begin() + static_cast<std::ptrdiff_t>(Count));
 }
-
 } // namespace
 
 TEST_F(FDMXInputPortTest, ASingleInputPortLineIsOnePort)

@@ -5,13 +5,13 @@
 #include "CorvanePluginSettings.h"
 #include "CorvaneSceneItemComponent.h"
 #include "CorvaneSceneItemDMXComponent.h"
-#include "GameFramework/Actor.h"
 #include "Engine/Engine.h"
-#include "LevelSequenceEditorBlueprintLibrary.h"
-#include "Subsystems/UnrealEditorSubsystem.h"
 #include "EngineAssets.h"
+#include "GameFramework/Actor.h"
+#include "LevelSequenceEditorBlueprintLibrary.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/PackageName.h"
+#include "Subsystems/UnrealEditorSubsystem.h"
 
 #include <algorithm>
 #include <filesystem>
