@@ -64,7 +64,7 @@ protected:
 		MovieScene->SetTickResolutionDirectly(FFrameRate(1000, 1));
 		MovieScene->SetPlaybackRange(TRange<FFrameNumber>(FFrameNumber(200), FFrameNumber(7000)));
 		ASSERT_TRUE(ULevelSequenceEditorBlueprintLibrary::OpenLevelSequence(Sequence));
-		Sequencer = ULevelSequenceEditorBlueprintLibrary::GetSequencer();
+		Sequencer = ISequencerModule::Get().GetOpenSequencer();
 		Sequencer->OnMovieSceneDataChanged().AddLambda([this](EMovieSceneDataChangeType Change) { Changes.Add(Change); });
 	}
 	void TearDown() override
@@ -126,9 +126,9 @@ TEST_F(FCorvaneCUETrackEditorTest, TheModuleRegistersTheTrackEditorForExactlyThe
 	UnloadEditorModule();
 	EXPECT_EQ(SequencerModule.GetTrackEditorFactories().Num(), Registered - 1);
 	ASSERT_TRUE(ULevelSequenceEditorBlueprintLibrary::OpenLevelSequence(Sequence));
-	EXPECT_FALSE(ULevelSequenceEditorBlueprintLibrary::GetSequencer()->FindTrackEditor(*Track));
+	EXPECT_FALSE(ISequencerModule::Get().GetOpenSequencer()->FindTrackEditor(*Track));
 	FMenuBuilder Builder(true, nullptr);
-	ULevelSequenceEditorBlueprintLibrary::GetSequencer()->BuildAddTrackMenu(Builder);
+	ISequencerModule::Get().GetOpenSequencer()->BuildAddTrackMenu(Builder);
 	EXPECT_EQ(FindEntry(AsMenu(Builder.MakeWidget()), "Corvane CUE Track"), nullptr);
 
 	LoadEditorModule();

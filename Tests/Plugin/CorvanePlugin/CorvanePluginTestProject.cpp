@@ -8,6 +8,7 @@
 #include "Engine/Engine.h"
 #include "EngineAssets.h"
 #include "GameFramework/Actor.h"
+#include "ISequencerModule.h"
 #include "LevelSequenceEditorBlueprintLibrary.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/PackageName.h"
@@ -94,6 +95,8 @@ void FCorvaneDMXEngineTest::SetUp()
 	FCorvanePluginTest::SetUp();
 	GEngine = NewObject<UEngine>();
 	GEngine->Init();
+	// The Sequencer editor, which the tests open level sequences in, runs as in the editor.
+	ISequencerModule::Get();
 	Subsystem = UCorvaneDMXSubsystem::Get();
 	ASSERT_NE(Subsystem, nullptr);
 }

@@ -6,6 +6,7 @@
 #include "Engine/World.h"
 #include "Factories/LevelSequenceFactoryNew.h"
 #include "LevelSequence.h"
+#include "ISequencerModule.h"
 #include "LevelSequenceEditorBlueprintLibrary.h"
 #include "LevelSequencePlayer.h"
 #include "Misc/PackageName.h"
@@ -264,7 +265,7 @@ private:
 		}
 		FScopedOpenSequence Opened(Sequence);
 		const TArray<UMovieSceneTrack*> Before = Sequence->GetMovieScene()->GetTracks();
-		if (!SequencerUI::ClickAddTrackMenuEntry(*ULevelSequenceEditorBlueprintLibrary::GetSequencer(), "Corvane CUE Track"))
+		if (!SequencerUI::ClickAddTrackMenuEntry(*ISequencerModule::Get().GetOpenSequencer(), "Corvane CUE Track"))
 		{
 			PrintError(FString::Printf("%s: the Sequencer's add-track menu has no \"Corvane CUE Track\" entry (is the editor plugin loaded?)", Command));
 			return EHostExit::Failed;
@@ -315,7 +316,7 @@ private:
 		}
 		FScopedOpenSequence Opened(Sequence);
 		const TArray<UMovieSceneSection*> Before = Track->GetAllSections();
-		if (!SequencerUI::ClickOutlinerButtonMenuEntry(*ULevelSequenceEditorBlueprintLibrary::GetSequencer(), *Track, "CUE Section", "add CUE Section"))
+		if (!SequencerUI::ClickOutlinerButtonMenuEntry(*ISequencerModule::Get().GetOpenSequencer(), *Track, "CUE Section", "add CUE Section"))
 		{
 			PrintError(FString::Printf("%s: the track '%s' has no \"CUE Section\" button", Command, *Track->GetPathName()));
 			return EHostExit::Failed;
@@ -353,7 +354,7 @@ private:
 			return EHostExit::Failed;
 		}
 		FScopedOpenSequence Opened(Sequence);
-		const TSharedPtr<ISequencerSection> Interface = ULevelSequenceEditorBlueprintLibrary::GetSequencer()->GetSectionInterface(*Section);
+		const TSharedPtr<ISequencerSection> Interface = ISequencerModule::Get().GetOpenSequencer()->GetSectionInterface(*Section);
 		if (!Interface)
 		{
 			PrintError(FString::Printf("%s: the Sequencer has no editor for sections of %s", Command, *Section->GetClass()->GetName()));
@@ -434,7 +435,7 @@ private:
 		const FFrameTime To = ToSeconds ? SecondsToTicks(MovieScene, *ToSeconds) : FFrameTime(Playback.GetUpperBoundValue());
 
 		FScopedOpenSequence Opened(Sequence);
-		ULevelSequencePlayer* Player = ULevelSequenceEditorBlueprintLibrary::GetSequencer()->GetPlayer();
+		ULevelSequencePlayer* Player = ISequencerModule::Get().GetOpenSequencer()->GetPlayer();
 		int32 Evaluations = 0;
 		bool bPicturesWritten = true;
 		Player->OnSequenceUpdated.AddLambda([&](const ULevelSequencePlayer&, FFrameTime, FFrameTime) {

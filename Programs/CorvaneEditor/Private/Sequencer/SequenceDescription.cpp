@@ -3,6 +3,7 @@
 #include "CorvaneCUEDataAsset.h"
 #include "LevelSequence.h"
 #include "LevelSequenceDirector.h"
+#include "ISequencerModule.h"
 #include "LevelSequenceEditorBlueprintLibrary.h"
 #include "MovieScene.h"
 #include "MovieScene/CorvaneCUEMovieSceneSection.h"
@@ -79,7 +80,7 @@ FString DescribeSequence(ULevelSequence& Sequence)
 	FJsonWriter Writer(Json, EJsonPrintPolicy::Pretty);
 	const UMovieScene* MovieScene = Sequence.GetMovieScene();
 	const FFrameRate TickResolution = MovieScene->GetTickResolution();
-	const TSharedPtr<FSequencer> Sequencer = ULevelSequenceEditorBlueprintLibrary::GetCurrentLevelSequence() == &Sequence ? ULevelSequenceEditorBlueprintLibrary::GetSequencer() : TSharedPtr<FSequencer>();
+	const TSharedPtr<FSequencer> Sequencer = ULevelSequenceEditorBlueprintLibrary::GetCurrentLevelSequence() == &Sequence ? ISequencerModule::Get().GetOpenSequencer() : TSharedPtr<FSequencer>();
 	Writer.BeginObject();
 	Writer.Key("Path").WriteString(Sequence.GetPathName());
 	WriteRate(Writer, "TickResolution", TickResolution);

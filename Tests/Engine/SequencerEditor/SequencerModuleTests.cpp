@@ -89,7 +89,7 @@ protected:
 	TSharedPtr<FSequencer> Open()
 	{
 		EXPECT_TRUE(ULevelSequenceEditorBlueprintLibrary::OpenLevelSequence(Sequence));
-		return ULevelSequenceEditorBlueprintLibrary::GetSequencer();
+		return ISequencerModule::Get().GetOpenSequencer();
 	}
 
 	ISequencerModule* Module = nullptr;
@@ -127,7 +127,7 @@ TEST_F(FSequencerModuleTest, CurrentLevelSequenceFollowsOpenCloseAndDeletion)
 	ULevelSequenceEditorBlueprintLibrary::CloseLevelSequence();
 	EXPECT_EQ(ULevelSequenceEditorBlueprintLibrary::GetCurrentLevelSequence(), nullptr);
 	// A track editor of a closed Sequencer no longer reaches it.
-	EXPECT_EQ(ULevelSequenceEditorBlueprintLibrary::GetSequencer(), nullptr);
+	EXPECT_EQ(ISequencerModule::Get().GetOpenSequencer(), nullptr);
 
 	Open();
 	Sequence->MarkAsGarbage();

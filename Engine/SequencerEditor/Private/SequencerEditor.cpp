@@ -27,8 +27,6 @@ public:
 private:
 	TWeakObjectPtr<UMovieSceneSection> Section;
 };
-
-TSharedPtr<FSequencer> GOpenSequencer;
 } // namespace
 
 void ISequencerSection::ResizeSection(ESequencerSectionResizeMode ResizeMode, FFrameNumber ResizeTime)
@@ -105,6 +103,43 @@ TArray<FOnCreateTrackEditor> ISequencerModule::GetTrackEditorFactories() const
 		Factories.Add(Registered.Factory);
 	}
 	return Factories;
+}
+
+ISequencerModule& ISequencerModule::Get()
+{
+	return FModuleManager::LoadModuleChecked<ISequencerModule>("Sequencer");
+}
+
+void ISequencerModule::StartupModule()
+{
+	ULevelSequenceEditorBlueprintLibrary::SetEditor(this);
+}
+
+void ISequencerModule::ShutdownModule()
+{
+	CloseLevelSequence();
+	ULevelSequenceEditorBlueprintLibrary::SetEditor(nullptr);
+}
+
+bool ISequencerModule::OpenLevelSequence(ULevelSequence& LevelSequence)
+{
+	CloseLevelSequence();
+	OpenSequencer = std::static_pointer_cast<FSequencer>(CreateSequencer(&LevelSequence));
+	return true;
+}
+
+void ISequencerModule::CloseLevelSequence()
+{
+	if (OpenSequencer)
+	{
+		OpenSequencer->Close();
+		OpenSequencer.Reset();
+	}
+}
+
+ULevelSequence* ISequencerModule::GetCurrentLevelSequence() const
+{
+	return OpenSequencer ? Cast<ULevelSequence>(OpenSequencer->GetRootMovieSceneSequence()) : nullptr;
 }
 
 TSharedRef<ISequencer> ISequencerModule::CreateSequencer(UMovieSceneSequence* RootSequence)
@@ -276,41 +311,4 @@ TSharedRef<SWidget> FSequencer::GenerateSectionWidget(UMovieSceneSection& Sectio
 ULevelSequencePlayer* FSequencer::GetPlayer() const
 {
 	return Player.Get();
-}
-
-IMPLEMENT_CLASS(ULevelSequenceEditorBlueprintLibrary)
-{
-	Declare.ClassFlags(CLASS_Abstract);
-}
-
-ULevelSequence* ULevelSequenceEditorBlueprintLibrary::GetCurrentLevelSequence()
-{
-	ULevelSequence* Sequence = GOpenSequencer ? Cast<ULevelSequence>(GOpenSequencer->GetRootMovieSceneSequence()) : nullptr;
-	return IsValid(Sequence) ? Sequence : nullptr;
-}
-
-bool ULevelSequenceEditorBlueprintLibrary::OpenLevelSequence(ULevelSequence* LevelSequence)
-{
-	if (!IsValid(LevelSequence))
-	{
-		return false;
-	}
-	CloseLevelSequence();
-	ISequencerModule& SequencerModule = FModuleManager::LoadModuleChecked<ISequencerModule>("Sequencer");
-	GOpenSequencer = std::static_pointer_cast<FSequencer>(SequencerModule.CreateSequencer(LevelSequence));
-	return true;
-}
-
-void ULevelSequenceEditorBlueprintLibrary::CloseLevelSequence()
-{
-	if (GOpenSequencer)
-	{
-		GOpenSequencer->Close();
-		GOpenSequencer.Reset();
-	}
-}
-
-TSharedPtr<FSequencer> ULevelSequenceEditorBlueprintLibrary::GetSequencer()
-{
-	return GOpenSequencer;
 }

@@ -1,2 +1,0 @@
-corvane_benchmark(CUEPlayback DEPS CorvanePlugin)
-target_compile_definitions(CUEPlaybackBenchmark PRIVATE CORVANE_MODULE_NAME="CUEPlaybackBenchmark")

@@ -1,1 +1,0 @@
-corvane_benchmark(DMXInput DEPS EngineDMX)

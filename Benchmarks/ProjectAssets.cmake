@@ -1,1 +1,0 @@
-corvane_benchmark(ProjectAssets DEPS CorvanePlugin)

@@ -1,1 +1,0 @@
-corvane_benchmark(ProjectReader DEPS CorvanePlugin pugixml::pugixml)

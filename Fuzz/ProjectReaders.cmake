@@ -1,2 +1,0 @@
-corvane_fuzz_target(ReadProject DEPS CorvanePlugin)
-corvane_fuzz_target(ReadFixturesLibrary DEPS CorvanePlugin)

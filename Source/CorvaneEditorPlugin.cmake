@@ -1,1 +1,0 @@
-corvane_module(CorvaneEditorPlugin DIR "${CMAKE_CURRENT_SOURCE_DIR}/CorvaneEditorPlugin" MODULE_NAME CorvaneEditorPlugin PUBLIC_DEPS CorvanePlugin EngineEditor)

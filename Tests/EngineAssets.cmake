@@ -1,1 +1,0 @@
-corvane_test(EngineAssetsTests DIR "${CMAKE_CURRENT_SOURCE_DIR}/Engine/Assets" DEPS EngineAssets)

@@ -1,1 +1,0 @@
-corvane_test(EngineEditorTests DIR "${CMAKE_CURRENT_SOURCE_DIR}/Engine/Editor" DEPS EngineEditor)

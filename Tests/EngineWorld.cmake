@@ -1,1 +1,0 @@
-corvane_test(EngineWorldTests DIR "${CMAKE_CURRENT_SOURCE_DIR}/Engine/World" DEPS EngineWorld)
