@@ -161,20 +161,41 @@ TEST_F(SpawnCommandTests, MovingTheRootCarriesTheProjectAndTheNextRunKeepsItTher
 	ImportSample();
 	Spawn();
 	TMap<FString, TSharedPtr<FJsonObject>> Before = Level();
-	const FEditorRun Move = Editor({"move", "CVRoot", "--location", "100,-20,5"});
-	ASSERT_EQ(Move.ExitCode, 0) << Move.Err;
-	const FVector Offset(100, -20, 5);
+	const FTransform Root(FRotator(0.0, 90.0, 0.0), FVector(100, -20, 5));
+	// Each move is a run of its own; the same turn twice turns once.
+	for (const std::vector<std::string>& Move : {std::vector<std::string>{"--location", "100,-20,5"}, {"--rotation", "0,90,0"}, {"--rotation", "0,90,0"}})
+	{
+		std::vector<std::string> Arguments = {"move", "CVRoot"};
+		Arguments.insert(Arguments.end(), Move.begin(), Move.end());
+		const FEditorRun Run = Editor(Arguments);
+		ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+	}
 
 	for (int32 Run = 0; Run < 2; ++Run)
 	{
 		TMap<FString, TSharedPtr<FJsonObject>> After = Level();
-		EXPECT_TRUE(Location(After["CVRoot"]).Equals(Offset, 1e-6));
+		EXPECT_TRUE(Location(After["CVRoot"]).Equals(Root.GetTranslation(), 1e-6));
 		for (const char* Label : SpawnedLabels)
 		{
-			EXPECT_TRUE(Location(After[Label]).Equals(Location(Before[Label]) + Offset, 1e-3)) << Label << " in run " << Run;
+			EXPECT_TRUE(Location(After[Label]).Equals(Root.TransformPosition(Location(Before[Label])), 1e-3)) << Label << " in run " << Run;
 		}
 		// The open editor ticks: the root's stored transform makes it re-apply, without moving twice.
 		ASSERT_EQ(Editor({"tick", "2"}).ExitCode, 0);
+	}
+
+	// An edit of the stored root transform takes the root and the project along, and a new spawn
+	// puts the root where it was left.
+	ASSERT_EQ(Editor({"set", SettingsAsset, "ProjectRootTransform.Translation", R"({"X": 500, "Y": 0, "Z": 0})"}).ExitCode, 0);
+	const FTransform Edited(FRotator(0.0, 90.0, 0.0), FVector(500, 0, 0));
+	for (const bool bRespawn : {false, true})
+	{
+		if (bRespawn)
+		{
+			Spawn();
+		}
+		TMap<FString, TSharedPtr<FJsonObject>> After = Level();
+		EXPECT_TRUE(Location(After["CVRoot"]).Equals(Edited.GetTranslation(), 1e-6));
+		EXPECT_TRUE(Location(After["Spot 1"]).Equals(Edited.TransformPosition(Location(Before["Spot 1"])), 1e-3)) << (bRespawn ? "spawned again" : "edited");
 	}
 }
 
@@ -187,8 +208,11 @@ TEST_F(SpawnCommandTests, TableDetailsAndComponentEditsReachTheSpawnedActors)
 	ASSERT_EQ(Table.ExitCode, 0) << Table.Err;
 	const FEditorRun Cone = Editor({"set", "Spot 2.SpotLight", "OuterConeAngle", "33"});
 	ASSERT_EQ(Cone.ExitCode, 0) << Cone.Err;
-	const FEditorRun Preview = Editor({"set", "CVProject", "EditorColorPreview", R"({"R": 0, "G": 1, "B": 0, "A": 1})"});
+	const FEditorRun Preview = Editor({"set", "CVProject", "EditorColorPreview", R"({"R": 1, "G": 1, "B": 0, "A": 1})"});
 	ASSERT_EQ(Preview.ExitCode, 0) << Preview.Err;
+	// One channel edited on its own recolours too.
+	const FEditorRun Channel = Editor({"set", "CVProject", "EditorColorPreview.R", "0"});
+	ASSERT_EQ(Channel.ExitCode, 0) << Channel.Err;
 
 	TMap<FString, TSharedPtr<FJsonObject>> Actors = Level();
 	EXPECT_EQ(Component(Actors["Spot 1"], "SpotLight")->GetNumberField("Intensity"), 1234) << "the table's row applies to its actor";

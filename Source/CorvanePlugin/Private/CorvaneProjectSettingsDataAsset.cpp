@@ -22,6 +22,15 @@ IMPLEMENT_CLASS(UCorvaneProjectSettingsDataAsset)
 	PROPERTY(bAttachProjectRoot).Flags(CPF_Edit).Category(Category + "|ProjectRoot").ToolTip("check to attach Spawned Actors to Project Root");
 }
 
+void UCorvaneProjectSettingsDataAsset::SetProjectRootTransform(const FTransform& InProjectRootTransform)
+{
+	if (!ProjectRootTransform.Equals(InProjectRootTransform, 0.0))
+	{
+		ProjectRootTransform = InProjectRootTransform;
+		MarkPackageDirty();
+	}
+}
+
 void UCorvaneProjectSettingsDataAsset::PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent)
 {
 	const FName MemberPropertyName = PropertyChangedEvent.GetMemberPropertyName();

@@ -18,6 +18,7 @@ IMPLEMENT_CLASS(UCorvaneSceneItemComponent)
 	PROPERTY(InitialRelativeScales).Category(Category);
 	PROPERTY(InitialRelativeRotations).Category(Category);
 	PROPERTY(SpawnedTransform).Flags(CPF_Protected).Category(Category);
+	PROPERTY(AppliedRootTransform).Flags(CPF_Protected).Category(Category);
 }
 
 void UCorvaneSceneItemComponent::PrefetchDMXPatch() const

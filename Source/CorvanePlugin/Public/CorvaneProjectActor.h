@@ -4,8 +4,12 @@
 #include "Math/Color.h"
 #include "UObject/Reflection.h"
 
+class UCorvaneProjectActorComponent;
 class UCorvaneProjectDataAsset;
+class UCorvaneProjectSettingsDataAsset;
 class UCorvaneSceneItemComponent;
+struct FCorvaneProject;
+struct FCorvaneSceneItem;
 class UDataTable;
 class ULightComponent;
 class USceneComponent;
@@ -76,9 +80,13 @@ class ACorvaneProjectActor : public AActor
 
 protected:
 	AActor* AcquireRootActor();
-	AActor* AcquireTempRootActor();
-	void ReleaseTempRootActor();
-	void ApplyRootActorTransform(AActor* Only = nullptr);
+	// Takes every spawned actor that follows the root but is not attached to it where the root
+	// transform puts its place in the project, and records the root's transform in the settings.
+	// Applying the same root again moves nothing.
+	void ApplyRootActorTransform();
+	// Puts an actor's root at a location given in the project, that is relative to the project
+	// root the actor stands under.
+	static void SetActorProjectLocation(AActor* Actor, const FVector& Location);
 	static UCorvaneProjectDataAsset* GetProjectDataAsset();
 	static bool GetActorFixtureName(const AActor* Actor, FString& OutName);
 	static bool GetActorSpawnedTransform(const AActor* Actor, FTransform& OutTransform);
@@ -115,15 +123,37 @@ protected:
 public:
 	TArray<TObjectPtr<AActor>> SpawnedActors;
 	TObjectPtr<ACorvaneProjectRootActor> RootActor;
-	TObjectPtr<AActor> TempRootActor;
 	FVector SpawnLocationScale = FVector(1.0, 1.0, 1.0);
 	float SpotlightAttenuationRadiusThreshold = 10000.0f;
 	FLinearColor EditorColorPreview = FLinearColor(1.0f, 1.0f, 1.0f, 1.0f);
 
 private:
+	struct FSceneItemSpawn;
+	struct FPathFixtureIndex;
+
 	void DespawnProjectKeepActor();
 	// Re-applies the table and the root transform to every spawned actor.
 	void Reapply();
-	void SpawnSceneItems(UCorvaneProjectDataAsset* ProjectDataAsset, class UCorvaneProjectActorComponent* Hook);
+	void BindEditorEvents();
+	void BindProjectRootTransformChanged(UCorvaneProjectSettingsDataAsset* Settings);
+
+	// The steps of a spawn.
+	UCorvaneProjectActorComponent* CreateHookComponent(const UCorvaneProjectSettingsDataAsset* Settings);
+	void SpawnSceneItems(const FCorvaneProject& Project, UCorvaneProjectActorComponent* Hook);
+	static bool IsSpawnedItem(const FCorvaneSceneItem& Item, const UCorvaneProjectActorComponent* Hook);
+	// The item's path fixture and fixture type; false (with a warning) when it has no fixture type.
+	bool ResolveFixture(const FCorvaneProject& Project, const FPathFixtureIndex& PathFixtures, FSceneItemSpawn& Spawn) const;
+	// False (with a warning) when no class can represent the item.
+	bool ChooseActorClass(FSceneItemSpawn& Spawn);
+	AActor* SpawnSceneItemActor(const FSceneItemSpawn& Spawn);
+	void AddSceneItemComponents(AActor* Actor, const FSceneItemSpawn& Spawn);
+	void LayOutSceneItemActor(AActor* Actor, const FSceneItemSpawn& Spawn);
+	void FinishSceneItemActor(AActor* Actor, const FSceneItemSpawn& Spawn, UCorvaneProjectActorComponent* Hook);
+	void AttachSpawnedActorsToRoot();
 	void PlaceMeshes();
+	void FileProjectInOutliner();
+
+	bool IsAttachedToRoot(const AActor* Actor) const;
+	// Takes an unattached actor from the root transform it stands under to this one.
+	void PlaceUnderRoot(AActor* Actor, const FTransform& Root) const;
 };

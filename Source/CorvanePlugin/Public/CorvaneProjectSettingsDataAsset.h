@@ -15,8 +15,10 @@ class UCorvaneProjectSettingsDataAsset : public UDataAsset
 	DECLARE_MULTICAST_DELEGATE(FOnUseProjectRootTransformChanged);
 
 	const FTransform& GetProjectRootTransform() const { return ProjectRootTransform; }
-	// Neither marks the asset nor tells anyone: the caller follows the transform already.
-	void SetProjectRootTransform(const FTransform& InProjectRootTransform) { ProjectRootTransform = InProjectRootTransform; }
+	// Records where the root actor now stands. Tells no one (the caller follows the transform
+	// already), but marks the asset modified when the transform changed, so that the root's new
+	// place is saved and the next spawn puts the root there.
+	void SetProjectRootTransform(const FTransform& InProjectRootTransform);
 
 	// Tells the project actor when the user edits the root transform or turns its use on or off.
 	void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) override;

@@ -25,12 +25,16 @@ class UCorvaneSceneItemComponent : public UActorComponent
 	}
 	void SetLibraryFixture(const FCorvaneLibraryFixture& InLibraryFixture) { LibraryFixture = InLibraryFixture; }
 	void SetSpawnedTransform(const FTransform& InSpawnedTransform) { SpawnedTransform = InSpawnedTransform; }
+	// The project root transform the actor's world transform was last placed under, while the
+	// actor follows the root without being attached to it.
+	void SetAppliedRootTransform(const FTransform& InAppliedRootTransform) { AppliedRootTransform = InAppliedRootTransform; }
 
 	const FCorvaneSceneItem& GetSceneItem() const { return SceneItem; }
 	const FCorvanePathFixture& GetPathFixture() const { return PathFixture; }
 	const FCorvanePathFixtureSpline& GetPathFixtureSpline() const { return PathFixtureSpline; }
 	const FCorvaneLibraryFixture& GetLibraryFixture() const { return LibraryFixture; }
 	const FTransform& GetSpawnedTransform() const { return SpawnedTransform; }
+	const FTransform& GetAppliedRootTransform() const { return AppliedRootTransform; }
 	bool HasPathFixture() const { return bPathFixture; }
 	bool HasPathFixtureSpline() const { return bPathFixtureSpline; }
 
@@ -54,4 +58,5 @@ public:
 
 protected:
 	FTransform SpawnedTransform;
+	FTransform AppliedRootTransform;
 };

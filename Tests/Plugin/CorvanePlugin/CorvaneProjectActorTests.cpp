@@ -389,6 +389,99 @@ TEST_F(FCorvaneProjectActorTest, MovingTheRootMovesTheProjectFromWhereItWasSpawn
 	EXPECT_EQ(Spot->GetAttachParentActor(), ProjectActor->GetRootActor());
 }
 
+namespace
+{
+// A root move as the viewport's drag reports it: while moving, then dropped.
+void DragRoot(AActor* Root, const FTransform& Transform)
+{
+	Root->SetActorTransform(Transform);
+	GEngine->BroadcastActorMoving(Root);
+	GEngine->BroadcastActorMoved(Root);
+	TArray<AActor*> Moved = {Root};
+	GEngine->BroadcastActorsMoved(Moved);
+}
+} // namespace
+
+// Each fixture stands at its place in the project under the root: whatever the root did before,
+// wherever the project was saved and loaded again, attached or not, with a row or without.
+TEST_F(FCorvaneProjectActorTest, EveryMoveOfTheRootPutsEachFixtureExactlyWhereThatMoveAlonePutsIt)
+{
+	// An item with no name spawns too (its patch point finds Spot 1's fixture).
+	Project->Project.Scene.SceneItems.SceneItems.Add(MakeItem("", ECorvaneSceneItemType::Spotlight, 0, FVector(0.0, 50.0, 0.0), FVector(0.0, 0.0, 30.0)));
+	const FString LevelFile = Temp / "Project/Saved/Level.cvlevel";
+	const FTransform SpawnRoot(FVector(10.0, 0.0, 0.0));
+	const FTransform Moved(FVector(30.0, 0.0, 0.0));
+	const FTransform Turned(FRotator(0.0, 90.0, 0.0), FVector(30.0, 0.0, 0.0));
+	const FTransform Scaled(FRotator(0.0, 90.0, 0.0), FVector(30.0, 0.0, 0.0), FVector(2.0, 2.0, 2.0));
+	struct FMove
+	{
+		const char* Name;
+		FTransform Root;
+		bool bReloadAfter;
+	};
+	const FMove Moves[] = {
+		{"translate", Moved, false},
+		{"turn 90 about Z", Turned, true},
+		{"scale 2", Scaled, false},
+		{"the same again", Scaled, true},
+		{"back", SpawnRoot, false},
+	};
+
+	for (const bool bAttach : {false, true})
+	{
+		SCOPED_TRACE(bAttach ? "attached" : "not attached");
+		Settings = UCorvaneProjectEditorSubsystem::AcquireProjectSettingsDataAsset(true);
+		Settings->bAttachProjectRoot = bAttach;
+		// Each fixture's place in the project: where it stands under an identity root.
+		Settings->SetProjectRootTransform(FTransform::Identity);
+		TArray<FTransform> Places;
+		for (const AActor* Actor : Spawn()->GetSpawnedActors())
+		{
+			Places.Add(Actor->GetActorTransform());
+		}
+		ASSERT_EQ(Places.Num(), 3);
+
+		Settings->SetProjectRootTransform(SpawnRoot);
+		ACorvaneProjectActor* ProjectActor = Spawn();
+		// Spot 2 loses its row: the table no longer puts it back, it just follows the root.
+		Meta->GetSceneItemActorParamsDataTable()->RemoveRow("Spot 2");
+		const auto ExpectPlaces = [&](const FTransform& Root, const char* After) {
+			const TArray<TObjectPtr<AActor>>& Actors = ProjectActor->GetSpawnedActors();
+			ASSERT_EQ(Actors.Num(), Places.Num());
+			for (int32 Index = 0; Index < Places.Num(); ++Index)
+			{
+				const FTransform Expected = Places[Index] * Root;
+				EXPECT_TRUE(Actors[Index]->GetActorTransform().Equals(Expected, 1e-6))
+					<< After << ": '" << *Actors[Index]->GetActorLabel() << "' at " << *Actors[Index]->GetActorTransform().ToString() << ", expected " << *Expected.ToString();
+			}
+		};
+		ExpectPlaces(SpawnRoot, "spawn");
+
+		for (const FMove& Move : Moves)
+		{
+			DragRoot(ProjectActor->GetRootActor(), Move.Root);
+			World()->Tick(LEVELTICK_ViewportsOnly, 0.1f);
+			ExpectPlaces(Move.Root, Move.Name);
+			if (Move.bReloadAfter)
+			{
+				// A later session: the level and the assets as they were saved.
+				UUnrealEditorSubsystem* Editor = GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>();
+				ASSERT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
+				ASSERT_TRUE(Editor->SaveEditorLevel(LevelFile));
+				ForgetAssets();
+				ASSERT_TRUE(Editor->LoadEditorLevel(LevelFile));
+				Meta = UCorvaneProjectEditorSubsystem::AcquireProjectMetaDataAsset(false);
+				Project = Meta->GetProjectDataAsset();
+				ProjectActor = UCorvaneProjectEditorSubsystem::AcquireProjectActor(World());
+				ASSERT_NE(ProjectActor, nullptr);
+				World()->Tick(LEVELTICK_ViewportsOnly, 0.1f);
+				ExpectPlaces(Move.Root, "reload");
+			}
+		}
+		EXPECT_TRUE(UCorvaneProjectEditorSubsystem::AcquireProjectSettingsDataAsset(false)->GetProjectRootTransform().Equals(SpawnRoot, 1e-9));
+	}
+}
+
 TEST_F(FCorvaneProjectActorTest, TableEditsAndThePreviewColourReachTheSpawnedActors)
 {
 	ACorvaneProjectActor* ProjectActor = Spawn();

@@ -171,10 +171,12 @@ TEST_F(FCorvaneProjectDataAssetsTest, RootTransformEditsTellTheProjectActor)
 	ASSERT_TRUE(UEditorAssetLibrary::SaveLoadedAsset(Settings));
 	int32 TransformChanged = 0;
 	Settings->OnProjectRootTransformChanged.AddLambda([&TransformChanged] { ++TransformChanged; });
+	Settings->SetProjectRootTransform(FTransform::Identity);
+	EXPECT_FALSE(Settings->GetPackage()->IsDirty()) << "the same place again changes nothing";
 	Settings->SetProjectRootTransform(FTransform(FVector(100.0, 0.0, 0.0)));
 	EXPECT_EQ(Settings->GetProjectRootTransform().Translation, FVector(100.0, 0.0, 0.0));
 	EXPECT_EQ(TransformChanged, 0) << "set by code, not edited";
-	EXPECT_FALSE(Settings->GetPackage()->IsDirty());
+	EXPECT_TRUE(Settings->GetPackage()->IsDirty()) << "the root's new place is saved with the asset";
 }
 
 TEST_F(FCorvaneProjectDataAssetsTest, ReimportButtonReadsTheGeometryFileAgain)

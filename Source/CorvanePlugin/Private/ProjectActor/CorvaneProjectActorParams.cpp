@@ -3,7 +3,7 @@
 #include "Components/RectLightComponent.h"
 #include "Components/SpotLightComponent.h"
 #include "CorvaneDataTableRows.h"
-#include "CorvaneProjectActor.h"
+#include "CorvaneProjectActorHelpers.h"
 #include "CorvaneSceneItemActorInterface.h"
 #include "CorvaneSceneItemComponent.h"
 #include "DataTableEditorUtils.h"
@@ -21,13 +21,9 @@ bool IsSetByTableGranted(const UActorComponent* Component)
 	}
 	return true;
 }
-
-UCorvaneSceneItemComponent* FindSceneItemComponent(const AActor* Actor)
-{
-	UCorvaneSceneItemComponent* Component = IsValid(Actor) ? Actor->FindComponentByClass<UCorvaneSceneItemComponent>() : nullptr;
-	return IsValid(Component) ? Component : nullptr;
-}
 } // namespace
+
+using CorvaneProjectActor::FindSceneItemComponent;
 
 void ACorvaneProjectActor::SetSceneItemActorByTable(ACorvaneProjectActor* ProjectActor, AActor* Actor)
 {
@@ -67,6 +63,7 @@ void ACorvaneProjectActor::SetSceneItemActorComponentByTableRow(UActorComponent*
 	if (SceneComponent && IsValid(Owner) && IsValid(Owner->GetRootComponent()))
 	{
 		UCorvaneSceneItemComponent* SceneItemComponent = FindSceneItemComponent(Owner);
+		// Back to where the project put the actor (plus the offset), under the project root.
 		if (SceneComponent == Owner->GetRootComponent() && SceneItemComponent)
 		{
 			FVector Location = SceneItemComponent->GetSpawnedTransform().GetTranslation();
@@ -74,7 +71,7 @@ void ACorvaneProjectActor::SetSceneItemActorComponentByTableRow(UActorComponent*
 			{
 				Location += Values.GetRootLocationOffset();
 			}
-			Owner->SetActorLocation(Location);
+			SetActorProjectLocation(Owner, Location);
 		}
 		if (SceneComponent->GetAttachParent() == Owner->GetRootComponent())
 		{

@@ -6,7 +6,7 @@
 #include "Components/StaticMeshComponent.h"
 #include "CorvaneDataTableRows.h"
 #include "CorvanePluginSettings.h"
-#include "CorvaneProjectActor.h"
+#include "CorvaneProjectActorHelpers.h"
 #include "CorvaneProjectActorComponent.h"
 #include "CorvaneSceneItemActorInterface.h"
 #include "CorvaneSceneItemComponent.h"
@@ -98,16 +98,10 @@ bool FillSplineLocations(const UCorvaneSceneItemComponent* Component, const FVec
 	return true;
 }
 
+using CorvaneProjectActor::AddSpawnTag;
+
 namespace
 {
-void AddUniqueTag(UActorComponent* Component)
-{
-	if (!Component->ComponentTags.Contains(ACorvaneProjectActor::SpawnProjectTag))
-	{
-		Component->ComponentTags.Add(ACorvaneProjectActor::SpawnProjectTag);
-	}
-}
-
 // The actor stands where the spline does and keeps the spline when the settings ask for it.
 void AdoptSpline(AActor* Actor, USplineComponent* Spline, void (*SetSpawnedTransform)(AActor*, const FTransform&))
 {
@@ -122,7 +116,7 @@ void AdoptSpline(AActor* Actor, USplineComponent* Spline, void (*SetSpawnedTrans
 	if (UCorvanePluginSettings::Get()->bSpawnSplineComponent && IsValid(Actor->GetRootComponent()))
 	{
 		Spline->ClearFlags(RF_Transient);
-		AddUniqueTag(Spline);
+		AddSpawnTag(Spline);
 		Spline->AttachToComponent(Actor->GetRootComponent(), FAttachmentTransformRules::SnapToTargetIncludingScale);
 		Spline->Rename(nullptr, Actor);
 		Spline->RegisterComponent();
@@ -193,7 +187,7 @@ bool ACorvaneProjectActor::TryDuplicateComponents(ACorvaneProjectActor* ProjectA
 			USceneComponent* Duplicate = IsValid(Template) ? DuplicateObject<USceneComponent>(Template, Actor) : nullptr;
 			if (IsValid(Duplicate))
 			{
-				AddUniqueTag(Duplicate);
+				AddSpawnTag(Duplicate);
 				Duplicate->RegisterComponent();
 				Actor->AddInstanceComponent(Duplicate);
 				// A copy starts detached: it joins the root first, so that the sample's world place
@@ -243,7 +237,7 @@ bool ACorvaneProjectActor::TryDuplicateComponents(ACorvaneProjectActor* ProjectA
 	{
 		if (IsValid(Component))
 		{
-			AddUniqueTag(Component);
+			AddSpawnTag(Component);
 		}
 	}
 	return true;
@@ -385,7 +379,6 @@ bool ACorvaneProjectActor::AcquireSceneItemSpline(ACorvaneProjectActor* ProjectA
 	}
 
 	SetSceneItemActorByTable(ProjectActor, Actor);
-	ProjectActor->ApplyRootActorTransform(Actor);
 
 	if (UCorvaneProjectActorComponent* Hook = ProjectActor->FindComponentByClass<UCorvaneProjectActorComponent>(); IsValid(Hook))
 	{
