@@ -503,6 +503,33 @@ TEST_F(FCorvaneDMXTest, AMeshGetsADynamicInstanceOnceAndItsColourParameters)
 	EXPECT_EQ(Instance->K2_GetVectorParameterValue(UCorvanePluginSettings::ColorVectorParameterName), FLinearColor(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
+TEST_F(FCorvaneDMXTest, EveryPixelOfALineTakesItsOwnBlock)
+{
+	SetRows({MakeRow(0, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 51, 51, 51})});
+	ShowFrame(0);
+	ACorvaneDMXTestFixture* Line = SpawnFixture({.Universe = 2, .Channels = 3, .CountFixtures = 4});
+	UMaterial* Material = NewObject<UMaterial>();
+	TArray<UStaticMeshComponent*> Pixels;
+	for (int32 Pixel = 0; Pixel < 4; ++Pixel)
+	{
+		// As spawning lays a line out: tagged instance meshes, one per pixel.
+		UStaticMeshComponent* Mesh = NewObject<UStaticMeshComponent>(Line);
+		Mesh->SetMaterial(0, Material);
+		Mesh->ComponentTags.Add(ACorvaneProjectActor::SpawnProjectTag);
+		Mesh->RegisterComponent();
+		Line->AddInstanceComponent(Mesh);
+		Pixels.Add(Mesh);
+	}
+	TickDMX(Line);
+	const FLinearColor Expected[] = {{1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, {0.2f, 0.2f, 0.2f, 1.0f}};
+	for (int32 Pixel = 0; Pixel < 4; ++Pixel)
+	{
+		const UMaterialInstanceDynamic* Instance = Cast<UMaterialInstanceDynamic>(Pixels[Pixel]->GetMaterial(0));
+		ASSERT_NE(Instance, nullptr);
+		EXPECT_EQ(Instance->K2_GetVectorParameterValue(UCorvanePluginSettings::ColorVectorParameterName), Expected[Pixel]) << "pixel " << Pixel;
+	}
+}
+
 TEST_F(FCorvaneDMXTest, ThePlayerShowsOneFrameAStepAndStartsAgainAfterTheLast)
 {
 	SetRows({MakeRow(0, 0, {10}), MakeRow(1, 0, {20}), MakeRow(2, 0, {30})});

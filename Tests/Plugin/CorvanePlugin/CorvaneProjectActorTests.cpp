@@ -1,3 +1,4 @@
+#include "Components/RectLightComponent.h"
 #include "Components/SpotLightComponent.h"
 #include "Components/StaticMeshComponent.h"
 #include "CorvaneDataTableRows.h"
@@ -47,6 +48,38 @@ class ACorvaneSpawnTestSpot : public AActor
 	USpotLightComponent* Light = nullptr;
 };
 
+// A fixture with a spot light and a rect light, so that every light value of a row has a target,
+// each light value distinct from every other.
+class ACorvaneSpawnTestSpotAndRect : public ACorvaneSpawnTestSpot
+{
+	DECLARE_CLASS(ACorvaneSpawnTestSpotAndRect, ACorvaneSpawnTestSpot)
+
+	ACorvaneSpawnTestSpotAndRect()
+	{
+		Rect = CreateDefaultSubobject<URectLightComponent>("Rect");
+		Rect->SetupAttachment(Root);
+		for (ULocalLightComponent* Each : {static_cast<ULocalLightComponent*>(Light), static_cast<ULocalLightComponent*>(Rect)})
+		{
+			Each->Intensity = 11.0f;
+			Each->VolumetricScatteringIntensity = 12.0f;
+			Each->IESBrightnessScale = 13.0f;
+			Each->AttenuationRadius = 14.0f;
+			Each->CastShadows = false;
+			Each->bUseIESBrightness = true;
+			Each->IntensityUnits = ELightUnits::Candelas;
+		}
+		Light->SourceRadius = 15.0f;
+		Light->InnerConeAngle = 16.0f;
+		Light->OuterConeAngle = 17.0f;
+		Rect->SourceWidth = 18.0f;
+		Rect->SourceHeight = 19.0f;
+		Rect->BarnDoorAngle = 20.0f;
+		Rect->BarnDoorLength = 21.0f;
+	}
+
+	URectLightComponent* Rect = nullptr;
+};
+
 // The same fixture, but it keeps its own values: the parameters table must leave it alone.
 class ACorvaneSpawnTestOwnValues : public ACorvaneSpawnTestSpot, public ICorvaneSceneItemActorInterface
 {
@@ -71,6 +104,10 @@ protected:
 TArray<FString> UCorvaneSpawnTestHook::Calls;
 
 IMPLEMENT_CLASS(ACorvaneSpawnTestSpot)
+{
+}
+
+IMPLEMENT_CLASS(ACorvaneSpawnTestSpotAndRect)
 {
 }
 
@@ -513,6 +550,71 @@ TEST_F(FCorvaneProjectActorTest, TableEditsAndThePreviewColourReachTheSpawnedAct
 	EXPECT_EQ(Spot->Light->LightColor, FLinearColor(1.0f, 0.5f, 0.0f, 1.0f).ToFColor(true));
 }
 
+// Each light value of a row reaches the component property of the same meaning, and spawning
+// copies each property into the field of the same meaning: every value distinct, so that a value
+// that lands in the wrong place shows.
+TEST_F(FCorvaneProjectActorTest, EachRowFieldSetsItsOwnLightPropertyAndIsFilledFromIt)
+{
+	using FRow = FCorvaneSceneItemActorParamsDataTableRow;
+	using FActor = ACorvaneSpawnTestSpotAndRect;
+	// Values both lights have are read from the rect light, the last one spawning copies from.
+	struct FPair
+	{
+		const char* Field;
+		void (FRow::*SetField)(float);
+		float (*GetField)(const FRow&);
+		float* (*Property)(FActor&);
+	};
+	const FPair Pairs[] = {
+		{"Intensity", &FRow::SetIntensity, [](const FRow& Row) { return Row.GetIntensity(); }, [](FActor& A) { return &A.Rect->Intensity; }},
+		{"VolumetricScatteringIntensity", &FRow::SetVolumetricScatteringIntensity, [](const FRow& Row) { return Row.GetVolumetricScatteringIntensity(); },
+			[](FActor& A) { return &A.Rect->VolumetricScatteringIntensity; }},
+		{"IESBrightnessScale", &FRow::SetIESBrightnessScale, [](const FRow& Row) { return Row.GetIESBrightnessScale(); }, [](FActor& A) { return &A.Rect->IESBrightnessScale; }},
+		{"AttenuationRadius", &FRow::SetAttenuationRadius, [](const FRow& Row) { return Row.GetAttenuationRadius(); }, [](FActor& A) { return &A.Rect->AttenuationRadius; }},
+		{"SourceRadius", &FRow::SetSourceRadius, [](const FRow& Row) { return Row.GetSourceRadius(); }, [](FActor& A) { return &A.Light->SourceRadius; }},
+		{"InnerConeAngle", &FRow::SetInnerConeAngle, [](const FRow& Row) { return Row.GetInnerConeAngle(); }, [](FActor& A) { return &A.Light->InnerConeAngle; }},
+		{"OuterConeAngle", &FRow::SetOuterConeAngle, [](const FRow& Row) { return Row.GetOuterConeAngle(); }, [](FActor& A) { return &A.Light->OuterConeAngle; }},
+		{"Rect_SourceWidth", &FRow::SetRect_SourceWidth, [](const FRow& Row) { return Row.GetRect_SourceWidth(); }, [](FActor& A) { return &A.Rect->SourceWidth; }},
+		{"Rect_SourceHeight", &FRow::SetRect_SourceHeight, [](const FRow& Row) { return Row.GetRect_SourceHeight(); }, [](FActor& A) { return &A.Rect->SourceHeight; }},
+		{"Rect_BarnDoorAngle", &FRow::SetRect_BarnDoorAngle, [](const FRow& Row) { return Row.GetRect_BarnDoorAngle(); }, [](FActor& A) { return &A.Rect->BarnDoorAngle; }},
+		{"Rect_BarnDoorLength", &FRow::SetRect_BarnDoorLength, [](const FRow& Row) { return Row.GetRect_BarnDoorLength(); }, [](FActor& A) { return &A.Rect->BarnDoorLength; }},
+	};
+
+	ACorvaneProjectActor::GetFixturesLibrarySceneItemDataTableRow(SpotGuid, false, false)->SceneItemActorClass = FActor::StaticClass();
+	ACorvaneProjectActor* ProjectActor = Spawn();
+	FActor* Actor = Cast<FActor>(ProjectActor->GetSpawnedActors()[0].Get());
+	ASSERT_NE(Actor, nullptr);
+	FRow* Row = ParamsRow("Spot 1");
+	ASSERT_NE(Row, nullptr);
+	// The beam settings start the spot's outer cone at spawn; everything else is the class's.
+	EXPECT_EQ(Actor->Light->OuterConeAngle, 30.0f);
+	for (const FPair& Pair : Pairs)
+	{
+		EXPECT_EQ(Pair.GetField(*Row), *Pair.Property(*Actor)) << "copied into " << Pair.Field;
+	}
+	EXPECT_FALSE(Row->GetbCastShadows());
+	EXPECT_TRUE(Row->GetbUseIESBrightness());
+	EXPECT_EQ(Row->GetIntensityUnits(), ELightUnits::Candelas);
+
+	const auto RowValue = [](int32 Index) { return 1000.0f + 10.0f * static_cast<float>(Index); };
+	for (int32 Index = 0; Index < static_cast<int32>(std::size(Pairs)); ++Index)
+	{
+		(Row->*Pairs[Index].SetField)(RowValue(Index));
+	}
+	Row->SetbCastShadows(true);
+	Row->SetbUseIESBrightness(false);
+	Row->SetIntensityUnits(ELightUnits::Lumens);
+	FDataTableEditorUtils::BroadcastPostChange(Meta->GetSceneItemActorParamsDataTable(), EDataTableChangeInfo::RowData);
+	for (int32 Index = 0; Index < static_cast<int32>(std::size(Pairs)); ++Index)
+	{
+		EXPECT_EQ(*Pairs[Index].Property(*Actor), RowValue(Index)) << "set from " << Pairs[Index].Field;
+	}
+	EXPECT_EQ(Actor->Light->Intensity, RowValue(0)) << "both lights take the row's values";
+	EXPECT_TRUE(Actor->Light->CastShadows);
+	EXPECT_FALSE(Actor->Rect->bUseIESBrightness);
+	EXPECT_EQ(Actor->Light->IntensityUnits, ELightUnits::Lumens);
+}
+
 TEST_F(FCorvaneProjectActorTest, AFixtureClassThatDeclinesTheTableKeepsItsValuesButStillFillsItsRow)
 {
 	ACorvaneProjectActor::GetFixturesLibrarySceneItemDataTableRow(SpotGuid, false, false)->SceneItemActorClass = ACorvaneSpawnTestOwnValues::StaticClass();
@@ -617,6 +719,55 @@ protected:
 IMPLEMENT_CLASS(ACorvaneSpawnTestLine)
 {
 	Declare.Implements(UCorvaneSceneItemActorInterface::StaticClass());
+}
+
+// A line's pixels point down from the line; a followed line adds the beam's own rotation, one
+// case per beam axis, on a line that runs along X.
+TEST_F(FCorvaneProjectActorTest, AFollowedLineTurnsItsPixelsByTheBeamRotation)
+{
+	struct FCase
+	{
+		bool bFollow;
+		FVector BeamRotation;
+		FRotator Expected;
+	};
+	const FCase Cases[] = {
+		{false, FVector(30.0, 40.0, 60.0), FRotator(-90.0, 0.0, 0.0)},
+		{true, FVector(30.0, 0.0, 0.0), FRotator(30.0, -90.0, 0.0)},
+		{true, FVector(0.0, 40.0, 0.0), FRotator(0.0, -90.0, -40.0)},
+		{true, FVector(0.0, 0.0, 60.0), FRotator(0.0, -150.0, 0.0)},
+	};
+	ACorvaneProjectActor::GetFixturesLibrarySceneItemDataTableRow(SpotGuid, false, false)->SceneItemActorClass = nullptr;
+	for (const FCase& Case : Cases)
+	{
+		FCorvanePathFixtureSpline Line;
+		Line.Name = "Line";
+		Line.PatchToPoint = 7;
+		Line.Id = SpotGuid;
+		Line.BeamSettings.Type = "1";
+		Line.BeamSettings.RotationX = Case.BeamRotation.X;
+		Line.BeamSettings.RotationY = Case.BeamRotation.Y;
+		Line.BeamSettings.RotationZ = Case.BeamRotation.Z;
+		Line.CountFixtures = 2;
+		Project->Project.Path.Fixtures.FixtureSplines = {Line};
+		FCorvaneSceneItem Item = MakeItem("Line", ECorvaneSceneItemType::Pixel, 7, FVector::ZeroVector, FVector::ZeroVector);
+		Item.bFollow = Case.bFollow;
+		for (const double X : {0.0, 300.0})
+		{
+			FCorvanePoint& Point = Item.Spline.Points.Add_GetRef(FCorvanePoint());
+			Point.Transform.PosX = X;
+		}
+		Project->Project.Scene.SceneItems.SceneItems = {Item};
+
+		TArray<UStaticMeshComponent*> Pixels;
+		Spawn()->GetSpawnedActors()[0]->GetComponents(Pixels);
+		ASSERT_EQ(Pixels.Num(), 2);
+		for (const UStaticMeshComponent* Pixel : Pixels)
+		{
+			EXPECT_TRUE(Pixel->GetRelativeRotation().Equals(Case.Expected, 1e-6))
+				<< "beam " << *Case.BeamRotation.ToString() << (Case.bFollow ? " followed" : "") << ": " << *Pixel->GetRelativeRotation().ToString();
+		}
+	}
 }
 
 TEST_F(FCorvaneProjectActorTest, ALineClassThatDuplicatesItselfHearsEverySampleOfAClosedLine)

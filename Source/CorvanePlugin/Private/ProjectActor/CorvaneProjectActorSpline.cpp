@@ -243,15 +243,140 @@ bool ACorvaneProjectActor::TryDuplicateComponents(ACorvaneProjectActor* ProjectA
 	return true;
 }
 
+namespace
+{
+// A duplicate of a template, joined to the actor's root and standing at the sample.
+template <typename TComponent>
+TComponent* DuplicateAtSample(TComponent* Template, AActor* Actor, const FTransform& Sample)
+{
+	TComponent* Duplicate = DuplicateObject<TComponent>(Template, Actor);
+	if (IsValid(Duplicate))
+	{
+		Actor->AddInstanceComponent(Duplicate);
+		Duplicate->AttachToComponent(Actor->GetRootComponent(), FAttachmentTransformRules::KeepRelativeTransform);
+		Duplicate->SetWorldLocation(Sample.GetTranslation());
+		Duplicate->SetWorldRotation(Sample.GetRotation());
+	}
+	return Duplicate;
+}
+
+void DuplicateLights(ACorvaneProjectActor* ProjectActor, ULightComponent* Template, AActor* Actor, const TArray<FTransform>& Samples, TArray<USceneComponent*>& OutDuplicates,
+	void (*Setup)(ACorvaneProjectActor*, ULightComponent*, const UCorvaneSceneItemComponent&), const UCorvaneSceneItemComponent& SceneItemComponent)
+{
+	for (const FTransform& Sample : Samples)
+	{
+		ULightComponent* Duplicate = DuplicateAtSample(Template, Actor, Sample);
+		if (!IsValid(Duplicate))
+		{
+			continue;
+		}
+		Duplicate->SetVisibility(true, false);
+		Duplicate->SetHiddenInGame(false, false);
+		Setup(ProjectActor, Duplicate, SceneItemComponent);
+		Duplicate->RegisterComponent();
+		OutDuplicates.Add(Duplicate);
+	}
+}
+
+// The material whose colour parameter the pixels get, or null; what is missing goes to the log.
+UMaterialInterface* PixelMaterial(const UStaticMeshComponent* Template, const FString& ClassName)
+{
+	FMessageLog Log(ACorvaneProjectActor::MessageLogName);
+	UMaterialInterface* Material = Template->GetMaterial(0);
+	if (!IsValid(Material))
+	{
+		Log.Error(FText::FromString(FString::Printf(TEXT("Add Material to Actor StaticMeshComponent '%s'!"), *ClassName)));
+		Log.Open(EMessageSeverity::Warning);
+		return nullptr;
+	}
+	bool bHasColor = false;
+	for (const FVectorParameterValue& Parameter : Material->GetVectorParameterValues())
+	{
+		bHasColor = bHasColor || Parameter.ParameterInfo.Name == UCorvanePluginSettings::ColorVectorParameterName;
+	}
+	if (!bHasColor)
+	{
+		Log.Error(FText::FromString(FString::Printf(TEXT("Actor Material has no Parameter '%s':'%s':'%s'!"), *ClassName, *Material->GetName(),
+			*UCorvanePluginSettings::ColorVectorParameterName.ToString())));
+		Log.Open(EMessageSeverity::Warning);
+	}
+	return Material;
+}
+
+void DuplicateMeshes(UStaticMeshComponent* Template, AActor* Actor, const TArray<FTransform>& Samples, TArray<USceneComponent*>& OutDuplicates)
+{
+	UMaterialInterface* Material = PixelMaterial(Template, Actor->GetClass()->GetName());
+	for (const FTransform& Sample : Samples)
+	{
+		UStaticMeshComponent* Duplicate = DuplicateAtSample(Template, Actor, Sample);
+		if (!IsValid(Duplicate))
+		{
+			continue;
+		}
+		Duplicate->RegisterComponent();
+		OutDuplicates.Add(Duplicate);
+		// Each pixel gets a colour of its own.
+		if (UMaterialInstanceDynamic* Instance = Material ? Duplicate->CreateDynamicMaterialInstance(0, Material) : nullptr)
+		{
+			Instance->SetVectorParameterByIndex(0, FLinearColor::White);
+			Duplicate->SetMaterial(0, Instance);
+		}
+	}
+}
+
+// The rotation of duplicate Index relative to the actor. The line's own direction at the
+// duplicate's spline point is the base (without a spline, the direction from the first to the last
+// duplicate); a pixel faces down from it (pitch -90). A followed line turns its duplicates by the
+// beam's rotation instead, with the beam's zero a quarter turn in yaw from the line's direction:
+// the beam's X rotation tilts (pitch), while its Y and Z rotations roll and turn the other way
+// than the engine's, since the designer's Y axis is the engine's -Y.
+FRotator DuplicateRotation(const USplineComponent* Spline, const TArray<USceneComponent*>& Duplicates, int32 Index, bool bFollow, const FCorvaneBeamSettings& Beam)
+{
+	FRotator Base = IsValid(Spline) ? Spline->GetRotationAtSplinePoint(Index, ESplineCoordinateSpace::Local)
+									: (Duplicates.Last()->GetComponentLocation() - Duplicates[0]->GetComponentLocation()).Rotation();
+	Base.Pitch = FRotator::NormalizeAxis(Base.Pitch);
+	Base.Yaw = FRotator::NormalizeAxis(Base.Yaw);
+	Base.Roll = FRotator::NormalizeAxis(Base.Roll);
+	return bFollow ? FRotator(Base.Pitch + Beam.RotationX, Base.Yaw - 90.0 - Beam.RotationZ, Base.Roll - Beam.RotationY) : FRotator(Base.Pitch - 90.0, Base.Yaw, Base.Roll);
+}
+
+void NotifyHookOfDuplicates(const ACorvaneProjectActor* ProjectActor, AActor* Actor, const TArray<USceneComponent*>& Duplicates, const FString& FixtureName, USplineComponent* Spline)
+{
+	UCorvaneProjectActorComponent* Hook = ProjectActor->FindComponentByClass<UCorvaneProjectActorComponent>();
+	if (!IsValid(Hook))
+	{
+		return;
+	}
+	for (int32 Index = 0; Index < Duplicates.Num(); ++Index)
+	{
+		FCorvaneProjectActorComponent_OnActorComponentsDuplicatedParams Params;
+		Params.Actor = Actor;
+		Params.DuplicatedComponents.Add(Duplicates[Index]);
+		Params.FixtureName = FixtureName;
+		Params.DuplicateIndex = Index;
+		Params.SplineComponent = Spline;
+		Hook->OnActorComponentsDuplicated(Params);
+	}
+}
+
+void HideAndRemoveTemplate(AActor* Actor, USceneComponent* Template)
+{
+	if (IsValid(Template))
+	{
+		Template->SetHiddenInGame(true, false);
+		Template->SetVisibility(false, false);
+		RemoveTemplate(Actor, Template);
+	}
+}
+} // namespace
+
 bool ACorvaneProjectActor::AcquireSceneItemSpline(ACorvaneProjectActor* ProjectActor, AActor* Actor, const FVector& Scale)
 {
-	FMessageLog Log(MessageLogName);
-	UCorvaneSceneItemComponent* SceneItemComponent = IsValid(Actor) ? Actor->FindComponentByClass<UCorvaneSceneItemComponent>() : nullptr;
-	if (!IsValid(ProjectActor) || !IsValid(SceneItemComponent))
+	UCorvaneSceneItemComponent* SceneItemComponent = CorvaneProjectActor::FindSceneItemComponent(Actor);
+	if (!IsValid(ProjectActor) || !SceneItemComponent)
 	{
 		return false;
 	}
-	const FString FixtureName = SceneItemComponent->GetSceneItem().Name;
 	if (!IsValid(Actor->GetRootComponent()))
 	{
 		USceneComponent* Root = NewObject<USceneComponent>(Actor, FName("RootComponent"));
@@ -259,7 +384,6 @@ bool ACorvaneProjectActor::AcquireSceneItemSpline(ACorvaneProjectActor* ProjectA
 		Root->RegisterComponent();
 		Actor->SetRootComponent(Root);
 	}
-	USceneComponent* Root = Actor->GetRootComponent();
 
 	TArray<FTransform> Samples;
 	TArray<float> Times;
@@ -267,6 +391,7 @@ bool ACorvaneProjectActor::AcquireSceneItemSpline(ACorvaneProjectActor* ProjectA
 	if (!FillSplineLocations(SceneItemComponent, Scale, Samples, Spline, Times))
 	{
 		const FString Text = FString::Printf(TEXT("Failed to FillSplineLocations for Actor '%s'!"), *Actor->GetName());
+		FMessageLog Log(MessageLogName);
 		Log.Error(FText::FromString(Text));
 		Log.Open(EMessageSeverity::Error);
 		ensureMsgf(false, TEXT("%s"), *Text);
@@ -274,134 +399,43 @@ bool ACorvaneProjectActor::AcquireSceneItemSpline(ACorvaneProjectActor* ProjectA
 	}
 	AdoptSpline(Actor, Spline, &ACorvaneProjectActor::SetActorSpawnedTransform);
 
+	// Lights first, then meshes: one of each template per sample.
 	TArray<USceneComponent*> Duplicates;
 	ULightComponent* LightTemplate = Actor->FindComponentByClass<ULightComponent>();
+	UStaticMeshComponent* MeshTemplate = Actor->FindComponentByClass<UStaticMeshComponent>();
 	if (IsValid(LightTemplate))
 	{
-		for (const FTransform& Sample : Samples)
-		{
-			ULightComponent* Duplicate = DuplicateObject<ULightComponent>(LightTemplate, Actor);
-			if (!IsValid(Duplicate))
+		const auto Setup = [](ACorvaneProjectActor* InProjectActor, ULightComponent* Light, const UCorvaneSceneItemComponent& Item) {
+			if (Item.HasPathFixtureSpline())
 			{
-				continue;
+				SetupLightComponent(InProjectActor, Light, nullptr, &Item.GetPathFixtureSpline());
 			}
-			Duplicate->SetVisibility(true, false);
-			Duplicate->SetHiddenInGame(false, false);
-			Actor->AddInstanceComponent(Duplicate);
-			Duplicate->AttachToComponent(Root, FAttachmentTransformRules::KeepRelativeTransform);
-			Duplicate->SetWorldLocation(Sample.GetTranslation());
-			Duplicate->SetWorldRotation(Sample.GetRotation());
-			if (SceneItemComponent->HasPathFixtureSpline())
-			{
-				SetupLightComponent(ProjectActor, Duplicate, nullptr, &SceneItemComponent->GetPathFixtureSpline());
-			}
-			Duplicate->RegisterComponent();
-			Duplicates.Add(Duplicate);
-		}
+		};
+		DuplicateLights(ProjectActor, LightTemplate, Actor, Samples, Duplicates, Setup, *SceneItemComponent);
 	}
-
-	UStaticMeshComponent* MeshTemplate = Actor->FindComponentByClass<UStaticMeshComponent>();
-	const FString ClassName = Actor->GetClass()->GetName();
 	if (!IsValid(LightTemplate) && !IsValid(MeshTemplate))
 	{
-		Log.Error(FText::FromString(FString::Printf(TEXT("Add StaticMeshComponent to Actor BP '%s'!"), *ClassName)));
+		FMessageLog Log(MessageLogName);
+		Log.Error(FText::FromString(FString::Printf(TEXT("Add StaticMeshComponent to Actor BP '%s'!"), *Actor->GetClass()->GetName())));
 		Log.Open(EMessageSeverity::Warning);
 	}
 	if (IsValid(MeshTemplate))
 	{
-		UMaterialInterface* Material = MeshTemplate->GetMaterial(0);
-		if (!IsValid(Material))
-		{
-			Material = nullptr;
-			Log.Error(FText::FromString(FString::Printf(TEXT("Add Material to Actor StaticMeshComponent '%s'!"), *ClassName)));
-			Log.Open(EMessageSeverity::Warning);
-		}
-		else
-		{
-			bool bHasColor = false;
-			for (const FVectorParameterValue& Parameter : Material->GetVectorParameterValues())
-			{
-				bHasColor = bHasColor || Parameter.ParameterInfo.Name == UCorvanePluginSettings::ColorVectorParameterName;
-			}
-			if (!bHasColor)
-			{
-				Log.Error(FText::FromString(FString::Printf(TEXT("Actor Material has no Parameter '%s':'%s':'%s'!"), *ClassName, *Material->GetName(),
-					*UCorvanePluginSettings::ColorVectorParameterName.ToString())));
-				Log.Open(EMessageSeverity::Warning);
-			}
-		}
-		for (const FTransform& Sample : Samples)
-		{
-			UStaticMeshComponent* Duplicate = DuplicateObject<UStaticMeshComponent>(MeshTemplate, Actor);
-			Duplicate->RegisterComponent();
-			Actor->AddInstanceComponent(Duplicate);
-			Duplicate->AttachToComponent(Root, FAttachmentTransformRules::KeepRelativeTransform);
-			Duplicate->SetWorldLocation(Sample.GetTranslation());
-			Duplicate->SetWorldRotation(Sample.GetRotation());
-			Duplicates.Add(Duplicate);
-			if (Material)
-			{
-				UMaterialInstanceDynamic* Instance = Duplicate->CreateDynamicMaterialInstance(0, Material);
-				if (Instance)
-				{
-					Instance->SetVectorParameterByIndex(0, FLinearColor::White);
-					Duplicate->SetMaterial(0, Instance);
-				}
-			}
-		}
+		DuplicateMeshes(MeshTemplate, Actor, Samples, Duplicates);
 	}
 
 	const FCorvaneSceneItem& Item = SceneItemComponent->GetSceneItem();
-	const FCorvaneBeamSettings& Beam = SceneItemComponent->GetPathFixtureSpline().BeamSettings;
 	for (int32 Index = 0; Index < Duplicates.Num(); ++Index)
 	{
-		USceneComponent* Duplicate = Duplicates[Index];
-		if (!IsValid(Duplicate))
+		if (IsValid(Duplicates[Index]))
 		{
-			continue;
+			Duplicates[Index]->SetRelativeRotation(DuplicateRotation(Spline, Duplicates, Index, Item.bFollow, SceneItemComponent->GetPathFixtureSpline().BeamSettings));
+			AddArrow(Actor, Duplicates[Index]);
 		}
-		FRotator Base;
-		if (IsValid(Spline))
-		{
-			Base = Spline->GetRotationAtSplinePoint(Index, ESplineCoordinateSpace::Local);
-		}
-		else
-		{
-			Base = (Duplicates.Last()->GetComponentLocation() - Duplicates[0]->GetComponentLocation()).Rotation();
-		}
-		Base.Pitch = FRotator::NormalizeAxis(Base.Pitch);
-		Base.Yaw = FRotator::NormalizeAxis(Base.Yaw);
-		Base.Roll = FRotator::NormalizeAxis(Base.Roll);
-		const FRotator Rotation = Item.bFollow ? FRotator(Base.Pitch + Beam.RotationX, Base.Yaw - 90.0 - Beam.RotationZ, Base.Roll - Beam.RotationY)
-											   : FRotator(Base.Pitch - 90.0, Base.Yaw, Base.Roll);
-		Duplicate->SetRelativeRotation(Rotation);
-		AddArrow(Actor, Duplicate);
 	}
-
 	SetSceneItemActorByTable(ProjectActor, Actor);
-
-	if (UCorvaneProjectActorComponent* Hook = ProjectActor->FindComponentByClass<UCorvaneProjectActorComponent>(); IsValid(Hook))
-	{
-		for (int32 Index = 0; Index < Duplicates.Num(); ++Index)
-		{
-			FCorvaneProjectActorComponent_OnActorComponentsDuplicatedParams Params;
-			Params.Actor = Actor;
-			Params.DuplicatedComponents.Add(Duplicates[Index]);
-			Params.FixtureName = FixtureName;
-			Params.DuplicateIndex = Index;
-			Params.SplineComponent = Spline;
-			Hook->OnActorComponentsDuplicated(Params);
-		}
-	}
-
-	for (USceneComponent* Template : {static_cast<USceneComponent*>(LightTemplate), static_cast<USceneComponent*>(MeshTemplate)})
-	{
-		if (IsValid(Template))
-		{
-			Template->SetHiddenInGame(true, false);
-			Template->SetVisibility(false, false);
-			RemoveTemplate(Actor, Template);
-		}
-	}
+	NotifyHookOfDuplicates(ProjectActor, Actor, Duplicates, Item.Name, Spline);
+	HideAndRemoveTemplate(Actor, LightTemplate);
+	HideAndRemoveTemplate(Actor, MeshTemplate);
 	return true;
 }
