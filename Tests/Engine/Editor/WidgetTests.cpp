@@ -83,9 +83,9 @@ TEST(WidgetTest, MenuWidgetShowsTheBuiltEntriesAndRunsTheSelectedOne)
 		Builder.AddMenuEntry(FText::FromString("Add Section"), FText(), FSlateIcon(), FUIAction(FExecuteAction::CreateLambda([&Ran] { Ran.Add("section"); })));
 		Builder.AddMenuEntry(FText::FromString("Locked"), FText(), FSlateIcon(),
 			FUIAction(FExecuteAction::CreateLambda([&Ran] { Ran.Add("locked"); }), FCanExecuteAction::CreateLambda([&bMayRunLocked] { return bMayRunLocked; })));
-		const TSharedRef<SWidget> Widget = Builder.MakeWidget();
-		ASSERT_EQ(Widget->GetType(), FName("SMultiBoxWidget"));
-		SMultiBoxWidget& Menu = static_cast<SMultiBoxWidget&>(*Widget);
+		const TSharedPtr<SMultiBoxWidget> MenuWidget = std::dynamic_pointer_cast<SMultiBoxWidget>(Builder.MakeWidget());
+		ASSERT_TRUE(MenuWidget);
+		SMultiBoxWidget& Menu = *MenuWidget;
 		EXPECT_EQ(Menu.HasSearchBox(), Case.bSearch);
 		EXPECT_EQ(Menu.ShouldCloseWindowAfterMenuSelection(), Case.bCloseAfterSelection);
 		EXPECT_EQ(VisibleLabels(Menu), (TArray<FString>{"Add Track", "Add Section", "Locked"}));
@@ -108,9 +108,10 @@ TEST(WidgetTest, MenuWidgetShowsTheBuiltEntriesAndRunsTheSelectedOne)
 
 	// Context menus built the short way keep their old behaviour: no search box, closed by a click.
 	FMenuBuilder Context;
-	const TSharedRef<SWidget> ContextWidget = Context.MakeWidget();
-	EXPECT_FALSE(static_cast<SMultiBoxWidget&>(*ContextWidget).HasSearchBox());
-	EXPECT_TRUE(static_cast<SMultiBoxWidget&>(*ContextWidget).ShouldCloseWindowAfterMenuSelection());
+	const TSharedPtr<SMultiBoxWidget> ContextMenu = std::dynamic_pointer_cast<SMultiBoxWidget>(Context.MakeWidget());
+	ASSERT_TRUE(ContextMenu);
+	EXPECT_FALSE(ContextMenu->HasSearchBox());
+	EXPECT_TRUE(ContextMenu->ShouldCloseWindowAfterMenuSelection());
 }
 
 TEST(WidgetTest, ComboButtonMakesItsMenuAnewEachTimeItOpens)
@@ -127,6 +128,8 @@ TEST(WidgetTest, ComboButtonMakesItsMenuAnewEachTimeItOpens)
 	const TSharedRef<SWidget> First = Button->OpenMenu();
 	const TSharedRef<SWidget> Second = Button->OpenMenu();
 	EXPECT_NE(First, Second);
-	EXPECT_EQ(VisibleLabels(static_cast<SMultiBoxWidget&>(*Second)), (TArray<FString>{"entry 2"}));
+	const TSharedPtr<SMultiBoxWidget> SecondMenu = std::dynamic_pointer_cast<SMultiBoxWidget>(Second);
+	ASSERT_TRUE(SecondMenu);
+	EXPECT_EQ(VisibleLabels(*SecondMenu), (TArray<FString>{"entry 2"}));
 	EXPECT_EQ((SNew(SComboButton))->OpenMenu(), SNullWidget::NullWidget);
 }

@@ -192,16 +192,15 @@ TEST_F(FSequencerModuleTest, OutlinerWidgetsAndSectionPaintingGoThroughTheTrackE
 	UUnknownTrack* Unknown = Sequence->GetMovieScene()->AddTrack<UUnknownTrack>();
 
 	// The outliner's add button: its label and tooltip, and a menu made when it is pressed.
-	const TSharedPtr<SWidget> Widget = Sequencer->BuildOutlinerEditWidget(*Track);
-	ASSERT_TRUE(Widget);
-	ASSERT_EQ(Widget->GetType(), FName("SComboButton"));
-	SComboButton& Button = static_cast<SComboButton&>(*Widget);
-	EXPECT_EQ(Button.GetToolTipText().ToString(), "Section");
-	ASSERT_EQ(Button.GetButtonContent()->GetType(), FName("STextBlock"));
-	EXPECT_EQ(static_cast<const STextBlock&>(*Button.GetButtonContent()).GetText().ToString(), "Section");
-	const TSharedRef<SWidget> Menu = Button.OpenMenu();
-	ASSERT_EQ(Menu->GetType(), FName("SMultiBoxWidget"));
-	EXPECT_TRUE(static_cast<SMultiBoxWidget&>(*Menu).SelectEntry("add"));
+	const TSharedPtr<SComboButton> Button = std::dynamic_pointer_cast<SComboButton>(Sequencer->BuildOutlinerEditWidget(*Track));
+	ASSERT_TRUE(Button);
+	EXPECT_EQ(Button->GetToolTipText().ToString(), "Section");
+	const TSharedPtr<STextBlock> Label = std::dynamic_pointer_cast<STextBlock>(Button->GetButtonContent());
+	ASSERT_TRUE(Label);
+	EXPECT_EQ(Label->GetText().ToString(), "Section");
+	const TSharedPtr<SMultiBoxWidget> Menu = std::dynamic_pointer_cast<SMultiBoxWidget>(Button->OpenMenu());
+	ASSERT_TRUE(Menu);
+	EXPECT_TRUE(Menu->SelectEntry("add"));
 	ASSERT_EQ(Track->GetAllSections().Num(), 1);
 	EXPECT_EQ(Sequencer->BuildOutlinerEditWidget(*Unknown), nullptr) << "no track editor supports that track";
 

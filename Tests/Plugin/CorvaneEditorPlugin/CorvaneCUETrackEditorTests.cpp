@@ -21,10 +21,10 @@
 
 namespace
 {
-SMultiBoxWidget& AsMenu(const TSharedRef<SWidget>& Widget)
+// Null when the widget is not a menu.
+TSharedPtr<SMultiBoxWidget> AsMenu(const TSharedRef<SWidget>& Widget)
 {
-	EXPECT_EQ(Widget->GetType(), FName("SMultiBoxWidget"));
-	return static_cast<SMultiBoxWidget&>(*Widget);
+	return std::dynamic_pointer_cast<SMultiBoxWidget>(Widget);
 }
 
 const FMenuBuilder::FMenuEntry* FindEntry(const SMultiBoxWidget& Menu, const char* Label)
@@ -42,12 +42,15 @@ const FMenuBuilder::FMenuEntry* FindEntry(const SMultiBoxWidget& Menu, const cha
 // The label the section widget shows, with its tooltip, which must say the same.
 FString SectionLabel(const TSharedRef<SWidget>& Widget)
 {
-	EXPECT_EQ(Widget->GetType(), FName("SBorder"));
-	const TSharedRef<SWidget>& Content = static_cast<const SBorder&>(*Widget).GetContent();
-	EXPECT_EQ(Content->GetType(), FName("STextBlock"));
-	const STextBlock& Text = static_cast<const STextBlock&>(*Content);
-	EXPECT_EQ(Text.GetToolTipText().ToString(), Text.GetText().ToString());
-	return Text.GetText().ToString();
+	const TSharedPtr<SBorder> Border = std::dynamic_pointer_cast<SBorder>(Widget);
+	const TSharedPtr<STextBlock> Text = Border ? std::dynamic_pointer_cast<STextBlock>(Border->GetContent()) : nullptr;
+	if (!Text)
+	{
+		ADD_FAILURE() << "the section widget is not a border around a text";
+		return FString();
+	}
+	EXPECT_EQ(Text->GetToolTipText().ToString(), Text->GetText().ToString());
+	return Text->GetText().ToString();
 }
 } // namespace
 
@@ -129,7 +132,9 @@ TEST_F(FCorvaneCUETrackEditorTest, TheModuleRegistersTheTrackEditorForExactlyThe
 	EXPECT_FALSE(ISequencerModule::Get().GetOpenSequencer()->FindTrackEditor(*Track));
 	FMenuBuilder Builder(true, nullptr);
 	ISequencerModule::Get().GetOpenSequencer()->BuildAddTrackMenu(Builder);
-	EXPECT_EQ(FindEntry(AsMenu(Builder.MakeWidget()), "Corvane CUE Track"), nullptr);
+	const TSharedPtr<SMultiBoxWidget> AddTrack = AsMenu(Builder.MakeWidget());
+	ASSERT_TRUE(AddTrack);
+	EXPECT_EQ(FindEntry(*AddTrack, "Corvane CUE Track"), nullptr);
 
 	LoadEditorModule();
 	EXPECT_EQ(SequencerModule.GetTrackEditorFactories().Num(), Registered) << "a restart registers it once again, not twice";
@@ -138,8 +143,9 @@ TEST_F(FCorvaneCUETrackEditorTest, TheModuleRegistersTheTrackEditorForExactlyThe
 TEST_F(FCorvaneCUETrackEditorTest, AddTrackThenAddSectionFromTheOutliner)
 {
 	const int32 HistoryBefore = FScopedTransaction::GetHistory().Num();
-	const TSharedRef<SWidget> MenuWidget = AddTrackMenu();
-	SMultiBoxWidget& Menu = AsMenu(MenuWidget);
+	const TSharedPtr<SMultiBoxWidget> MenuWidget = AsMenu(AddTrackMenu());
+	ASSERT_TRUE(MenuWidget);
+	SMultiBoxWidget& Menu = *MenuWidget;
 	const FMenuBuilder::FMenuEntry* Entry = FindEntry(Menu, "Corvane CUE Track");
 	ASSERT_NE(Entry, nullptr);
 	EXPECT_EQ(Entry->ToolTip.ToString(), "Adds a new track that controls Corvane CUE.");
@@ -167,13 +173,14 @@ TEST_F(FCorvaneCUETrackEditorTest, AddTrackThenAddSectionFromTheOutliner)
 	EXPECT_EQ(SectionLabel(Sequencer->GenerateSectionWidget(*First)), "set CUE DataAsset...");
 
 	// The outliner's "CUE Section" button adds the next section on a row of its own.
-	const TSharedPtr<SWidget> Button = Sequencer->BuildOutlinerEditWidget(*Track);
-	ASSERT_TRUE(Button);
-	ASSERT_EQ(Button->GetType(), FName("SComboButton"));
-	SComboButton& Combo = static_cast<SComboButton&>(*Button);
-	EXPECT_EQ(static_cast<const STextBlock&>(*Combo.GetButtonContent()).GetText().ToString(), "CUE Section");
-	const TSharedRef<SWidget> SectionMenuWidget = Combo.OpenMenu();
-	SMultiBoxWidget& SectionMenu = AsMenu(SectionMenuWidget);
+	const TSharedPtr<SComboButton> Combo = std::dynamic_pointer_cast<SComboButton>(Sequencer->BuildOutlinerEditWidget(*Track));
+	ASSERT_TRUE(Combo);
+	const TSharedPtr<STextBlock> ButtonLabel = std::dynamic_pointer_cast<STextBlock>(Combo->GetButtonContent());
+	ASSERT_TRUE(ButtonLabel);
+	EXPECT_EQ(ButtonLabel->GetText().ToString(), "CUE Section");
+	const TSharedPtr<SMultiBoxWidget> SectionMenuWidget = AsMenu(Combo->OpenMenu());
+	ASSERT_TRUE(SectionMenuWidget);
+	SMultiBoxWidget& SectionMenu = *SectionMenuWidget;
 	EXPECT_TRUE(SectionMenu.HasSearchBox());
 	EXPECT_TRUE(SectionMenu.ShouldCloseWindowAfterMenuSelection());
 	ASSERT_EQ(SectionMenu.GetVisibleEntries().Num(), 1);
@@ -205,10 +212,11 @@ TEST_F(FCorvaneCUETrackEditorTest, MenusChangeNothingWhereTheSequenceCannotTakeI
 	{
 		SCOPED_TRACE(Case.Name);
 		UCorvaneCUEMovieSceneTrack* Track = MovieScene->AddTrack<UCorvaneCUEMovieSceneTrack>();
-		const TSharedPtr<SWidget> Button = Sequencer->BuildOutlinerEditWidget(*Track);
+		const TSharedPtr<SComboButton> Button = std::dynamic_pointer_cast<SComboButton>(Sequencer->BuildOutlinerEditWidget(*Track));
 		ASSERT_TRUE(Button);
-		const TSharedRef<SWidget> SectionMenu = static_cast<SComboButton&>(*Button).OpenMenu();
-		const TSharedRef<SWidget> TrackMenu = AddTrackMenu();
+		const TSharedPtr<SMultiBoxWidget> SectionMenu = AsMenu(Button->OpenMenu());
+		const TSharedPtr<SMultiBoxWidget> TrackMenu = AsMenu(AddTrackMenu());
+		ASSERT_TRUE(SectionMenu && TrackMenu);
 		MovieScene->SetReadOnly(Case.bReadOnly);
 		if (Case.bCloseSequencerFirst)
 		{
@@ -217,8 +225,8 @@ TEST_F(FCorvaneCUETrackEditorTest, MenusChangeNothingWhereTheSequenceCannotTakeI
 		}
 		const int32 HistoryBefore = FScopedTransaction::GetHistory().Num();
 
-		AsMenu(TrackMenu).SelectEntry("Corvane CUE Track");
-		AsMenu(SectionMenu).SelectEntry("add CUE Section");
+		TrackMenu->SelectEntry("Corvane CUE Track");
+		SectionMenu->SelectEntry("add CUE Section");
 		EXPECT_EQ(MovieScene->GetTracks(), (TArray<UMovieSceneTrack*>{Track})) << "no track was added";
 		EXPECT_TRUE(Track->IsEmpty()) << "no section was added";
 		EXPECT_EQ(FScopedTransaction::GetHistory().Num(), HistoryBefore) << "no transaction was opened";
@@ -290,10 +298,10 @@ TEST_F(FCorvaneCUETrackEditorTest, SectionIsPaintedInItsTintAndLabelledWithItsCU
 	EXPECT_EQ(Painter.GetPaintedBoxes()[0].Tint, Tint);
 
 	const TSharedRef<SWidget> Widget = Sequencer->GenerateSectionWidget(*Section);
-	ASSERT_EQ(Widget->GetType(), FName("SBorder"));
-	const SBorder& Border = static_cast<const SBorder&>(*Widget);
-	EXPECT_EQ(Border.GetBorderImage(), FAppStyle::GetBrush("WhiteBrush"));
-	EXPECT_TRUE(Border.GetBorderBackgroundColor().Equals(Tint.Desaturate(0.8f)));
+	const TSharedPtr<SBorder> Border = std::dynamic_pointer_cast<SBorder>(Widget);
+	ASSERT_TRUE(Border);
+	EXPECT_EQ(Border->GetBorderImage(), FAppStyle::GetBrush("WhiteBrush"));
+	EXPECT_TRUE(Border->GetBorderBackgroundColor().Equals(Tint.Desaturate(0.8f)));
 	EXPECT_EQ(SectionLabel(Widget), "Show");
 
 	// The same widget follows the asset: renamed, then deleted.

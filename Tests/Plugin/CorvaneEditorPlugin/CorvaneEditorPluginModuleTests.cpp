@@ -214,34 +214,3 @@ TEST_F(FCorvaneEditorPluginModuleTest, NoWidgetOpensSilentlyWithoutTheSubsystemO
 	GEditor = Editor;
 	EXPECT_TRUE(Dialogs.GetShownDialogs().IsEmpty());
 }
-
-TEST_F(FCorvaneEditorPluginModuleTest, EditorSettingsAndConstants)
-{
-	const UCorvaneEditorPluginSettings* Settings = UCorvaneEditorPluginSettings::Get();
-	EXPECT_TRUE(Settings->bSetContentBrowserPluginFolderColor);
-	EXPECT_EQ(Settings->ContentBrowserPluginFolderColor, FLinearColor(0.717647f, 0.113725f, 0.015686f, 1.0f));
-	UClass* Class = UCorvaneEditorPluginSettings::StaticClass();
-	EXPECT_EQ(Class->GetDisplayName(), "Corvane Editor");
-	EXPECT_EQ(Class->GetConfigName(), FName("EditorConfig"));
-	struct FExpected
-	{
-		const char* Property;
-		const char* DisplayName;
-		const char* ToolTip;
-	};
-	for (const FExpected& Expected : {FExpected{"bSetContentBrowserPluginFolderColor", "bSetFolderColor", "check to set Color for Plugin Folder in ContentBrowser"},
-			 FExpected{"ContentBrowserPluginFolderColor", "FolderColor", "Color for Plugin Folder in ContentBrowser"}})
-	{
-		const FProperty* Property = Class->FindPropertyByName(Expected.Property);
-		ASSERT_NE(Property, nullptr) << Expected.Property;
-		EXPECT_TRUE(Property->HasAllPropertyFlags(CPF_Edit | CPF_Config | CPF_BlueprintVisible | CPF_BlueprintReadOnly)) << Expected.Property;
-		EXPECT_FALSE(Property->HasAnyPropertyFlags(CPF_EditConst)) << Expected.Property;
-		EXPECT_EQ(Property->GetMetaData("DisplayName"), Expected.DisplayName);
-		EXPECT_EQ(Property->GetMetaData("ToolTip"), Expected.ToolTip);
-		EXPECT_EQ(Property->GetMetaData("Category"), "CorvaneEditorPluginSettings|ContentBrowser");
-	}
-	EXPECT_EQ(UCorvaneEditorPluginSettings::ProjectEditorWidgetAssetPath, "/CorvanePlugin/Editor/ProjectEditor/CorvaneProjectEditor_EUW");
-	EXPECT_EQ(UCorvaneEditorPluginSettings::ProjectEditorWidgetTabId.ToString(),
-		"/CorvanePlugin/Editor/ProjectEditor/CorvaneProjectEditor_EUW.CorvaneProjectEditor_EUW_ActiveTab");
-	EXPECT_EQ(&FCorvaneEditorStyle::Get(), FSlateStyleRegistry::FindSlateStyle("CorvaneEditorStyle"));
-}

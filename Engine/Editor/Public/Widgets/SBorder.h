@@ -32,7 +32,6 @@ public:
 
 	void Construct(const FArguments& InArgs);
 
-	FName GetType() const override { return "SBorder"; }
 	TArray<TSharedRef<SWidget>> GetChildren() const override { return {Content}; }
 
 	const FSlateBrush* GetBorderImage() const { return BorderImage; }

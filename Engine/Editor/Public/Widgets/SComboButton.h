@@ -31,7 +31,6 @@ public:
 
 	void Construct(const FArguments& InArgs);
 
-	FName GetType() const override { return "SComboButton"; }
 	// The button face; the open menu is not a child, it lives in a window of its own.
 	TArray<TSharedRef<SWidget>> GetChildren() const override { return {ButtonContent}; }
 

@@ -25,7 +25,6 @@ public:
 
 	void Construct(const FArguments& InArgs);
 
-	FName GetType() const override { return "STextBlock"; }
 	// The text as it stands now.
 	FText GetText() const { return Text.Get(); }
 

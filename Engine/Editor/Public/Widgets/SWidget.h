@@ -11,8 +11,6 @@ class SWidget
 public:
 	virtual ~SWidget() = default;
 
-	// The widget's class name, such as "STextBlock".
-	virtual FName GetType() const = 0;
 	// The widgets directly inside this one, in order.
 	virtual TArray<TSharedRef<SWidget>> GetChildren() const { return TArray<TSharedRef<SWidget>>(); }
 
@@ -23,13 +21,30 @@ private:
 	TAttribute<FText> ToolTipText;
 };
 
+// The first widget of type TWidget in the tree of Root (Root included), depth first; null when
+// there is none.
+template <typename TWidget>
+TSharedPtr<TWidget> FindFirstWidget(const TSharedRef<SWidget>& Root)
+{
+	if (TSharedPtr<TWidget> Found = std::dynamic_pointer_cast<TWidget>(Root))
+	{
+		return Found;
+	}
+	for (const TSharedRef<SWidget>& Child : Root->GetChildren())
+	{
+		if (TSharedPtr<TWidget> Found = FindFirstWidget<TWidget>(Child))
+		{
+			return Found;
+		}
+	}
+	return nullptr;
+}
+
 // The widget that stands for "no widget": it shows nothing and has no children.
 class SNullWidget : public SWidget
 {
 public:
 	static const TSharedRef<SWidget> NullWidget;
-
-	FName GetType() const override { return "SNullWidget"; }
 };
 
 // What SNew hands its arguments to: the widget is made, constructed from them, and returned.

@@ -51,8 +51,6 @@ class SMultiBoxWidget : public SWidget
 public:
 	SMultiBoxWidget(TArray<FMenuBuilder::FMenuEntry> InEntries, bool bInSearchable, bool bInCloseAfterSelection);
 
-	FName GetType() const override { return "SMultiBoxWidget"; }
-
 	bool HasSearchBox() const { return bSearchable; }
 	bool ShouldCloseWindowAfterMenuSelection() const { return bCloseAfterSelection; }
 	// False once a selection has closed the menu.
