@@ -10,33 +10,6 @@ namespace
 using FBound = TRangeBound<FFrameNumber>;
 using FFrameRange = TRange<FFrameNumber>;
 
-class FSectionTest : public ::testing::Test
-{
-protected:
-	void SetUp() override
-	{
-		Sequence = NewObject<ULevelSequence>();
-		Sequence->Initialize();
-		Track = Sequence->GetMovieScene()->AddTrack<UTestTrack>();
-	}
-	void TearDown() override
-	{
-		Sequence->MarkAsGarbage();
-		CollectGarbage();
-	}
-	UTestSection* NewSection(const FFrameRange& Range, int32 Row = 0)
-	{
-		UTestSection* Section = NewObject<UTestSection>(Track);
-		Section->SetRange(Range);
-		Section->SetRowIndex(Row);
-		Track->AddSection(*Section);
-		return Section;
-	}
-
-	ULevelSequence* Sequence = nullptr;
-	UTestTrack* Track = nullptr;
-};
-
 TEST_F(FSectionTest, ReversedRangesAndReadOnlyScenesAreRefused)
 {
 	UTestSection* Section = NewSection(FFrameRange(10, 20));

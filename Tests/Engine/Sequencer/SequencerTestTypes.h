@@ -1,10 +1,14 @@
 #pragma once
 
+#include "LevelSequence.h"
 #include "LevelSequenceDirector.h"
+#include "MovieScene.h"
 #include "EntitySystem/IMovieSceneEntityProvider.h"
 #include "EntitySystem/TrackInstance/MovieSceneTrackInstance.h"
 #include "MovieSceneSection.h"
 #include "MovieSceneTrack.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -65,4 +69,34 @@ class UTestDirector : public ULevelSequenceDirector
 
 public:
 	void OnEvaluated() override;
+};
+
+// A level sequence with one test track, and sections added to it by range.
+class FSectionTest : public ::testing::Test
+{
+protected:
+	using FFrameRange = TRange<FFrameNumber>;
+
+	void SetUp() override
+	{
+		Sequence = NewObject<ULevelSequence>();
+		Sequence->Initialize();
+		Track = Sequence->GetMovieScene()->AddTrack<UTestTrack>();
+	}
+	void TearDown() override
+	{
+		Sequence->MarkAsGarbage();
+		CollectGarbage();
+	}
+	UTestSection* NewSection(const FFrameRange& Range, int32 Row = 0)
+	{
+		UTestSection* Section = NewObject<UTestSection>(Track);
+		Section->SetRange(Range);
+		Section->SetRowIndex(Row);
+		Track->AddSection(*Section);
+		return Section;
+	}
+
+	ULevelSequence* Sequence = nullptr;
+	UTestTrack* Track = nullptr;
 };

@@ -1,5 +1,3 @@
-#include "LevelSequence.h"
-#include "MovieScene.h"
 #include "ISequencerSection.h"
 #include "SequencerSectionPainter.h"
 #include "SequencerTestTypes.h"
@@ -11,32 +9,6 @@ namespace
 using FBound = TRangeBound<FFrameNumber>;
 using FFrameRange = TRange<FFrameNumber>;
 
-class FSectionResizeTest : public ::testing::Test
-{
-protected:
-	void SetUp() override
-	{
-		Sequence = NewObject<ULevelSequence>();
-		Sequence->Initialize();
-		Track = Sequence->GetMovieScene()->AddTrack<UTestTrack>();
-	}
-	void TearDown() override
-	{
-		Sequence->MarkAsGarbage();
-		CollectGarbage();
-	}
-	UTestSection* NewSection(const FFrameRange& Range)
-	{
-		UTestSection* Section = NewObject<UTestSection>(Track);
-		Section->SetRange(Range);
-		Track->AddSection(*Section);
-		return Section;
-	}
-
-	ULevelSequence* Sequence = nullptr;
-	UTestTrack* Track = nullptr;
-};
-
 // Sequencer's section interface with nothing of its own: the default edge drag.
 class FPlainSection : public ISequencerSection
 {
@@ -47,7 +19,7 @@ public:
 	UMovieSceneSection* Section;
 };
 
-TEST_F(FSectionResizeTest, DefaultEdgeDragKeepsAtLeastOneFrame)
+TEST_F(FSectionTest, DefaultEdgeDragKeepsAtLeastOneFrame)
 {
 	struct FCase
 	{
