@@ -12,6 +12,7 @@
 #include "Subsystems/UnrealEditorSubsystem.h"
 #include "Engine/Engine.h"
 #include "Interfaces/IPluginManager.h"
+#include "Misc/App.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
@@ -45,6 +46,7 @@ FEditorSession::~FEditorSession()
 		FModuleManager::Get().UnloadModulesAtShutdown();
 		CollectGarbage();
 	}
+	FApp::SetProjectReadOnly(false);
 	FMessageDialog::SetBackend(nullptr);
 	FMessageLog::SetBackend(nullptr);
 	FDesktopPlatformModule::SetBackend(nullptr);
@@ -74,6 +76,7 @@ bool FEditorSession::Boot(FString& OutError)
 		return false;
 	}
 	FPaths::SetProjectDir(ProjectDir);
+	FApp::SetProjectReadOnly(Options.bReadOnly);
 	GConfig->Reset();
 	ProcessNewlyLoadedUObjects();
 
