@@ -1,3 +1,4 @@
+#include "Editor/EditorDelegates.h"
 #include "Engine/Engine.h"
 #include "Engine/Level.h"
 #include "Engine/SkeletalMesh.h"
@@ -6,6 +7,7 @@
 #include "Engine/World.h"
 #include "EngineUtils.h"
 #include "HAL/FileManager.h"
+#include "Misc/App.h"
 #include "Misc/FileHelper.h"
 #include "Misc/PackageName.h"
 #include "Subsystems/EditorActorSubsystem.h"
@@ -13,6 +15,10 @@
 #include "Subsystems/UnrealEditorSubsystem.h"
 #include "UObject/PackageFile.h"
 #include "WorldReflection.h"
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
 
 DEFINE_LOG_CATEGORY_STATIC(LogEditorLevel, Log, All);
 
@@ -33,7 +39,43 @@ IMPLEMENT_CLASS(UPlacementSubsystem)
 namespace
 {
 const FName EditorWorldName("Level");
+
+// What is at a level file's path. Only a regular file (or a link to one) is read: a named pipe
+// would wait for a writer, and a device or a directory holds no level.
+enum class ELevelPath
+{
+	Missing,
+	RegularFile,
+	Directory,
+	DanglingLink,
+	Other,
+};
+
+ELevelPath ClassifyLevelPath(const FString& Filename)
+{
+	std::error_code Error;
+	if (!std::filesystem::exists(std::filesystem::symlink_status(*Filename, Error)))
+	{
+		return ELevelPath::Missing;
+	}
+	const std::filesystem::file_status Target = std::filesystem::status(*Filename, Error);
+	if (!std::filesystem::exists(Target))
+	{
+		return ELevelPath::DanglingLink;
+	}
+	return std::filesystem::is_regular_file(Target) ? ELevelPath::RegularFile : std::filesystem::is_directory(Target) ? ELevelPath::Directory : ELevelPath::Other;
 }
+
+const TCHAR* DescribeLevelPath(ELevelPath Path)
+{
+	switch (Path)
+	{
+	case ELevelPath::Directory: return "a directory";
+	case ELevelPath::DanglingLink: return "a symbolic link to nothing";
+	default: return "a named pipe, a device or a socket";
+	}
+}
+} // namespace
 
 const TCHAR* FLevelFile::GetLevelPackageName()
 {
@@ -92,14 +134,17 @@ bool UUnrealEditorSubsystem::LoadEditorLevel(const FString& Filename)
 	DamagedLevelFile.Empty();
 	// The old level's package goes first: the loaded one takes its name.
 	ReplaceEditorWorld(nullptr);
-	if (!FPaths::FileExists(Filename))
-	{
-		ReplaceEditorWorld(UWorld::CreateWorld(EWorldType::Editor, FLevelFile::GetLevelPackageName(), EditorWorldName));
-		return true;
-	}
-	TArray<uint8> Bytes;
 	UWorld* Loaded = nullptr;
-	if (!FFileHelper::LoadFileToArray(Bytes, *Filename))
+	const ELevelPath Path = ClassifyLevelPath(Filename);
+	if (Path == ELevelPath::Missing)
+	{
+		Loaded = UWorld::CreateWorld(EWorldType::Editor, FLevelFile::GetLevelPackageName(), EditorWorldName);
+	}
+	else if (Path != ELevelPath::RegularFile)
+	{
+		UE_LOG(LogEditorLevel, Error, "Failed to load '%s': it is %s, not a level file.", *Filename, DescribeLevelPath(Path));
+	}
+	else if (TArray<uint8> Bytes; !FFileHelper::LoadFileToArray(Bytes, *Filename))
 	{
 		UE_LOG(LogEditorLevel, Error, "Failed to load '%s': the file cannot be read.", *Filename);
 	}
@@ -111,8 +156,7 @@ bool UUnrealEditorSubsystem::LoadEditorLevel(const FString& Filename)
 	{
 		DamagedLevelFile = Filename;
 		UE_LOG(LogEditorLevel, Error, "The level in '%s' could not be loaded; the file is left as it is and the editor starts with an empty level.", *Filename);
-		ReplaceEditorWorld(UWorld::CreateWorld(EWorldType::Editor, FLevelFile::GetLevelPackageName(), EditorWorldName));
-		return false;
+		Loaded = UWorld::CreateWorld(EWorldType::Editor, FLevelFile::GetLevelPackageName(), EditorWorldName);
 	}
 	ReplaceEditorWorld(Loaded);
 	// The editor runs the construction of every actor of a level it opens, as it does for a
@@ -121,7 +165,26 @@ bool UUnrealEditorSubsystem::LoadEditorLevel(const FString& Filename)
 	{
 		It->OnConstruction(It->GetActorTransform());
 	}
-	return true;
+	RememberSavedForm(Filename);
+	FEditorDelegates::OnMapOpened.Broadcast(Filename, false);
+	return DamagedLevelFile.IsEmpty();
+}
+
+TOptional<UUnrealEditorSubsystem::FSavedForm> UUnrealEditorSubsystem::MakeSavedForm(UWorld* World)
+{
+	TArray<uint8> Bytes;
+	if (!World || !FPackageFile::SaveToMemory(World->GetPackage(), Bytes))
+	{
+		return {};
+	}
+	return FSavedForm{Bytes.Num(), std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(Bytes.GetData()), Bytes.Num()))};
+}
+
+void UUnrealEditorSubsystem::RememberSavedForm(const FString& Filename)
+{
+	SavedLevelFile = Filename;
+	// A run that cannot save has no use for it, and a large level takes a moment to write out.
+	SavedForm = FApp::IsProjectReadOnly() ? TOptional<FSavedForm>() : MakeSavedForm(EditorWorld);
 }
 
 bool UUnrealEditorSubsystem::SaveEditorLevel(const FString& Filename)
@@ -130,15 +193,27 @@ bool UUnrealEditorSubsystem::SaveEditorLevel(const FString& Filename)
 	{
 		return false;
 	}
-	// The level that could not be loaded is kept beside the new one rather than overwritten.
-	if (!DamagedLevelFile.IsEmpty() && DamagedLevelFile == Filename && FPaths::FileExists(Filename))
+	if (FApp::IsProjectReadOnly())
+	{
+		return true;
+	}
+	UPackage* Package = EditorWorld->GetPackage();
+	const TOptional<FSavedForm> Now = MakeSavedForm(EditorWorld);
+	if (Now && SavedForm && *Now == *SavedForm && Filename == SavedLevelFile)
+	{
+		Package->SetDirtyFlag(false);
+		return BroadcastPostSave(Filename, true);
+	}
+	// The level that could not be loaded is kept beside the new one rather than overwritten, be it
+	// a damaged file, a directory, a pipe or a link.
+	if (!DamagedLevelFile.IsEmpty() && DamagedLevelFile == Filename && ClassifyLevelPath(Filename) != ELevelPath::Missing)
 	{
 		FString Backup = Filename + ".damaged";
-		for (int32 Suffix = 1; FPaths::FileExists(Backup); ++Suffix)
+		for (int32 Suffix = 1; ClassifyLevelPath(Backup) != ELevelPath::Missing; ++Suffix)
 		{
 			Backup = FString::Printf("%s.damaged.%d", *Filename, Suffix);
 		}
-		if (!IFileManager::Get().Move(*Backup, *Filename))
+		if (!IFileManager::Get().Move(*Backup, *Filename, false))
 		{
 			UE_LOG(LogEditorLevel, Error, "Cannot save the level: the damaged level file '%s' could not be moved aside.", *Filename);
 			return false;
@@ -146,7 +221,20 @@ bool UUnrealEditorSubsystem::SaveEditorLevel(const FString& Filename)
 		UE_LOG(LogEditorLevel, Warning, "The damaged level file '%s' was kept as '%s'.", *Filename, *Backup);
 	}
 	DamagedLevelFile.Empty();
-	return SavePackage(EditorWorld->GetPackage(), Filename);
+	const bool bSaved = SavePackage(Package, Filename);
+	if (bSaved)
+	{
+		SavedLevelFile = Filename;
+		SavedForm = Now;
+	}
+	return BroadcastPostSave(Filename, bSaved);
+}
+
+bool UUnrealEditorSubsystem::BroadcastPostSave(const FString& Filename, bool bSaved)
+{
+	FObjectPostSaveContext Context(Filename, bSaved);
+	FEditorDelegates::PostSaveWorldWithContext.Broadcast(EditorWorld, Context);
+	return Context.SaveSucceeded();
 }
 
 bool UEditorActorSubsystem::DestroyActors(const TArray<AActor*>& ActorsToDestroy)

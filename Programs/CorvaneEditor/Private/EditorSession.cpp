@@ -120,7 +120,9 @@ bool FEditorSession::SaveOnExit()
 	bool bSaved = !Options.bSaveOnExit || UEditorAssetLibrary::SaveDirtyPackages();
 	UUnrealEditorSubsystem* Editor = GEngine ? GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>() : nullptr;
 	UWorld* World = Editor ? Editor->GetEditorWorld() : nullptr;
-	if (Options.bSaveOnExit && World && World->GetPackage()->IsDirty())
+	// Whether or not anything marked it modified: colours a tick gave the fixtures are no edit, yet
+	// the level keeps them. An unchanged level leaves its file as it is.
+	if (Options.bSaveOnExit && World)
 	{
 		bSaved = Editor->SaveEditorLevel(FLevelFile::GetLevelFilename(FPaths::ProjectDir())) && bSaved;
 	}
