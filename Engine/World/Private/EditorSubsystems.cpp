@@ -135,6 +135,7 @@ bool UUnrealEditorSubsystem::LoadEditorLevel(const FString& Filename)
 	// The old level's package goes first: the loaded one takes its name.
 	ReplaceEditorWorld(nullptr);
 	UWorld* Loaded = nullptr;
+	TOptional<FSavedForm> FileForm;
 	const ELevelPath Path = ClassifyLevelPath(Filename);
 	if (Path == ELevelPath::Missing)
 	{
@@ -151,6 +152,12 @@ bool UUnrealEditorSubsystem::LoadEditorLevel(const FString& Filename)
 	else
 	{
 		Loaded = FLevelFile::LoadFromMemory(Bytes.GetData(), Bytes.Num(), Filename);
+		// Saving writes the same objects into the same bytes, so the file's own bytes tell what a
+		// save of the unchanged level would write, without writing it out once more.
+		if (Loaded)
+		{
+			FileForm = MakeSavedForm(Bytes);
+		}
 	}
 	if (!Loaded)
 	{
@@ -165,7 +172,10 @@ bool UUnrealEditorSubsystem::LoadEditorLevel(const FString& Filename)
 	{
 		It->OnConstruction(It->GetActorTransform());
 	}
-	RememberSavedForm(Filename);
+	SavedLevelFile = Filename;
+	// A level that did not come from the file (none there, or a damaged one) is what the file holds
+	// as long as it stays empty: saving it unchanged writes nothing.
+	SavedForm = FileForm ? FileForm : FApp::IsProjectReadOnly() ? TOptional<FSavedForm>() : MakeSavedForm(Loaded);
 	FEditorDelegates::OnMapOpened.Broadcast(Filename, false);
 	return DamagedLevelFile.IsEmpty();
 }
@@ -177,14 +187,12 @@ TOptional<UUnrealEditorSubsystem::FSavedForm> UUnrealEditorSubsystem::MakeSavedF
 	{
 		return {};
 	}
-	return FSavedForm{Bytes.Num(), std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(Bytes.GetData()), Bytes.Num()))};
+	return MakeSavedForm(Bytes);
 }
 
-void UUnrealEditorSubsystem::RememberSavedForm(const FString& Filename)
+UUnrealEditorSubsystem::FSavedForm UUnrealEditorSubsystem::MakeSavedForm(const TArray<uint8>& Bytes)
 {
-	SavedLevelFile = Filename;
-	// A run that cannot save has no use for it, and a large level takes a moment to write out.
-	SavedForm = FApp::IsProjectReadOnly() ? TOptional<FSavedForm>() : MakeSavedForm(EditorWorld);
+	return FSavedForm{Bytes.Num(), std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(Bytes.GetData()), Bytes.Num()))};
 }
 
 bool UUnrealEditorSubsystem::SaveEditorLevel(const FString& Filename)
@@ -198,7 +206,17 @@ bool UUnrealEditorSubsystem::SaveEditorLevel(const FString& Filename)
 		return true;
 	}
 	UPackage* Package = EditorWorld->GetPackage();
-	const TOptional<FSavedForm> Now = MakeSavedForm(EditorWorld);
+	TArray<UObject*> Objects;
+	GetObjectsWithOuter(Package, Objects, true);
+	for (UObject* Object : Objects)
+	{
+		FCoreUObjectDelegates::OnObjectPreSave.Broadcast(Object, FObjectPreSaveContext(Filename));
+	}
+	// The bytes tell whether the file holds the level already, and are what it gets otherwise. A level
+	// too large to be built in memory is streamed into its file instead.
+	TArray<uint8> Bytes;
+	const bool bInMemory = FPackageFile::SaveToMemory(Package, Bytes);
+	const TOptional<FSavedForm> Now = bInMemory ? MakeSavedForm(Bytes) : TOptional<FSavedForm>();
 	if (Now && SavedForm && *Now == *SavedForm && Filename == SavedLevelFile)
 	{
 		Package->SetDirtyFlag(false);
@@ -221,7 +239,7 @@ bool UUnrealEditorSubsystem::SaveEditorLevel(const FString& Filename)
 		UE_LOG(LogEditorLevel, Warning, "The damaged level file '%s' was kept as '%s'.", *Filename, *Backup);
 	}
 	DamagedLevelFile.Empty();
-	const bool bSaved = SavePackage(Package, Filename);
+	const bool bSaved = bInMemory ? SavePackageBytes(Package, Bytes, Filename) : SavePackage(Package, Filename);
 	if (bSaved)
 	{
 		SavedLevelFile = Filename;

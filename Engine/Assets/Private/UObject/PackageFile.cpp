@@ -589,3 +589,20 @@ bool SavePackage(UPackage* Package, const FString& Filename)
 	AssetRegistryPrivate::PackageUpdated(Package);
 	return true;
 }
+
+bool SavePackageBytes(UPackage* Package, const TArray<uint8>& Bytes, const FString& Filename)
+{
+	if (FApp::IsProjectReadOnly())
+	{
+		return true;
+	}
+	if (!FFileHelper::SaveArrayToFile(Bytes, *Filename))
+	{
+		UE_LOG(LogSavePackage, Error, "Failed to save %s to '%s': the file cannot be written.", *Package->GetName(), *Filename);
+		return false;
+	}
+	Package->SetLoadedPath(Filename);
+	Package->SetDirtyFlag(false);
+	AssetRegistryPrivate::PackageUpdated(Package);
+	return true;
+}

@@ -40,7 +40,7 @@ private:
 		bool operator==(const FSavedForm& Other) const { return Size == Other.Size && Hash == Other.Hash; }
 	};
 	static TOptional<FSavedForm> MakeSavedForm(UWorld* World);
-	void RememberSavedForm(const FString& Filename);
+	static FSavedForm MakeSavedForm(const TArray<uint8>& Bytes);
 	// Tells the listeners; false when the level or what they keep beside it was not saved.
 	bool BroadcastPostSave(const FString& Filename, bool bSaved);
 
