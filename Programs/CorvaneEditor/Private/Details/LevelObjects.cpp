@@ -3,7 +3,6 @@
 #include "HostOutput.h"
 
 #include "Components/ActorComponent.h"
-#include "CorvaneSceneItemDMXComponent.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
 #include "EngineUtils.h"
