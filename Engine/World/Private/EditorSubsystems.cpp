@@ -156,7 +156,7 @@ bool UUnrealEditorSubsystem::LoadEditorLevel(const FString& Filename)
 		// save of the unchanged level would write, without writing it out once more.
 		if (Loaded)
 		{
-			FileForm = MakeSavedForm(Bytes);
+			FileForm = MakeSavedForm(Bytes.GetData(), Bytes.Num());
 		}
 	}
 	if (!Loaded)
@@ -187,12 +187,12 @@ TOptional<UUnrealEditorSubsystem::FSavedForm> UUnrealEditorSubsystem::MakeSavedF
 	{
 		return {};
 	}
-	return MakeSavedForm(Bytes);
+	return MakeSavedForm(Bytes.GetData(), Bytes.Num());
 }
 
-UUnrealEditorSubsystem::FSavedForm UUnrealEditorSubsystem::MakeSavedForm(const TArray<uint8>& Bytes)
+UUnrealEditorSubsystem::FSavedForm UUnrealEditorSubsystem::MakeSavedForm(const uint8* Data, int64 Size)
 {
-	return FSavedForm{Bytes.Num(), std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(Bytes.GetData()), Bytes.Num()))};
+	return FSavedForm{Size, std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(Data), static_cast<SIZE_T>(Size)))};
 }
 
 bool UUnrealEditorSubsystem::SaveEditorLevel(const FString& Filename)
@@ -212,14 +212,14 @@ bool UUnrealEditorSubsystem::SaveEditorLevel(const FString& Filename)
 	{
 		FCoreUObjectDelegates::OnObjectPreSave.Broadcast(Object, FObjectPreSaveContext(Filename));
 	}
-	// The bytes tell whether the file holds the level already, and are what it gets otherwise. A level
-	// too large to be built in memory is streamed into its file instead.
+	// A level marked modified was edited: it is streamed into its file. One that nothing marked (its
+	// fixtures only took colours from DMX, say) is built in memory first; the bytes tell whether the
+	// file holds it already, and are what the file gets otherwise.
 	TArray<uint8> Bytes;
-	const bool bInMemory = FPackageFile::SaveToMemory(Package, Bytes);
-	const TOptional<FSavedForm> Now = bInMemory ? MakeSavedForm(Bytes) : TOptional<FSavedForm>();
+	const bool bInMemory = !Package->IsDirty() && FPackageFile::SaveToMemory(Package, Bytes);
+	const TOptional<FSavedForm> Now = bInMemory ? MakeSavedForm(Bytes.GetData(), Bytes.Num()) : TOptional<FSavedForm>();
 	if (Now && SavedForm && *Now == *SavedForm && Filename == SavedLevelFile)
 	{
-		Package->SetDirtyFlag(false);
 		return BroadcastPostSave(Filename, true);
 	}
 	// The level that could not be loaded is kept beside the new one rather than overwritten, be it
@@ -243,7 +243,9 @@ bool UUnrealEditorSubsystem::SaveEditorLevel(const FString& Filename)
 	if (bSaved)
 	{
 		SavedLevelFile = Filename;
-		SavedForm = Now;
+		// Reading the file back costs far less than building the level in memory once more.
+		FMappedFile Written;
+		SavedForm = Now ? Now : FFileHelper::MapFileReadOnly(Written, *Filename) ? MakeSavedForm(Written.GetData(), Written.Num()) : TOptional<FSavedForm>();
 	}
 	return BroadcastPostSave(Filename, bSaved);
 }

@@ -241,17 +241,25 @@ TEST(LevelFileTests, SavingAnUnchangedLevelLeavesItsFileAlone)
 	ASSERT_TRUE(Engine.Editor()->SaveEditorLevel(LevelFile));
 	ASSERT_TRUE(Engine.Editor()->LoadEditorLevel(LevelFile));
 	const ino_t Loaded = Inode();
-	Engine.World()->GetPackage()->SetDirtyFlag(true);
 	ASSERT_TRUE(Engine.Editor()->SaveEditorLevel(LevelFile));
-	EXPECT_EQ(Inode(), Loaded) << "a level marked modified but the same is not written";
-	EXPECT_FALSE(Engine.World()->GetPackage()->IsDirty());
+	EXPECT_EQ(Inode(), Loaded) << "a level as it was loaded is not written";
 
-	FindByLabel(Engine.World(), "Kept")->SetActorLabel("Changed");
-	ASSERT_TRUE(Engine.Editor()->SaveEditorLevel(LevelFile));
-	EXPECT_NE(Inode(), Loaded) << "a change is written";
-	const ino_t Saved = Inode();
-	ASSERT_TRUE(Engine.Editor()->SaveEditorLevel(LevelFile));
-	EXPECT_EQ(Inode(), Saved) << "what was just saved is not saved again";
+	// Changes nothing marked modified (a fixture's colour from DMX) and edits alike are written once.
+	AWorldTestActor* Kept = Cast<AWorldTestActor>(FindByLabel(Engine.World(), "Kept"));
+	Kept->Tags.Add("Lit");
+	for (const bool bMarked : {false, true})
+	{
+		const ino_t Before = Inode();
+		if (bMarked)
+		{
+			Kept->SetActorLabel("Edited");
+		}
+		ASSERT_TRUE(Engine.Editor()->SaveEditorLevel(LevelFile));
+		EXPECT_NE(Inode(), Before) << "a change is written, marked: " << bMarked;
+		const ino_t Saved = Inode();
+		ASSERT_TRUE(Engine.Editor()->SaveEditorLevel(LevelFile));
+		EXPECT_EQ(Inode(), Saved) << "what was just saved is not saved again, marked: " << bMarked;
+	}
 
 	Project.WriteFile("Saved/Level.cvlevel", "not a level");
 	{

@@ -21,9 +21,9 @@ class UUnrealEditorSubsystem : public UEngineSubsystem
 	// on an empty level (false), and the next save keeps the damaged file beside the level. Either
 	// way FEditorDelegates::OnMapOpened follows.
 	bool LoadEditorLevel(const FString& Filename);
-	// Writes the level atomically, unless the file already holds it as it is (the level was loaded
-	// from or last saved into Filename, and nothing in it changed since): an editor that only looked
-	// and ticked leaves the file, and a damaged file it could not load, alone. Then
+	// Writes the level atomically. A level nothing marked modified is written only when it differs
+	// from what the file holds (it was loaded from or last saved into Filename): an editor that only
+	// looked and ticked leaves the file, and a damaged file it could not load, alone. Then
 	// FEditorDelegates::PostSaveWorldWithContext. False (reported) when it cannot be written. While
 	// the project is open read-only nothing is written or moved.
 	bool SaveEditorLevel(const FString& Filename);
@@ -40,7 +40,7 @@ private:
 		bool operator==(const FSavedForm& Other) const { return Size == Other.Size && Hash == Other.Hash; }
 	};
 	static TOptional<FSavedForm> MakeSavedForm(UWorld* World);
-	static FSavedForm MakeSavedForm(const TArray<uint8>& Bytes);
+	static FSavedForm MakeSavedForm(const uint8* Data, int64 Size);
 	// Tells the listeners; false when the level or what they keep beside it was not saved.
 	bool BroadcastPostSave(const FString& Filename, bool bSaved);
 
