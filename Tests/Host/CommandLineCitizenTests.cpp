@@ -6,6 +6,9 @@
 #include <fstream>
 #include <future>
 #include <gtest/gtest.h>
+#include <map>
+#include <sys/stat.h>
+#include <tuple>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -28,9 +31,75 @@ protected:
 		return std::string((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
 	}
 
+	// Every file of the project: its bytes, its time stamp and its inode (an atomic rewrite with the
+	// same bytes still changes the inode).
+	std::map<std::string, std::tuple<std::string, std::filesystem::file_time_type, ino_t>> Snapshot() const
+	{
+		std::map<std::string, std::tuple<std::string, std::filesystem::file_time_type, ino_t>> Files;
+		for (const std::filesystem::directory_entry& Entry : std::filesystem::recursive_directory_iterator(Project.Path()))
+		{
+			if (Entry.is_regular_file())
+			{
+				struct stat Status;
+				::stat(Entry.path().c_str(), &Status);
+				const std::string Relative = std::filesystem::relative(Entry.path(), Project.Path()).string();
+				Files[Relative] = {ReadProjectFile(Relative.c_str()), Entry.last_write_time(), Status.st_ino};
+			}
+		}
+		return Files;
+	}
+
 	FTempDirectory Project;
 };
 } // namespace
+
+// Commands that only look write nothing into the project, even when loading the level runs the
+// project actor's construction, which makes a missing actor-parameters table and records it in the
+// meta-data asset, and even though the editor module sets the plugin folders' colour at start-up.
+TEST_F(CommandLineCitizenTests, LookingChangesNoFileOfTheProject)
+{
+	ASSERT_EQ(Editor({"init"}).ExitCode, 0);
+	ASSERT_EQ(Editor({"import", SourcePath("Content/Samples/SampleProject.cv"), SourcePath("Content/Samples/SampleFixtures.cvlib")}).ExitCode, 0);
+	ASSERT_EQ(Editor({"spawn", "/Game/CorvanePlugin/Data/SampleProject"}).ExitCode, 0);
+	ASSERT_EQ(Editor({"sequence", "create", "/Game/Seq"}).ExitCode, 0);
+	std::filesystem::remove(Project.Path() / "Content/CorvanePlugin/Data/SceneItemActorParamsDataTable.asset");
+	const auto Before = Snapshot();
+	const FTempDirectory Elsewhere;
+	for (const std::vector<std::string>& Arguments : std::vector<std::vector<std::string>>{{"level"}, {"show", "CVProject"}, {"assets"}, {"browse"}, {"menus"},
+			 {"sequence", "show", "/Game/Seq"}, {"render", (Elsewhere.Path() / "level.png").string(), "--width", "8", "--height", "8"}})
+	{
+		const FEditorRun Run = Editor(Arguments);
+		EXPECT_EQ(Run.ExitCode, 0) << Arguments[0] << ": " << Run.Err;
+	}
+	const auto After = Snapshot();
+	for (const auto& [File, State] : After)
+	{
+		EXPECT_TRUE(Before.count(File) && Before.at(File) == State) << File << " was written";
+	}
+	EXPECT_EQ(After.size(), Before.size());
+}
+
+// A command that only looks, run while `sequence open` and `sequence close` change what is open,
+// never undoes their change to the file that remembers it.
+TEST_F(CommandLineCitizenTests, LookingWhileTheOpenSequenceChangesLosesNothing)
+{
+	ASSERT_EQ(Editor({"init"}).ExitCode, 0);
+	ASSERT_EQ(Editor({"sequence", "create", "/Game/Seq"}).ExitCode, 0);
+	constexpr int Rounds = 16;
+	for (int Round = 0; Round < Rounds; ++Round)
+	{
+		const bool bOpen = Round % 2 == 0;
+		std::future<FEditorRun> Change = std::async(std::launch::async, [&] { return Editor(bOpen ? std::vector<std::string>{"sequence", "open", "/Game/Seq"} : std::vector<std::string>{"sequence", "close"}); });
+		std::future<FEditorRun> Look = std::async(std::launch::async, [&] { return Editor({"browse"}); });
+		std::future<FEditorRun> LookAgain = std::async(std::launch::async, [&] { return Editor({"level"}); });
+		const FEditorRun ChangeRun = Change.get();
+		ASSERT_EQ(ChangeRun.ExitCode, 0) << ChangeRun.Err;
+		EXPECT_EQ(Look.get().ExitCode, 0);
+		EXPECT_EQ(LookAgain.get().ExitCode, 0);
+		const bool bRemembered = ReadProjectFile("Config/EditorPerProjectUserSettings.ini").find("OpenLevelSequence=/Game/Seq.Seq") != std::string::npos;
+		ASSERT_EQ(bRemembered, bOpen) << "round " << Round << ": the " << (bOpen ? "open" : "close") << " was lost";
+	}
+}
 
 TEST_F(CommandLineCitizenTests, TwoEditsAtOnceBothPersist)
 {

@@ -237,3 +237,30 @@ TEST_F(DMXCommandTests, LiveRefusesPortsItCannotOpenAndBadFlags)
 	}
 	EXPECT_EQ(ReadLevel().Color, (std::vector<double>{255, 255, 255}));
 }
+
+// A series of commands is one editor session: what the last frame played left in the DMX store
+// comes back with the level, so that the first tick of a later command shows the same colours
+// instead of turning every fixture black; and a player switched on in the details panel reaches
+// the fixtures of a level that has not ticked yet.
+TEST_F(DMXCommandTests, LaterCommandsKeepTheColoursOfTheLastFramePlayed)
+{
+	const std::vector<double> Green{0, 255, 0};
+	ASSERT_EQ(Editor({"play", CuePath, "--frames", "2"}).ExitCode, 0);
+	ASSERT_EQ(ReadLevel().Color, Green);
+	ASSERT_EQ(Editor({"sequence", "create", "/Game/Seq"}).ExitCode, 0);
+	const std::string Live = "127.0.0.1:" + std::to_string(FreeLoopbackPort());
+	for (const std::vector<std::string>& Arguments : std::vector<std::vector<std::string>>{{"move", "Spot 1", "--location", "1,2,3"}, {"live", "--artnet", Live, "--ticks", "3"},
+			 {"sequence", "open", "/Game/Seq"}, {"live", "--artnet", Live, "--ticks", "3"}, {"sequence", "close"}, {"tick", "2"}})
+	{
+		const FEditorRun Run = Editor(Arguments);
+		ASSERT_EQ(Run.ExitCode, 0) << Arguments[0] << ": " << Run.Err;
+		EXPECT_EQ(ReadLevel().Color, Green) << "after " << Arguments[0] << " " << Arguments[1];
+	}
+
+	ASSERT_EQ(Editor({"set", "CUE Player", "bTickAssetToPlay", "true"}).ExitCode, 0);
+	EXPECT_EQ(ReadLevel().Color, (std::vector<double>{255, 0, 0})) << "switching the player on shows its first frame";
+	ASSERT_EQ(Editor({"set", "CUE Player", "bTickAssetToPlay", "false"}).ExitCode, 0);
+	ASSERT_EQ(Editor({"delete", "CUE Player"}).ExitCode, 0);
+	ASSERT_EQ(Editor({"tick"}).ExitCode, 0);
+	EXPECT_EQ(ReadLevel().Color, (std::vector<double>{255, 0, 0}));
+}

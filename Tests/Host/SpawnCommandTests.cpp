@@ -387,6 +387,21 @@ TEST_F(SpawnCommandTests, ADamagedLevelFileIsKeptAndSpawningGoesOn)
 	EXPECT_EQ(Level().Num(), 8);
 }
 
+// An edit that changes no actor of the level does not write the level: with the level file
+// damaged, the table's only listener is not in the (empty) level, and the damaged file stays.
+TEST_F(SpawnCommandTests, ATableEditThatChangesNoActorLeavesADamagedLevelFileAlone)
+{
+	ImportSample();
+	Spawn();
+	const FString LevelFile = FLevelFile::GetLevelFilename(FString(Project.Path().string()));
+	Project.WriteFile("Saved/Level.cvlevel", "not a level");
+	const FEditorRun Run = Editor({"set", ParamsTable, "Spot 1.Intensity", "800"});
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+	std::ifstream Level(LevelFile.ToStdString());
+	EXPECT_EQ(std::string((std::istreambuf_iterator<char>(Level)), std::istreambuf_iterator<char>()), "not a level");
+	EXPECT_FALSE(std::filesystem::exists((LevelFile + ".damaged").ToStdString()));
+}
+
 // A warning of the message log reports one item: the spawn goes on without it, prints the log and
 // succeeds. The spawned project became the current one, so a bare spawn spawns it again.
 TEST_F(SpawnCommandTests, ASpawnThatWarnsPrintsTheLogAndSucceeds)

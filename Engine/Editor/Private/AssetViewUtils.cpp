@@ -1,5 +1,6 @@
 #include "AssetViewUtils.h"
 
+#include "Misc/App.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 
@@ -63,6 +64,14 @@ bool IsSectionHeader(const FString& Line)
 {
 	return Line.StartsWith("[") && Line.EndsWith("]");
 }
+
+// Colours set while the project is open read-only, by settings file and then by folder (in lower
+// case): shown for the rest of the run, as the editor shows a setting it has not written yet.
+TMap<FString, TMap<FString, TOptional<FLinearColor>>>& UnsavedColors()
+{
+	static TMap<FString, TMap<FString, TOptional<FLinearColor>>> Colors;
+	return Colors;
+}
 } // namespace
 
 bool AssetViewUtils::SetPathColor(const FString& FolderPath, TOptional<FLinearColor> FolderColor)
@@ -72,6 +81,15 @@ bool AssetViewUtils::SetPathColor(const FString& FolderPath, TOptional<FLinearCo
 	{
 		UE_LOG(LogContentBrowser, Error, "'%s' is not a folder path; its colour is not changed.", *FolderPath);
 		return false;
+	}
+	if (FApp::IsProjectReadOnly())
+	{
+		UnsavedColors().FindOrAdd(SettingsFile()).Add(Folder.ToLower(), FolderColor);
+		return true;
+	}
+	if (TMap<FString, TOptional<FLinearColor>>* Unsaved = UnsavedColors().Find(SettingsFile()))
+	{
+		Unsaved->Remove(Folder.ToLower());
 	}
 	// The other folders keep their colours; the section is written anew.
 	TArray<FString> Colors;
@@ -105,6 +123,13 @@ bool AssetViewUtils::SetPathColor(const FString& FolderPath, TOptional<FLinearCo
 TOptional<FLinearColor> AssetViewUtils::GetPathColor(const FString& FolderPath)
 {
 	const FString Folder = NormalizeFolder(FolderPath);
+	if (const TMap<FString, TOptional<FLinearColor>>* Unsaved = UnsavedColors().Find(SettingsFile()))
+	{
+		if (const TOptional<FLinearColor>* Color = Unsaved->Find(Folder.ToLower()))
+		{
+			return *Color;
+		}
+	}
 	TOptional<FLinearColor> Found;
 	// Keys are compared as folders, whatever their letter case; the last line wins.
 	bool bInColorSection = false;

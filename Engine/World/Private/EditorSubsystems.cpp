@@ -1,3 +1,4 @@
+#include "Editor/EditorDelegates.h"
 #include "Engine/Engine.h"
 #include "Engine/Level.h"
 #include "Engine/SkeletalMesh.h"
@@ -6,6 +7,7 @@
 #include "Engine/World.h"
 #include "EngineUtils.h"
 #include "HAL/FileManager.h"
+#include "Misc/App.h"
 #include "Misc/FileHelper.h"
 #include "Misc/PackageName.h"
 #include "Subsystems/EditorActorSubsystem.h"
@@ -13,6 +15,10 @@
 #include "Subsystems/UnrealEditorSubsystem.h"
 #include "UObject/PackageFile.h"
 #include "WorldReflection.h"
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
 
 DEFINE_LOG_CATEGORY_STATIC(LogEditorLevel, Log, All);
 
@@ -33,7 +39,43 @@ IMPLEMENT_CLASS(UPlacementSubsystem)
 namespace
 {
 const FName EditorWorldName("Level");
+
+// What is at a level file's path. Only a regular file (or a link to one) is read: a named pipe
+// would wait for a writer, and a device or a directory holds no level.
+enum class ELevelPath
+{
+	Missing,
+	RegularFile,
+	Directory,
+	DanglingLink,
+	Other,
+};
+
+ELevelPath ClassifyLevelPath(const FString& Filename)
+{
+	std::error_code Error;
+	if (!std::filesystem::exists(std::filesystem::symlink_status(*Filename, Error)))
+	{
+		return ELevelPath::Missing;
+	}
+	const std::filesystem::file_status Target = std::filesystem::status(*Filename, Error);
+	if (!std::filesystem::exists(Target))
+	{
+		return ELevelPath::DanglingLink;
+	}
+	return std::filesystem::is_regular_file(Target) ? ELevelPath::RegularFile : std::filesystem::is_directory(Target) ? ELevelPath::Directory : ELevelPath::Other;
 }
+
+const TCHAR* DescribeLevelPath(ELevelPath Path)
+{
+	switch (Path)
+	{
+	case ELevelPath::Directory: return "a directory";
+	case ELevelPath::DanglingLink: return "a symbolic link to nothing";
+	default: return "a named pipe, a device or a socket";
+	}
+}
+} // namespace
 
 const TCHAR* FLevelFile::GetLevelPackageName()
 {
@@ -92,27 +134,36 @@ bool UUnrealEditorSubsystem::LoadEditorLevel(const FString& Filename)
 	DamagedLevelFile.Empty();
 	// The old level's package goes first: the loaded one takes its name.
 	ReplaceEditorWorld(nullptr);
-	if (!FPaths::FileExists(Filename))
-	{
-		ReplaceEditorWorld(UWorld::CreateWorld(EWorldType::Editor, FLevelFile::GetLevelPackageName(), EditorWorldName));
-		return true;
-	}
-	TArray<uint8> Bytes;
 	UWorld* Loaded = nullptr;
-	if (!FFileHelper::LoadFileToArray(Bytes, *Filename))
+	TOptional<FSavedForm> FileForm;
+	const ELevelPath Path = ClassifyLevelPath(Filename);
+	if (Path == ELevelPath::Missing)
+	{
+		Loaded = UWorld::CreateWorld(EWorldType::Editor, FLevelFile::GetLevelPackageName(), EditorWorldName);
+	}
+	else if (Path != ELevelPath::RegularFile)
+	{
+		UE_LOG(LogEditorLevel, Error, "Failed to load '%s': it is %s, not a level file.", *Filename, DescribeLevelPath(Path));
+	}
+	else if (TArray<uint8> Bytes; !FFileHelper::LoadFileToArray(Bytes, *Filename))
 	{
 		UE_LOG(LogEditorLevel, Error, "Failed to load '%s': the file cannot be read.", *Filename);
 	}
 	else
 	{
 		Loaded = FLevelFile::LoadFromMemory(Bytes.GetData(), Bytes.Num(), Filename);
+		// Saving writes the same objects into the same bytes, so the file's own bytes tell what a
+		// save of the unchanged level would write, without writing it out once more.
+		if (Loaded)
+		{
+			FileForm = MakeSavedForm(Bytes.GetData(), Bytes.Num());
+		}
 	}
 	if (!Loaded)
 	{
 		DamagedLevelFile = Filename;
 		UE_LOG(LogEditorLevel, Error, "The level in '%s' could not be loaded; the file is left as it is and the editor starts with an empty level.", *Filename);
-		ReplaceEditorWorld(UWorld::CreateWorld(EWorldType::Editor, FLevelFile::GetLevelPackageName(), EditorWorldName));
-		return false;
+		Loaded = UWorld::CreateWorld(EWorldType::Editor, FLevelFile::GetLevelPackageName(), EditorWorldName);
 	}
 	ReplaceEditorWorld(Loaded);
 	// The editor runs the construction of every actor of a level it opens, as it does for a
@@ -121,7 +172,27 @@ bool UUnrealEditorSubsystem::LoadEditorLevel(const FString& Filename)
 	{
 		It->OnConstruction(It->GetActorTransform());
 	}
-	return true;
+	SavedLevelFile = Filename;
+	// A level that did not come from the file (none there, or a damaged one) is what the file holds
+	// as long as it stays empty: saving it unchanged writes nothing.
+	SavedForm = FileForm ? FileForm : FApp::IsProjectReadOnly() ? TOptional<FSavedForm>() : MakeSavedForm(Loaded);
+	FEditorDelegates::OnMapOpened.Broadcast(Filename, false);
+	return DamagedLevelFile.IsEmpty();
+}
+
+TOptional<UUnrealEditorSubsystem::FSavedForm> UUnrealEditorSubsystem::MakeSavedForm(UWorld* World)
+{
+	TArray<uint8> Bytes;
+	if (!World || !FPackageFile::SaveToMemory(World->GetPackage(), Bytes))
+	{
+		return {};
+	}
+	return MakeSavedForm(Bytes.GetData(), Bytes.Num());
+}
+
+UUnrealEditorSubsystem::FSavedForm UUnrealEditorSubsystem::MakeSavedForm(const uint8* Data, int64 Size)
+{
+	return FSavedForm{Size, std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(Data), static_cast<SIZE_T>(Size)))};
 }
 
 bool UUnrealEditorSubsystem::SaveEditorLevel(const FString& Filename)
@@ -130,15 +201,37 @@ bool UUnrealEditorSubsystem::SaveEditorLevel(const FString& Filename)
 	{
 		return false;
 	}
-	// The level that could not be loaded is kept beside the new one rather than overwritten.
-	if (!DamagedLevelFile.IsEmpty() && DamagedLevelFile == Filename && FPaths::FileExists(Filename))
+	if (FApp::IsProjectReadOnly())
+	{
+		return true;
+	}
+	UPackage* Package = EditorWorld->GetPackage();
+	TArray<UObject*> Objects;
+	GetObjectsWithOuter(Package, Objects, true);
+	for (UObject* Object : Objects)
+	{
+		FCoreUObjectDelegates::OnObjectPreSave.Broadcast(Object, FObjectPreSaveContext(Filename));
+	}
+	// A level marked modified was edited: it is streamed into its file. One that nothing marked (its
+	// fixtures only took colours from DMX, say) is built in memory first; the bytes tell whether the
+	// file holds it already, and are what the file gets otherwise.
+	TArray<uint8> Bytes;
+	const bool bInMemory = !Package->IsDirty() && FPackageFile::SaveToMemory(Package, Bytes);
+	const TOptional<FSavedForm> Now = bInMemory ? MakeSavedForm(Bytes.GetData(), Bytes.Num()) : TOptional<FSavedForm>();
+	if (Now && SavedForm && *Now == *SavedForm && Filename == SavedLevelFile)
+	{
+		return BroadcastPostSave(Filename, true);
+	}
+	// The level that could not be loaded is kept beside the new one rather than overwritten, be it
+	// a damaged file, a directory, a pipe or a link.
+	if (!DamagedLevelFile.IsEmpty() && DamagedLevelFile == Filename && ClassifyLevelPath(Filename) != ELevelPath::Missing)
 	{
 		FString Backup = Filename + ".damaged";
-		for (int32 Suffix = 1; FPaths::FileExists(Backup); ++Suffix)
+		for (int32 Suffix = 1; ClassifyLevelPath(Backup) != ELevelPath::Missing; ++Suffix)
 		{
 			Backup = FString::Printf("%s.damaged.%d", *Filename, Suffix);
 		}
-		if (!IFileManager::Get().Move(*Backup, *Filename))
+		if (!IFileManager::Get().Move(*Backup, *Filename, false))
 		{
 			UE_LOG(LogEditorLevel, Error, "Cannot save the level: the damaged level file '%s' could not be moved aside.", *Filename);
 			return false;
@@ -146,7 +239,22 @@ bool UUnrealEditorSubsystem::SaveEditorLevel(const FString& Filename)
 		UE_LOG(LogEditorLevel, Warning, "The damaged level file '%s' was kept as '%s'.", *Filename, *Backup);
 	}
 	DamagedLevelFile.Empty();
-	return SavePackage(EditorWorld->GetPackage(), Filename);
+	const bool bSaved = bInMemory ? SavePackageBytes(Package, Bytes, Filename) : SavePackage(Package, Filename);
+	if (bSaved)
+	{
+		SavedLevelFile = Filename;
+		// Reading the file back costs far less than building the level in memory once more.
+		FMappedFile Written;
+		SavedForm = Now ? Now : FFileHelper::MapFileReadOnly(Written, *Filename) ? MakeSavedForm(Written.GetData(), Written.Num()) : TOptional<FSavedForm>();
+	}
+	return BroadcastPostSave(Filename, bSaved);
+}
+
+bool UUnrealEditorSubsystem::BroadcastPostSave(const FString& Filename, bool bSaved)
+{
+	FObjectPostSaveContext Context(Filename, bSaved);
+	FEditorDelegates::PostSaveWorldWithContext.Broadcast(EditorWorld, Context);
+	return Context.SaveSucceeded();
 }
 
 bool UEditorActorSubsystem::DestroyActors(const TArray<AActor*>& ActorsToDestroy)

@@ -12,6 +12,7 @@
 #include "Subsystems/UnrealEditorSubsystem.h"
 #include "Engine/Engine.h"
 #include "Interfaces/IPluginManager.h"
+#include "Misc/App.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
@@ -45,6 +46,7 @@ FEditorSession::~FEditorSession()
 		FModuleManager::Get().UnloadModulesAtShutdown();
 		CollectGarbage();
 	}
+	FApp::SetProjectReadOnly(false);
 	FMessageDialog::SetBackend(nullptr);
 	FMessageLog::SetBackend(nullptr);
 	FDesktopPlatformModule::SetBackend(nullptr);
@@ -74,6 +76,7 @@ bool FEditorSession::Boot(FString& OutError)
 		return false;
 	}
 	FPaths::SetProjectDir(ProjectDir);
+	FApp::SetProjectReadOnly(Options.bReadOnly);
 	GConfig->Reset();
 	ProcessNewlyLoadedUObjects();
 
@@ -117,7 +120,9 @@ bool FEditorSession::SaveOnExit()
 	bool bSaved = !Options.bSaveOnExit || UEditorAssetLibrary::SaveDirtyPackages();
 	UUnrealEditorSubsystem* Editor = GEngine ? GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>() : nullptr;
 	UWorld* World = Editor ? Editor->GetEditorWorld() : nullptr;
-	if (Options.bSaveOnExit && World && World->GetPackage()->IsDirty())
+	// Whether or not anything marked it modified: colours a tick gave the fixtures are no edit, yet
+	// the level keeps them. An unchanged level leaves its file as it is.
+	if (Options.bSaveOnExit && World)
 	{
 		bSaved = Editor->SaveEditorLevel(FLevelFile::GetLevelFilename(FPaths::ProjectDir())) && bSaved;
 	}

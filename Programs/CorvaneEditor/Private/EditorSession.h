@@ -25,6 +25,9 @@ public:
 		// LockHolder names this run for the message a waiting command shows.
 		bool bLockProject = false;
 		FString LockHolder;
+		// Only look at the project: whatever the editor or the plugin would save (a table made on
+		// demand, a config setting) stays in memory.
+		bool bReadOnly = false;
 	};
 
 	explicit FEditorSession(FOptions InOptions);

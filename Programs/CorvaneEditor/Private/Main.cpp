@@ -24,6 +24,7 @@ EHostExit RunCommand(FEditorCommand& Command, FEditorSession::FOptions Options)
 	Options.bLockProject = Access == EProjectAccess::Modify;
 	Options.LockHolder = FString::Printf("corvane-editor %s (pid %d)", Command.GetName(), static_cast<int>(::getpid()));
 	Options.bSaveOnExit = Options.bSaveOnExit && Access == EProjectAccess::Modify;
+	Options.bReadOnly = Access == EProjectAccess::ReadOnly;
 
 	FEditorSession Session(Options);
 	if (!Session.Boot(Error))

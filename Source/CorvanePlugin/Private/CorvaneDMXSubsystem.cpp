@@ -1,24 +1,35 @@
 #include "CorvaneDMXSubsystem.h"
 
 #include "CorvaneCUEDataAssetPlayerActor.h"
+#include "CorvaneDMXStoreFile.h"
 #include "CorvaneSceneItemDMXComponent.h"
 #include "DMXProtocolSettings.h"
 #include "DMXSubsystem.h"
+#include "Editor/EditorDelegates.h"
 #include "Engine/Engine.h"
+#include "Engine/World.h"
+#include "EngineUtils.h"
 #include "IO/DMXPortManager.h"
 #include "LevelSequence.h"
 #include "LevelSequenceEditorBlueprintLibrary.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
 #include "MovieScene/CorvaneCUEMovieSceneTrackInstance.h"
+#include "Subsystems/UnrealEditorSubsystem.h"
 #include "UObject/Reflection.h"
 
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <filesystem>
 
 IMPLEMENT_CLASS(UCorvaneDMXSubsystem)
 {
 }
+
+DEFINE_LOG_CATEGORY_STATIC(LogCorvaneDMX, Log, All);
 
 namespace
 {
@@ -28,11 +39,51 @@ namespace
 class FFrameStore
 {
 public:
-	static uint8* Data()
+	static FFrameStore& Get()
 	{
 		static FFrameStore Store;
-		return Store.Bytes;
+		return Store;
 	}
+	static uint8* Data() { return Get().Bytes; }
+
+	// A source wrote into the universe: the store keeps it with the level. One bit a universe,
+	// grown as far as the highest universe written, so that finding what to keep never reads the
+	// untouched rest of the store.
+	void MarkWritten(int64 Universe)
+	{
+		const int64 Word = Universe / 64;
+		if (Word >= Written.Num())
+		{
+			Written.SetNum(static_cast<int32>(Word + 1));
+		}
+		Written[static_cast<int32>(Word)] |= uint64(1) << (Universe % 64);
+	}
+
+	// The universes written so far, ascending.
+	template <typename TVisit>
+	void ForEachWritten(TVisit Visit) const
+	{
+		for (int32 Word = 0; Word < Written.Num(); ++Word)
+		{
+			for (uint64 Bits = Written[Word]; Bits != 0; Bits &= Bits - 1)
+			{
+				Visit(static_cast<int64>(Word) * 64 + std::countr_zero(Bits));
+			}
+		}
+	}
+
+	// Back to zero everywhere: only the universes written so far can hold anything.
+	void Clear()
+	{
+		ForEachWritten([this](int64 Universe) { std::memset(Bytes + Universe * UCorvaneDMXSubsystem::DMXDataSize, 0, static_cast<size_t>(UniverseLength(Universe))); });
+		Written.Empty();
+	}
+
+	static int64 UniverseLength(int64 Universe)
+	{
+		return std::min<int64>(UCorvaneDMXSubsystem::DMXDataSize, UCorvaneDMXSubsystem::AllDMXDataSize - Universe * UCorvaneDMXSubsystem::DMXDataSize);
+	}
+	static constexpr int64 UniverseCount = (UCorvaneDMXSubsystem::AllDMXDataSize + UCorvaneDMXSubsystem::DMXDataSize - 1) / UCorvaneDMXSubsystem::DMXDataSize;
 
 private:
 	FFrameStore()
@@ -44,6 +95,7 @@ private:
 	~FFrameStore() { munmap(Bytes, UCorvaneDMXSubsystem::AllDMXDataSize); }
 
 	uint8* Bytes = nullptr;
+	TArray<uint64> Written;
 };
 
 bool IsLevelSequenceOpen()
@@ -61,6 +113,128 @@ UCorvaneDMXSubsystem::UCorvaneDMXSubsystem()
 UCorvaneDMXSubsystem* UCorvaneDMXSubsystem::Get()
 {
 	return GEngine ? GEngine->GetEngineSubsystem<UCorvaneDMXSubsystem>() : nullptr;
+}
+
+void UCorvaneDMXSubsystem::Initialize(FSubsystemCollectionBase& Collection)
+{
+	Super::Initialize(Collection);
+	MapOpenedHandle = FEditorDelegates::OnMapOpened.AddUObject(this, &UCorvaneDMXSubsystem::OnMapOpened);
+	PostSaveWorldHandle = FEditorDelegates::PostSaveWorldWithContext.AddUObject(this, &UCorvaneDMXSubsystem::OnPostSaveWorld);
+}
+
+void UCorvaneDMXSubsystem::Deinitialize()
+{
+	FEditorDelegates::OnMapOpened.Remove(MapOpenedHandle);
+	FEditorDelegates::PostSaveWorldWithContext.Remove(PostSaveWorldHandle);
+	Super::Deinitialize();
+}
+
+void UCorvaneDMXSubsystem::OnMapOpened(const FString& Filename, bool)
+{
+	const UUnrealEditorSubsystem* Editor = GEngine ? GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>() : nullptr;
+	RegisterWorldComponents(Editor ? Editor->GetEditorWorld() : nullptr);
+	LoadStore(GetStoreFilename(Filename));
+}
+
+void UCorvaneDMXSubsystem::OnPostSaveWorld(UWorld*, FObjectPostSaveContext& Context)
+{
+	if (Context.SaveSucceeded() && !SaveStore(GetStoreFilename(Context.GetTargetFilename())))
+	{
+		Context.ReportFailure();
+	}
+}
+
+void UCorvaneDMXSubsystem::RegisterWorldComponents(UWorld* World)
+{
+	if (!World)
+	{
+		return;
+	}
+	for (TActorIterator<AActor> It(World); It; ++It)
+	{
+		for (UActorComponent* Component : It->GetComponents())
+		{
+			if (UCorvaneSceneItemDMXComponent* DMXComponent = Cast<UCorvaneSceneItemDMXComponent>(Component))
+			{
+				RegisterCVDMXComponent(DMXComponent);
+			}
+		}
+	}
+}
+
+FString UCorvaneDMXSubsystem::GetStoreFilename(const FString& LevelFilename)
+{
+	return FPaths::ChangeExtension(LevelFilename, "dmxstore");
+}
+
+bool UCorvaneDMXSubsystem::LoadStore(const FString& Filename)
+{
+	FFrameStore& Store = FFrameStore::Get();
+	Store.Clear();
+	if (!std::filesystem::exists(std::filesystem::symlink_status(*Filename)))
+	{
+		return true;
+	}
+	FMappedFile File;
+	FString Error = "it is not a regular file or cannot be read";
+	const bool bRead = FFileHelper::MapFileReadOnly(File, *Filename)
+		&& FCorvaneDMXStoreFile::Read(File.GetData(), File.Num(), FFrameStore::UniverseCount,
+			[&Store](int32 Universe, const uint8* Values) {
+				std::memcpy(Store.Data() + static_cast<int64>(Universe) * DMXDataSize, Values, static_cast<size_t>(FFrameStore::UniverseLength(Universe)));
+				Store.MarkWritten(Universe);
+			},
+			Error);
+	if (!bRead)
+	{
+		UE_LOG(LogCorvaneDMX, Error, "Failed to load the DMX values kept with the level from '%s': %s. The fixtures start without them; the next save replaces the file.",
+			*Filename, *Error);
+	}
+	return bRead;
+}
+
+bool UCorvaneDMXSubsystem::SaveStore(const FString& Filename)
+{
+	const FFrameStore& Store = FFrameStore::Get();
+	TArray<int64> Kept;
+	Store.ForEachWritten([&Kept](int64 Universe) {
+		const uint8* Values = FFrameStore::Data() + Universe * DMXDataSize;
+		const int64 Length = FFrameStore::UniverseLength(Universe);
+		if (std::any_of(Values, Values + Length, [](uint8 Value) { return Value != 0; }))
+		{
+			Kept.Add(Universe);
+		}
+	});
+	// The store's last universe is one channel short; its record is filled up with a zero.
+	uint8 Padded[DMXDataSize] = {};
+	int32 Next = 0;
+	const std::vector<uint8> Bytes = FCorvaneDMXStoreFile::Write([&](int32& OutUniverse, const uint8*& OutValues) {
+		if (Next == Kept.Num())
+		{
+			return false;
+		}
+		const int64 Universe = Kept[Next++];
+		OutUniverse = static_cast<int32>(Universe);
+		OutValues = FFrameStore::Data() + Universe * DMXDataSize;
+		if (FFrameStore::UniverseLength(Universe) < DMXDataSize)
+		{
+			std::memcpy(Padded, OutValues, static_cast<size_t>(FFrameStore::UniverseLength(Universe)));
+			OutValues = Padded;
+		}
+		return true;
+	});
+	FMappedFile Existing;
+	const bool bExists = FFileHelper::MapFileReadOnly(Existing, *Filename);
+	if (bExists ? Existing.Num() == static_cast<int64>(Bytes.size()) && std::equal(Bytes.begin(), Bytes.end(), Existing.GetData()) : Kept.IsEmpty())
+	{
+		return true;
+	}
+	FAtomicFileWriter Writer(*Filename);
+	if (!Writer.IsOpen() || !Writer.WriteAt(0, Bytes.data(), static_cast<int64>(Bytes.size())) || !Writer.Commit())
+	{
+		UE_LOG(LogCorvaneDMX, Error, "Cannot save the DMX values kept with the level into '%s'.", *Filename);
+		return false;
+	}
+	return true;
 }
 
 TConstArrayView<uint8> UCorvaneDMXSubsystem::GetStoredUniverse(int32 Universe)
@@ -106,6 +280,7 @@ bool UCorvaneDMXSubsystem::GetDMXData(int32 Universe, int32 Offset, int32 Channe
 		if (Count > 0)
 		{
 			std::memcpy(Store + UniverseStart, Fetched.GetData(), static_cast<size_t>(Count));
+			FFrameStore::Get().MarkWritten(Universe + Index);
 		}
 	}
 	OutData.SetNum(static_cast<int32>(Length));

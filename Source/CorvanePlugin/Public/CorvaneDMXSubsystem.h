@@ -3,11 +3,13 @@
 #include "Containers/Map.h"
 #include "IO/DMXInputPortReference.h"
 #include "Subsystems/EngineSubsystem.h"
+#include "UObject/UObjectGlobals.h"
 #include "UObject/WeakObjectPtr.h"
 
 class ACorvaneCUEDataAssetPlayerActor;
 class UCorvaneCUEMovieSceneTrackInstance;
 class UCorvaneSceneItemDMXComponent;
+class UWorld;
 
 // Where every fixture gets its DMX values from. One frame store for the whole process holds the
 // last value received for every channel of every universe; a request refills the universes it
@@ -26,6 +28,12 @@ public:
 	static constexpr int64 AllDMXDataSize = 2147483647;
 
 	static UCorvaneDMXSubsystem* Get();
+
+	// Follows the editor's level: when one is opened, its DMX components are registered (in level
+	// order) and the store is restored from the file beside it, before anything ticks; when it is
+	// saved, so is the store.
+	void Initialize(FSubsystemCollectionBase& Collection) override;
+	void Deinitialize() override;
 
 	// The run of Offset + ChannelsPerBlock * BlockCount channels that begins at channel 1 of
 	// Universe, read afresh from the active source. A run that would reach outside the store is
@@ -50,6 +58,18 @@ public:
 	// The store's bytes of one universe (fewer for the last one); empty outside the store.
 	static TConstArrayView<uint8> GetStoredUniverse(int32 Universe);
 
+	// The store is kept with the level, so that a series of editor runs on one level behaves as one
+	// session: its file is the level's file with the extension "dmxstore".
+	static FString GetStoreFilename(const FString& LevelFilename);
+	// Replaces the store's contents by the universes saved in Filename; without a file the store is
+	// empty. A file that cannot be read is reported with its path and the reason and leaves the
+	// store empty (false). Only the saved universes take memory.
+	static bool LoadStore(const FString& Filename);
+	// Writes the universes that hold a value other than zero into Filename, atomically, unless the
+	// file holds them already (no file for an empty store that had none). False, reported, when it
+	// cannot be written.
+	static bool SaveStore(const FString& Filename);
+
 protected:
 	// One universe from the highest-priority source that has it; OutData stays as it is when none
 	// has.
@@ -59,6 +79,15 @@ private:
 	// The first input port when there is one, else the first configured one, else none (all-zero
 	// GUID).
 	static FDMXInputPortReference ChooseInputPort();
+
+	void OnMapOpened(const FString& Filename, bool bAsTemplate);
+	void OnPostSaveWorld(UWorld* World, FObjectPostSaveContext& Context);
+	// Every DMX component of the world, in level order, as an editor that has been running for a
+	// while has them: a player that steps before any fixture has ticked still reaches them all.
+	void RegisterWorldComponents(UWorld* World);
+
+	FDelegateHandle MapOpenedHandle;
+	FDelegateHandle PostSaveWorldHandle;
 
 	TArray<TWeakObjectPtr<UCorvaneSceneItemDMXComponent>> Components;
 	// The registry's entries whose component may still be alive, in registration order: what a pass

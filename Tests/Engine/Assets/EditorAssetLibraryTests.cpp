@@ -2,6 +2,7 @@
 #include "AssetTestTypes.h"
 #include "Editor/EditorDelegates.h"
 #include "EditorAssetLibrary.h"
+#include "Misc/App.h"
 
 #include <filesystem>
 
@@ -45,6 +46,30 @@ TEST_F(FEditorAssetLibraryTest, SavingOnlyIfDirtyLeavesACleanFileAlone)
 	EXPECT_FALSE(UEditorAssetLibrary::SaveAsset("/Game/../Lamp"));
 	EXPECT_FALSE(UEditorAssetLibrary::SaveLoadedAsset(nullptr));
 	EXPECT_EQ(Log.CountAtOrAbove(ELogVerbosity::Error), 3);
+}
+
+// A run that only looks may make an asset in memory, but no save reaches the disk: neither a new
+// file nor a changed one.
+TEST_F(FEditorAssetLibraryTest, NothingIsSavedWhileTheProjectIsReadOnly)
+{
+	UAssetTestAsset* Kept = NewAsset<UAssetTestAsset>("/Game/Data/Kept");
+	ASSERT_TRUE(UEditorAssetLibrary::SaveAsset("/Game/Data/Kept"));
+	const auto Old = MakeOld(ContentFile("Data/Kept.asset"));
+	Kept->Int32 = 7;
+	Kept->Modify();
+	UAssetTestAsset* Made = NewAsset<UAssetTestAsset>("/Game/Data/Made");
+
+	FApp::SetProjectReadOnly(true);
+	FLogCapture Log;
+	EXPECT_TRUE(UEditorAssetLibrary::SaveLoadedAsset(Kept)) << "looking is no failure to report";
+	EXPECT_TRUE(UEditorAssetLibrary::SaveLoadedAsset(Made));
+	EXPECT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
+	FApp::SetProjectReadOnly(false);
+	EXPECT_EQ(Log.CountAtOrAbove(ELogVerbosity::Warning), 0);
+	EXPECT_EQ(std::filesystem::last_write_time(*ContentFile("Data/Kept.asset")), Old);
+	EXPECT_FALSE(FPaths::FileExists(ContentFile("Data/Made.asset")));
+	EXPECT_TRUE(Kept->GetPackage()->IsDirty());
+	EXPECT_TRUE(Made->GetPackage()->IsDirty());
 }
 
 TEST_F(FEditorAssetLibraryTest, DeletingTellsListenersWhileTheAssetAndItsFileStillExist)

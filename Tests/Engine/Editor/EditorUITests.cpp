@@ -3,6 +3,7 @@
 #include "EditorUtilitySubsystem.h"
 #include "EditorUtilityWidgetBlueprint.h"
 #include "Framework/Docking/TabManager.h"
+#include "Misc/App.h"
 #include "Misc/FileHelper.h"
 #include "Misc/ScopedSlowTask.h"
 #include "Modules/ModuleManager.h"
@@ -141,6 +142,27 @@ TEST_F(FEditorUITest, FolderColoursAreKeptOnDiskExactlyAndAnUnsetColourRemovesOn
 	}
 	FLogCapture Log;
 	EXPECT_FALSE(AssetViewUtils::SetPathColor("/Game/A=B", Orange));
+}
+
+// A run that only looks shows the colour the editor set at start-up but leaves the file as it was.
+TEST_F(FEditorUITest, AReadOnlyProjectShowsAFolderColourWithoutWritingIt)
+{
+	const std::string Before = "[PathColor]\n/Game/Lights=(R=1,G=0,B=0,A=1)\n";
+	const FString Settings = Temp.WriteFile("Project/Config/EditorPerProjectUserSettings.ini", Before);
+	const FLinearColor Blue(0.0f, 0.0f, 1.0f, 1.0f);
+	FApp::SetProjectReadOnly(true);
+	EXPECT_TRUE(AssetViewUtils::SetPathColor("/Game/Lights", Blue));
+	EXPECT_TRUE(AssetViewUtils::SetPathColor("/Game/New", Blue));
+	FApp::SetProjectReadOnly(false);
+	FString Text;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Text, *Settings));
+	EXPECT_EQ(Text.ToStdString(), Before);
+	EXPECT_EQ(AssetViewUtils::GetPathColor("/game/lights/").Get(FLinearColor()), Blue);
+	EXPECT_EQ(AssetViewUtils::GetPathColor("/Game/New").Get(FLinearColor()), Blue);
+
+	// Set again in a run that may write: the file has it, and the run shows what the file says.
+	ASSERT_TRUE(AssetViewUtils::SetPathColor("/Game/Lights", TOptional<FLinearColor>()));
+	EXPECT_FALSE(AssetViewUtils::GetPathColor("/Game/Lights").IsSet());
 }
 
 TEST_F(FEditorUITest, UtilityWidgetTabsAreFoundByTheirIdAndOpenedOncePerBlueprint)

@@ -1,10 +1,14 @@
 #include "Engine/DeveloperSettings.h"
+#include "Misc/App.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 #include "TestSupport.h"
 #include "UObject/Reflection.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
 
 class UTestSettingsBase : public UDeveloperSettings
 {
@@ -176,4 +180,32 @@ TEST(ConfigFileTests, WritingASectionKeepsEveryOtherLineOfTheFile)
 	ASSERT_TRUE(FConfigFile::WriteSection(Fresh, "Open", {"A=1"}));
 	ASSERT_TRUE(FFileHelper::LoadFileToString(Text, *Fresh));
 	EXPECT_EQ(Text.ToStdString(), "[Open]\nA=1\n");
+}
+
+// A config file is replaced (a new inode) only when its text changes, and never while the project is
+// open to look only: another run that reads or rewrites it meanwhile loses nothing.
+TEST(ConfigFileTests, ASectionIsWrittenOnlyWhenItChangesAndNeverInAReadOnlyProject)
+{
+	FTempDirectory Project;
+	const FString Filename = Project.WriteFile("Config/Editor.ini", "[Open]\nSequence=/Game/A.A\n");
+	const auto Inode = [&Filename] {
+		struct stat Status;
+		return ::stat(*Filename, &Status) == 0 ? Status.st_ino : 0;
+	};
+	const ino_t Original = Inode();
+	ASSERT_TRUE(FConfigFile::WriteSection(Filename, "Open", {"Sequence=/Game/A.A"}));
+	EXPECT_EQ(Inode(), Original) << "the same text is not written again";
+	ASSERT_TRUE(FConfigFile::WriteSection(Project / "Config/None.ini", "Open", {}));
+	EXPECT_FALSE(std::filesystem::exists(Project.Path() / "Config/None.ini")) << "no file for no lines";
+
+	FApp::SetProjectReadOnly(true);
+	EXPECT_FALSE(FConfigFile::WriteSection(Filename, "Open", {"Sequence=/Game/B.B"}));
+	FApp::SetProjectReadOnly(false);
+	EXPECT_EQ(Inode(), Original);
+	FString Text;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Text, *Filename));
+	EXPECT_EQ(Text.ToStdString(), "[Open]\nSequence=/Game/A.A\n");
+
+	ASSERT_TRUE(FConfigFile::WriteSection(Filename, "Open", {"Sequence=/Game/B.B"}));
+	EXPECT_NE(Inode(), Original) << "a change is written";
 }

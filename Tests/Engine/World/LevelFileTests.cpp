@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace
 {
 // The engine with its subsystems, for the length of a test.
@@ -151,7 +154,7 @@ TEST(LevelFileTests, ADamagedLevelFileIsReportedKeptAndReplacedByAnEmptyLevel)
 	ASSERT_TRUE(Engine.Editor()->SaveEditorLevel(LevelFile));
 	const std::string Good = ReadBytes(LevelFile);
 
-	for (const std::string& Damaged : {std::string("not a level"), Good.substr(0, Good.size() / 2), std::string()})
+	for (const std::string& Damaged : {std::string(), Good.substr(0, Good.size() / 2), std::string("not a level")})
 	{
 		Project.WriteFile("Saved/Level.cvlevel", Damaged);
 		FLogCapture Log;
@@ -170,13 +173,102 @@ TEST(LevelFileTests, ADamagedLevelFileIsReportedKeptAndReplacedByAnEmptyLevel)
 		FLogCapture Log;
 		ASSERT_TRUE(Engine.Editor()->SaveEditorLevel(LevelFile));
 	}
-	EXPECT_EQ(ReadBytes(LevelFile + ".damaged"), std::string()) << "the last damaged file";
+	ASSERT_TRUE(std::filesystem::exists(*(LevelFile + ".damaged")));
+	EXPECT_EQ(ReadBytes(LevelFile + ".damaged"), "not a level") << "the last damaged file";
 	ASSERT_TRUE(Engine.Editor()->LoadEditorLevel(LevelFile));
 	EXPECT_NE(FindByLabel(Engine.World(), "New"), nullptr);
 
 	// A missing file is a new, empty level and no failure.
 	EXPECT_TRUE(Engine.Editor()->LoadEditorLevel(FString((Project.Path() / "Saved/None.cvlevel").string())));
 	EXPECT_TRUE(Engine.World()->GetCurrentLevel()->GetActors().IsEmpty());
+}
+
+// Whatever sits at the level's path without being a level file is reported as a damaged level,
+// read without waiting (a pipe has no writer) and kept aside, as it is, by the next save.
+TEST(LevelFileTests, APathThatHoldsNoRegularFileIsADamagedLevelKeptAside)
+{
+	namespace fs = std::filesystem;
+	struct FCase
+	{
+		const char* Name;
+		void (*Make)(const fs::path& Path);
+		fs::file_type Kept;
+	};
+	const FCase Cases[] = {
+		{"a link to nothing", [](const fs::path& Path) { fs::create_symlink(Path.parent_path() / "gone.cvlevel", Path); }, fs::file_type::symlink},
+		{"a named pipe", [](const fs::path& Path) { ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0); }, fs::file_type::fifo},
+		{"a link to a device", [](const fs::path& Path) { fs::create_symlink("/dev/zero", Path); }, fs::file_type::symlink},
+		{"a directory", [](const fs::path& Path) { fs::create_directory(Path); }, fs::file_type::directory},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FTempDirectory Project;
+		const FString LevelFile = FLevelFile::GetLevelFilename(FString(Project.Path().string()));
+		fs::create_directories(Project.Path() / "Saved");
+		Case.Make(fs::path(*LevelFile));
+		FEngineScope Engine;
+		{
+			FLogCapture Log;
+			EXPECT_FALSE(Engine.Editor()->LoadEditorLevel(LevelFile)) << Case.Name;
+			EXPECT_TRUE(Log.Contains(LevelFile.ToStdString())) << Case.Name;
+			EXPECT_TRUE(Log.Contains("starts with an empty level")) << Case.Name;
+		}
+		EXPECT_TRUE(Engine.World()->GetCurrentLevel()->GetActors().IsEmpty());
+
+		Engine.World()->SpawnActor<AWorldTestActor>()->SetActorLabel("New");
+		{
+			FLogCapture Log;
+			ASSERT_TRUE(Engine.Editor()->SaveEditorLevel(LevelFile)) << Case.Name;
+		}
+		EXPECT_EQ(fs::symlink_status(*(LevelFile + ".damaged")).type(), Case.Kept) << Case.Name << " is kept as it was";
+		ASSERT_TRUE(Engine.Editor()->LoadEditorLevel(LevelFile)) << Case.Name;
+		EXPECT_NE(FindByLabel(Engine.World(), "New"), nullptr) << Case.Name;
+	}
+}
+
+// A level file is written only when the level in memory differs from what the file holds: a run
+// that changed nothing leaves the file (and a damaged file it could not load) as it was.
+TEST(LevelFileTests, SavingAnUnchangedLevelLeavesItsFileAlone)
+{
+	FTempDirectory Project;
+	const FString LevelFile = FLevelFile::GetLevelFilename(FString(Project.Path().string()));
+	const auto Inode = [&LevelFile] {
+		struct stat Status;
+		return ::lstat(*LevelFile, &Status) == 0 ? Status.st_ino : 0;
+	};
+	FEngineScope Engine;
+	Engine.World()->SpawnActor<AWorldTestActor>()->SetActorLabel("Kept");
+	ASSERT_TRUE(Engine.Editor()->SaveEditorLevel(LevelFile));
+	ASSERT_TRUE(Engine.Editor()->LoadEditorLevel(LevelFile));
+	const ino_t Loaded = Inode();
+	ASSERT_TRUE(Engine.Editor()->SaveEditorLevel(LevelFile));
+	EXPECT_EQ(Inode(), Loaded) << "a level as it was loaded is not written";
+
+	// Changes nothing marked modified (a fixture's colour from DMX) and edits alike are written once.
+	AWorldTestActor* Kept = Cast<AWorldTestActor>(FindByLabel(Engine.World(), "Kept"));
+	Kept->Tags.Add("Lit");
+	for (const bool bMarked : {false, true})
+	{
+		const ino_t Before = Inode();
+		if (bMarked)
+		{
+			Kept->SetActorLabel("Edited");
+		}
+		ASSERT_TRUE(Engine.Editor()->SaveEditorLevel(LevelFile));
+		EXPECT_NE(Inode(), Before) << "a change is written, marked: " << bMarked;
+		const ino_t Saved = Inode();
+		ASSERT_TRUE(Engine.Editor()->SaveEditorLevel(LevelFile));
+		EXPECT_EQ(Inode(), Saved) << "what was just saved is not saved again, marked: " << bMarked;
+	}
+
+	Project.WriteFile("Saved/Level.cvlevel", "not a level");
+	{
+		FLogCapture Log;
+		EXPECT_FALSE(Engine.Editor()->LoadEditorLevel(LevelFile));
+	}
+	ASSERT_TRUE(Engine.Editor()->SaveEditorLevel(LevelFile));
+	EXPECT_EQ(ReadBytes(LevelFile), "not a level") << "an empty level left as it was does not replace a damaged file";
+	EXPECT_FALSE(std::filesystem::exists(*(LevelFile + ".damaged")));
 }
 
 TEST(LevelFileTests, ContentClassesGiveEachActorTheirComponentsAndAnswers)

@@ -2,6 +2,7 @@
 #include "Components/StaticMeshComponent.h"
 #include "CorvaneCUEDataAsset.h"
 #include "CorvaneCUEDataAssetPlayerActor.h"
+#include "CorvaneDMXStoreFile.h"
 #include "CorvaneDMXSubsystem.h"
 #include "CorvanePluginSettings.h"
 #include "CorvanePluginTestProject.h"
@@ -13,6 +14,8 @@
 #include "IO/DMXPortManager.h"
 #include "Protocols/DMXArtNet.h"
 #include "Engine/Engine.h"
+#include "Engine/Level.h"
+#include "HAL/FileManager.h"
 #include "Engine/World.h"
 #include "LevelSequence.h"
 #include "LevelSequenceDirector.h"
@@ -28,10 +31,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include <limits>
@@ -792,4 +799,110 @@ TEST_F(FCorvaneDMXLiveTest, LiveInputFillsWhatTheCUEDoesNotAndNeverWhileASequenc
 	EXPECT_EQ(Fetch(12), (TArray<uint8>{4, 5, 6}));
 	ULevelSequenceEditorBlueprintLibrary::CloseLevelSequence();
 	EXPECT_EQ(Fetch(12), (TArray<uint8>{40, 50, 60}));
+}
+
+// The frame store goes with the level: saving the level saves the universes that hold a value, and
+// opening it again gives them back, with every fixture of the level registered, before anything
+// ticks. Only the universes the file holds take memory.
+TEST_F(FCorvaneDMXTest, TheStoreIsSavedWithTheLevelAndBackBeforeTheFirstTick)
+{
+	constexpr int32 FarUniverse = 2'000'000, ZeroUniverse = 1'000'000, UntouchedUniverse = 3'000'000;
+	// Empty, as in a fresh editor: the tests before this one share the process's store.
+	ASSERT_TRUE(UCorvaneDMXSubsystem::LoadStore(FString((Temp.Path() / "None.dmxstore").string())));
+	FCorvaneCUEDataAssetRow Dark = MakeRow(0, ZeroUniverse);
+	std::fill(Dark.DMXData.begin(), Dark.DMXData.end(), 0);
+	SetRows({MakeRow(0, 3, {255, 128, 0}), MakeRow(0, FarUniverse), MakeRow(1, 3, {0, 0, 0}), Dark});
+	ACorvaneDMXTestFixture* Fixture = SpawnFixture({.Universe = 3});
+	ShowFrame(0);
+	TArray<uint8> Values;
+	Subsystem->GetDMXData(FarUniverse, 0, 1, 1, Values);
+	Subsystem->GetDMXData(ZeroUniverse, 0, 1, 1, Values); // fetched, but with nothing in it
+	TickDMX(Fixture);
+	const FString LevelFile = FString((Temp.Path() / "Project/Saved/Level.cvlevel").string());
+	UUnrealEditorSubsystem* Editor = GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>();
+	ASSERT_TRUE(Editor->SaveEditorLevel(LevelFile));
+	const FString StoreFile = UCorvaneDMXSubsystem::GetStoreFilename(LevelFile);
+	EXPECT_EQ(IFileManager::Get().FileSize(*StoreFile), FCorvaneDMXStoreFile::HeaderSize + 2 * FCorvaneDMXStoreFile::RecordSize) << "universes 3 and far";
+
+	// Another frame changes the store; opening the level again brings back what was saved with it.
+	ShowFrame(1);
+	Subsystem->GetDMXData(3, 0, 3, 1, Values);
+	Player->StopCUEPlayer();
+	ASSERT_TRUE(Editor->LoadEditorLevel(LevelFile));
+	EXPECT_THAT(UCorvaneDMXSubsystem::GetStoredUniverse(3), ::testing::ElementsAreArray(CUE->Rows[0].DMXData));
+	EXPECT_THAT(UCorvaneDMXSubsystem::GetStoredUniverse(FarUniverse), ::testing::ElementsAreArray(CUE->Rows[1].DMXData));
+	const auto IsResident = [](int32 Universe) {
+		const long PageSize = ::sysconf(_SC_PAGESIZE);
+		const uintptr_t Page = reinterpret_cast<uintptr_t>(UCorvaneDMXSubsystem::GetStoredUniverse(Universe).data()) & ~static_cast<uintptr_t>(PageSize - 1);
+		unsigned char Resident = 0;
+		return ::mincore(reinterpret_cast<void*>(Page), static_cast<size_t>(PageSize), &Resident) == 0 && (Resident & 1) != 0;
+	};
+	EXPECT_FALSE(IsResident(UntouchedUniverse)) << "restoring touches only the universes it brings back";
+
+	AActor* Loaded = nullptr;
+	for (AActor* Actor : World()->GetCurrentLevel()->GetActors())
+	{
+		Loaded = DMXOf(Actor) ? Actor : Loaded;
+	}
+	ASSERT_NE(Loaded, nullptr);
+	ASSERT_EQ(Subsystem->GetAllCVDMXComponents().Num(), 2) << "the spawned fixture, then the loaded one";
+	EXPECT_EQ(Subsystem->GetAllCVDMXComponents().Last().Get(), DMXOf(Loaded)) << "registered before any tick";
+	TickDMX(Loaded);
+	ExpectColor(Loaded->FindComponentByClass<UPointLightComponent>()->GetLightColor(), FLinearColor(1.0f, 128.0f / 255.0f, 0.0f));
+}
+
+// A store file that is damaged in any way is reported with its path, changes nothing of the store
+// and is never read past its end; a pipe in its place does not hold the editor up.
+TEST_F(FCorvaneDMXTest, ADamagedStoreFileIsReportedAndLeavesTheStoreEmpty)
+{
+	uint8 Values[512] = {7};
+	const int32 Universes[] = {1, 9};
+	int32 Next = 0;
+	const std::vector<uint8> Good = FCorvaneDMXStoreFile::Write([&](int32& OutUniverse, const uint8*& OutValues) {
+		OutValues = Values;
+		return Next < 2 ? (OutUniverse = Universes[Next++], true) : false;
+	});
+	const auto Damaged = [&Good](auto Change) {
+		std::vector<uint8> Bytes = Good;
+		Change(Bytes);
+		return Bytes;
+	};
+	const auto PutCount = [](std::vector<uint8>& Bytes, uint32 Count) { std::memcpy(Bytes.data() + 16, &Count, 4); };
+	const std::vector<std::vector<uint8>> Cases = {
+		Damaged([](std::vector<uint8>& Bytes) { Bytes.resize(Bytes.size() - 1); }),
+		Damaged([](std::vector<uint8>& Bytes) { Bytes[0] = 'X'; }),
+		Damaged([](std::vector<uint8>& Bytes) { Bytes[8] = 2; }),
+		Damaged([](std::vector<uint8>& Bytes) { Bytes.back() ^= 1; }),
+		Damaged([&PutCount](std::vector<uint8>& Bytes) { PutCount(Bytes, 0xFFFFFFFF); }),
+		Damaged([](std::vector<uint8>& Bytes) { Bytes.resize(10); }),
+	};
+	for (SIZE_T Index = 0; Index < Cases.size(); ++Index)
+	{
+		FString Error;
+		int32 Calls = 0;
+		EXPECT_FALSE(FCorvaneDMXStoreFile::Read(Cases[Index].data(), static_cast<int64>(Cases[Index].size()), 1 << 22, [&Calls](int32, const uint8*) { ++Calls; }, Error)) << Index;
+		EXPECT_EQ(Calls, 0) << Index;
+		EXPECT_FALSE(Error.IsEmpty()) << Index;
+	}
+	FString Error;
+	EXPECT_FALSE(FCorvaneDMXStoreFile::Read(Good.data(), static_cast<int64>(Good.size()), 9, [](int32, const uint8*) {}, Error)) << "universe 9 lies outside a store of 9";
+
+	// Through the level: the store is empty afterwards, whatever it held before.
+	const FString StoreFile = Temp.WriteFile("Project/Saved/Level.dmxstore", std::string(Cases[3].begin(), Cases[3].end()));
+	SetRows({MakeRow(0, 1, {1})});
+	ShowFrame(0);
+	TArray<uint8> Fetched;
+	Subsystem->GetDMXData(1, 0, 1, 1, Fetched);
+	for (const bool bPipe : {false, true})
+	{
+		if (bPipe)
+		{
+			std::filesystem::remove(*StoreFile);
+			ASSERT_EQ(::mkfifo(*StoreFile, 0600), 0);
+		}
+		FLogCapture Log;
+		EXPECT_FALSE(UCorvaneDMXSubsystem::LoadStore(StoreFile));
+		EXPECT_TRUE(Log.Contains(StoreFile.ToStdString()));
+		EXPECT_THAT(UCorvaneDMXSubsystem::GetStoredUniverse(1), ::testing::Each(0));
+	}
 }

@@ -1,6 +1,7 @@
 #include "UObject/PackageFile.h"
 
 #include "AssetRegistry/AssetRegistryPrivate.h"
+#include "Misc/App.h"
 #include "Misc/FileHelper.h"
 #include "Misc/PackageName.h"
 #include "Serialization/Archive.h"
@@ -554,6 +555,12 @@ bool FPackageFile::ReadAssetList(const FString& Filename, TArray<FPackageFileAss
 
 bool SavePackage(UPackage* Package, const FString& Filename)
 {
+	if (FApp::IsProjectReadOnly())
+	{
+		// No failure either: a run that only looks keeps what it made in memory (the package stays
+		// dirty) and changes no file.
+		return true;
+	}
 	if (!IsValid(Package) || Package->HasAnyFlags(RF_Transient))
 	{
 		UE_LOG(LogSavePackage, Error, "Cannot save '%s': it is not a package that can be saved.", *Filename);
@@ -575,6 +582,23 @@ bool SavePackage(UPackage* Package, const FString& Filename)
 	if (!File.Commit())
 	{
 		UE_LOG(LogSavePackage, Error, "Failed to save %s to '%s': %s.", *Package->GetName(), *Filename, File.IsError() ? *File.GetError() : "the file cannot be written");
+		return false;
+	}
+	Package->SetLoadedPath(Filename);
+	Package->SetDirtyFlag(false);
+	AssetRegistryPrivate::PackageUpdated(Package);
+	return true;
+}
+
+bool SavePackageBytes(UPackage* Package, const TArray<uint8>& Bytes, const FString& Filename)
+{
+	if (FApp::IsProjectReadOnly())
+	{
+		return true;
+	}
+	if (!FFileHelper::SaveArrayToFile(Bytes, *Filename))
+	{
+		UE_LOG(LogSavePackage, Error, "Failed to save %s to '%s': the file cannot be written.", *Package->GetName(), *Filename);
 		return false;
 	}
 	Package->SetLoadedPath(Filename);

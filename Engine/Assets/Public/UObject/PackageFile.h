@@ -52,5 +52,11 @@ struct FPackageFile
 };
 
 // Saves the package into Filename atomically (a reader sees the old file or the new one). On success
-// the package is clean and remembers the file as its loaded path; a failed write is logged.
+// the package is clean and remembers the file as its loaded path; a failed write is logged. While the
+// project is open read-only nothing is written and nothing is reported: true, and the package stays
+// dirty.
 bool SavePackage(UPackage* Package, const FString& Filename);
+// Saves bytes that FPackageFile::SaveToMemory made of the package as its file, atomically, with what
+// SavePackage does afterwards (the pre-save event is the caller's): for a caller that needed the
+// bytes anyway and need not build them twice.
+bool SavePackageBytes(UPackage* Package, const TArray<uint8>& Bytes, const FString& Filename);

@@ -90,7 +90,9 @@ bool RemoveIfAbandoned(const std::filesystem::path& Path, std::string_view Targe
 bool FFileHelper::LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename)
 {
 	Result.Reset();
-	const int Descriptor = ::open(Filename, O_RDONLY | O_CLOEXEC);
+	// Without waiting: a named pipe in a file's place would block the open until someone writes to
+	// it; the check below then turns it down like any other file that is not a regular one.
+	const int Descriptor = ::open(Filename, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 	if (Descriptor < 0)
 	{
 		return false;
@@ -170,7 +172,7 @@ bool FFileHelper::SaveArrayToFile(const uint8* Data, int64 Size, const TCHAR* Fi
 bool FFileHelper::MapFileReadOnly(FMappedFile& Result, const TCHAR* Filename)
 {
 	Result.Reset();
-	const int Descriptor = ::open(Filename, O_RDONLY | O_CLOEXEC);
+	const int Descriptor = ::open(Filename, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 	if (Descriptor < 0)
 	{
 		return false;

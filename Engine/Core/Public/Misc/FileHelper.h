@@ -54,7 +54,8 @@ private:
 // Whole-file reads and atomic whole-file writes.
 struct FFileHelper
 {
-	// Reads the whole file; false (and an empty array) when it cannot be opened or read.
+	// Reads the whole file; false (and an empty array) when it cannot be opened or read, or is not a
+	// regular file (a named pipe is turned down without waiting for a writer).
 	static bool LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename);
 	// Maps the whole file; false when it cannot be opened or mapped or is not a regular file.
 	static bool MapFileReadOnly(FMappedFile& Result, const TCHAR* Filename);

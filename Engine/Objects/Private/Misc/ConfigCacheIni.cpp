@@ -1,6 +1,7 @@
 #include "Misc/ConfigCacheIni.h"
 
 #include "Containers/StringConv.h"
+#include "Misc/App.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "UObject/Class.h"
@@ -184,8 +185,12 @@ bool FConfigFile::GetString(const FString& Section, const FString& Key, FString&
 
 bool FConfigFile::WriteSection(const FString& Filename, const FString& Section, const TArray<FString>& Lines)
 {
+	if (FApp::IsProjectReadOnly())
+	{
+		return false;
+	}
 	FString Text;
-	FFileHelper::LoadFileToString(Text, *Filename);
+	const bool bExists = FFileHelper::LoadFileToString(Text, *Filename);
 	TArray<FString> FileLines;
 	Text.ParseIntoArray(FileLines, "\n", false);
 	const FString Header = "[" + Section + "]";
@@ -218,6 +223,12 @@ bool FConfigFile::WriteSection(const FString& Filename, const FString& Section, 
 		{
 			NewText += Line + "\n";
 		}
+	}
+	// A file that would come out as it is stays untouched: another run reading it at the same time
+	// then never sees it change, and its time stamp keeps saying when it last really changed.
+	if (bExists ? NewText == Text : NewText.IsEmpty())
+	{
+		return true;
 	}
 	return FFileHelper::SaveStringToFile(NewText, *Filename);
 }

@@ -24,7 +24,8 @@ public:
 
 	// Rewrites one section of an ini file with Lines ("Key=Value"), keeping every other line of
 	// the file as it is; no lines remove the section. The section moves to the end of the file.
-	// Written atomically; false when the file cannot be written.
+	// Written atomically, and only when that changes the file's text; false when the file cannot
+	// be written, or the project is open read-only (FApp::IsProjectReadOnly).
 	static bool WriteSection(const FString& Filename, const FString& Section, const TArray<FString>& Lines);
 
 private:

@@ -101,6 +101,20 @@ private:
 	FString TargetFilename;
 };
 
+class FObjectPostSaveContext
+{
+public:
+	FObjectPostSaveContext(FString InTargetFilename, bool bInSaveSucceeded) : TargetFilename(std::move(InTargetFilename)), bSaveSucceeded(bInSaveSucceeded) {}
+	const FString& GetTargetFilename() const { return TargetFilename; }
+	bool SaveSucceeded() const { return bSaveSucceeded; }
+	// A listener that could not save what it keeps with the object makes the whole save fail.
+	void ReportFailure() { bSaveSucceeded = false; }
+
+private:
+	FString TargetFilename;
+	bool bSaveSucceeded;
+};
+
 struct FCoreUObjectDelegates
 {
 	DECLARE_MULTICAST_DELEGATE_TwoParams(FOnObjectPreSave, UObject*, FObjectPreSaveContext);

@@ -15,7 +15,6 @@
 #include "Protocols/DMXSACN.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
-#include "UObject/Package.h"
 
 #include <atomic>
 #include <chrono>
@@ -145,8 +144,6 @@ public:
 		PrintLine(FString::Printf("live: %lld tick%s in %.1f s%s", static_cast<long long>(TickCount), TickCount == 1 ? "" : "s",
 			std::chrono::duration<double>(FClock::now() - Start).count(), GInterrupted ? ", interrupted" : ""));
 		FDMXPortManager::Get().ClearInputPorts();
-		// Colours from DMX are no edit of the level; what the fixtures last showed is kept.
-		World->GetPackage()->SetDirtyFlag(true);
 		return EHostExit::Success;
 	}
 

@@ -6,11 +6,9 @@
 #include "Engine/Level.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
-#include "Details/LevelObjects.h"
 #include "PictureSizeOptions.h"
 #include "Render/FramePictures.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
-#include "UObject/Package.h"
 
 #include <chrono>
 #include <optional>
@@ -82,7 +80,6 @@ public:
 		{
 			return EHostExit::Failed;
 		}
-		RegisterLevelDMXComponents(World);
 		Player->SetAssetToPlay(TSoftObjectPtr<UCorvaneCUEDataAsset>(Asset));
 		const int32 FrameCount = Frames.value_or(Asset->FramesNum);
 		const float FrameSeconds = Asset->FrameRate > 0.0f ? 1.0f / Asset->FrameRate : 0.0f;
@@ -113,8 +110,6 @@ public:
 		Player->SetCurrentFrameIndex(LastShown);
 		Player->TickCUEPlayer(nullptr);
 		Player->StopCUEPlayer();
-		// Colours from DMX are no edit of the level; the run's result is what it leaves, so it is saved.
-		World->GetPackage()->SetDirtyFlag(true);
 		PrintLine(FString::Printf("played %d frame%s of %s, ending on frame %d", FrameCount, FrameCount == 1 ? "" : "s", *Path, LastShown));
 		if (Pictures.IsEnabled())
 		{

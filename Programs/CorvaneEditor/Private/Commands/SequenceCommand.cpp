@@ -427,7 +427,6 @@ private:
 		{
 			return EHostExit::Failed;
 		}
-		RegisterLevelDMXComponents(World);
 
 		const UMovieScene& MovieScene = *Sequence->GetMovieScene();
 		const TRange<FFrameNumber> Playback = MovieScene.GetPlaybackRange();
@@ -451,8 +450,6 @@ private:
 		{
 			Player->PlayRange(From, To);
 		}
-		// Colours from DMX are no edit of the level; the run's result is what it leaves, so it is saved.
-		World->GetPackage()->SetDirtyFlag(true);
 		const double FirstSeconds = AtSeconds ? *AtSeconds : TicksToSeconds(MovieScene, From);
 		PrintLine(FString::Printf("evaluated %s %d time%s, from %g s to %g s", *Sequence->GetPathName(), Evaluations, Evaluations == 1 ? "" : "s", FirstSeconds,
 			TicksToSeconds(MovieScene, Player->GetCurrentTime().Time)));

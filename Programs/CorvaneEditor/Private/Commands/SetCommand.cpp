@@ -4,7 +4,6 @@
 #include "Details/PropertyEdit.h"
 #include "Details/LevelObjects.h"
 #include "Engine/DataTable.h"
-#include "Engine/World.h"
 #include "UObject/Class.h"
 
 namespace
@@ -38,13 +37,8 @@ public:
 			PrintError(FString::Printf("cannot set %s on %s: %s", PropertyName.c_str(), *Object->GetPathName(), *Error));
 			return EHostExit::Failed;
 		}
-		// The table's listeners may have changed the level's actors (nothing marks them modified):
-		// the level is saved with them.
-		UWorld* World = Table ? GetEditorWorldOrReport(TEXT("set")) : nullptr;
-		if (World)
-		{
-			World->MarkPackageDirty();
-		}
+		// The table's listeners may have changed the level's actors without marking them modified:
+		// the level is saved at the end when it differs from its file.
 		return EHostExit::Success;
 	}
 

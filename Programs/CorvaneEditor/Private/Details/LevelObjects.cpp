@@ -3,8 +3,6 @@
 #include "HostOutput.h"
 
 #include "Components/ActorComponent.h"
-#include "CorvaneDMXSubsystem.h"
-#include "CorvaneSceneItemDMXComponent.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
 #include "EngineUtils.h"
@@ -150,22 +148,4 @@ AActor* FindLevelActorOrReport(const FString& Name)
 		PrintError(FString::Printf("no actor labelled '%s' or at that path in the level (corvane-editor level lists them)", *Name));
 	}
 	return Actor;
-}
-
-void RegisterLevelDMXComponents(UWorld* World)
-{
-	UCorvaneDMXSubsystem* DMX = UCorvaneDMXSubsystem::Get();
-	if (!DMX || !World)
-	{
-		return;
-	}
-	for (TActorIterator<AActor> It(World); It; ++It)
-	{
-		TArray<UCorvaneSceneItemDMXComponent*> Components;
-		It->GetComponents(Components);
-		for (UCorvaneSceneItemDMXComponent* Component : Components)
-		{
-			DMX->RegisterCVDMXComponent(Component);
-		}
-	}
 }

@@ -13,11 +13,6 @@ UWorld* GetEditorWorldOrReport(const TCHAR* Command);
 // that listen to the editor's events bind to them in their tick.
 void TickEditorLevel(UWorld* World);
 
-// Joins every DMX component of the level to the DMX subsystem's registry, which a fixture
-// otherwise joins on its first tick: playback steps drive only the registered fixtures, and those
-// of a level just loaded have not ticked yet.
-void RegisterLevelDMXComponents(UWorld* World);
-
 // An actor of the editor level by its object path or its label; with bComponents also a component
 // by its object path or as "Label.Component". Null when nothing matches or a label is carried by
 // several actors; the latter is said on the terminal with the candidates' paths, and so is a

@@ -1,0 +1,1 @@
+corvane_fuzz_target(DMXStoreFile DEPS CorvanePlugin)
