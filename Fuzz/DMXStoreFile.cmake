@@ -1,1 +1,0 @@
-corvane_fuzz_target(DMXStoreFile DEPS CorvanePlugin)
