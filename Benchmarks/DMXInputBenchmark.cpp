@@ -18,6 +18,8 @@
 //   CloseSeconds              how long closing the port took once the sender had stopped
 //   SendSeconds               how long the sender took to send it all (3 s on an idle machine)
 //   Sent, Received, Dropped   as above
+//   ExcessSources             of the dropped, those from sources beyond what a universe takes
+//   Lost                      what the system threw away before the receiver read it
 
 #include "DMXProtocolSettings.h"
 #include "IO/DMXPortManager.h"
@@ -335,6 +337,8 @@ void BM_SACNSourceFlood(benchmark::State& State)
 	State.counters["Sent"] = static_cast<double>(Sent);
 	State.counters["Received"] = static_cast<double>(Statistics.PacketsReceived);
 	State.counters["Dropped"] = static_cast<double>(Statistics.PacketsDropped);
+	State.counters["ExcessSources"] = static_cast<double>(Statistics.PacketsFromExcessSources);
+	State.counters["Lost"] = static_cast<double>(Statistics.PacketsLost);
 }
 } // namespace
 
