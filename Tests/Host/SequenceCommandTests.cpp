@@ -209,6 +209,43 @@ TEST_F(SequenceCommandTests, DraggingAnEdgeTrimsTheSectionInsideItsCUE)
 	EXPECT_EQ(Section->GetNumberField("BrightnessMultiplier"), 0);
 }
 
+TEST_F(SequenceCommandTests, ALockedSectionOrOneInAReadOnlySequenceKeepsWhatItPlays)
+{
+	// Trimmed to [1 s, 3 s) of its CUE: 1.2 s is the green frame (the red one were the trim lost).
+	const std::string SectionPath = MakeSequenceWithCUE();
+	Expect({"sequence", "resize", SectionPath, "--leading", "1"});
+	const auto ExpectStillTrimmed = [&](const char* When) {
+		const TSharedPtr<FJsonObject> Section = FirstSection();
+		EXPECT_EQ(RangeTicks(Section), std::make_pair(24000.0, 72000.0)) << When;
+		EXPECT_EQ(Section->GetNumberField("StartFrameOffset"), 24000) << When;
+		EXPECT_EQ(Section->GetNumberField("BrightnessMultiplier"), 1) << When;
+		Expect({"sequence", "play", SequencePath, "--at", "1.2"});
+		EXPECT_EQ(ReadLevel().Color, Green) << When;
+	};
+
+	// Locking is no edit of what the section plays, and a locked section takes no other edit.
+	Expect({"set", SectionPath, "bIsLocked", "true"});
+	ExpectStillTrimmed("locked");
+	const FEditorRun Locked = Editor({"set", SectionPath, "BrightnessMultiplier", "0.5"});
+	EXPECT_EQ(Locked.ExitCode, 1);
+	EXPECT_NE(Locked.Err.find("'BrightnessMultiplier' cannot be edited: the section is locked or its sequence is read-only"), std::string::npos) << Locked.Err;
+	ExpectStillTrimmed("after an edit of the locked section");
+	Expect({"set", SectionPath, "bIsLocked", "false"});
+	ExpectStillTrimmed("unlocked");
+
+	// A read-only sequence's section takes no edit at all, not even its lock.
+	Expect({"set", "/Game/Cinematics/Show.Show:MovieScene", "bReadOnly", "true"});
+	for (const char* Property : {"BrightnessMultiplier", "bIsLocked"})
+	{
+		const FEditorRun ReadOnly = Editor({"set", SectionPath, Property, Property[0] == 'b' ? "true" : "0.5"});
+		EXPECT_EQ(ReadOnly.ExitCode, 1) << Property;
+		EXPECT_NE(ReadOnly.Err.find("cannot be edited"), std::string::npos) << ReadOnly.Err;
+	}
+	ExpectStillTrimmed("in a read-only sequence");
+	const FEditorRun Details = Editor({"show", SectionPath});
+	EXPECT_NE(Details.Out.find("\"bIsLocked\": false"), std::string::npos) << Details.Out;
+}
+
 TEST_F(SequenceCommandTests, ADirectorStepsTheCUEPlayerAtTheSequenceTime)
 {
 	// `play` leaves a CUE player in the level showing the first frame.
