@@ -166,7 +166,7 @@ TSharedPtr<FDMXReceiver> FDMXReceiver::Open(EDMXReceiverProtocol Protocol, uint3
 
 	if (Protocol == EDMXReceiverProtocol::SACN)
 	{
-		Receiver->JoinMulticastGroups(InterfaceAddress);
+		Receiver->JoinMulticastGroups();
 	}
 
 	Receiver->StopEvent = eventfd(0, EFD_CLOEXEC);
@@ -181,7 +181,7 @@ TSharedPtr<FDMXReceiver> FDMXReceiver::Open(EDMXReceiverProtocol Protocol, uint3
 	return Receiver;
 }
 
-void FDMXReceiver::JoinMulticastGroups(uint32 InterfaceAddress)
+void FDMXReceiver::JoinMulticastGroups()
 {
 	// A membership without an interface would be made on the one interface the routing table picks
 	// for the group; senders on the other networks would not be heard.

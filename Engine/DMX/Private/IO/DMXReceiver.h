@@ -57,7 +57,9 @@ public:
 private:
 	FDMXReceiver() = default;
 
-	void JoinMulticastGroups(uint32 InterfaceAddress);
+	// Joins every universe's group on the interface holding the port's address, or, for 0.0.0.0,
+	// on each interface that carries multicast.
+	void JoinMulticastGroups();
 	// Joins the group of every universe on one interface; false when not even the first could be.
 	bool JoinMulticastGroupsOn(int Index, const FString& Name, int& InOutMember);
 	void Run();
