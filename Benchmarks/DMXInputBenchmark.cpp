@@ -9,6 +9,17 @@
 //   WorstLagMs                the longest a sent packet stayed invisible to the ticks that read it
 //   ReceiverCPU               the receiver thread's CPU time as a share of one core
 //   IdleRSSMB, PortsRSSMB     resident memory before the port opened and with it open and idle
+//
+// And sACN from a flood of sources: 27,000 datagrams a second, each from a source never heard
+// before, sent for three seconds to one universe of a port, while a game thread ticks 44 times a
+// second for four seconds reading the port's universes. Reported:
+//   Ticks                     ticks the game thread got through in the four seconds (176 at most)
+//   WorstTickMs               the longest a tick's reads took
+//   CloseSeconds              how long closing the port took once the sender had stopped
+//   SendSeconds               how long the sender took to send it all (3 s on an idle machine)
+//   Sent, Received, Dropped   as above
+//   ExcessSources             of the dropped, those from sources beyond what a universe takes
+//   Lost                      what the system threw away before the receiver read it
 
 #include "DMXProtocolSettings.h"
 #include "IO/DMXPortManager.h"
@@ -222,7 +233,115 @@ void BM_LiveInput(benchmark::State& State)
 	State.SetLabel(bSACN ? "sACN" : "Art-Net");
 	FDMXPortManager::Get().ClearInputPorts();
 }
+
+constexpr int32 FloodPerSecond = 27'000;
+constexpr int32 FloodSeconds = 3;
+constexpr int32 FloodTickSeconds = 4;
+constexpr int32 FloodUniverses = 4;
+// Where the source's component identifier lies in an sACN datagram.
+constexpr int32 CIDOffset = 22;
+
+// Sends FloodPerSecond datagrams a second for FloodSeconds, each with a new CID, to universe 1.
+int64 SendFlood(uint16 Port, int64 Start)
+{
+	std::vector<uint8> Values(512, 0x40);
+	FDMXSACNDataPacket Packet;
+	Packet.SourceName = "flood";
+	Packet.Universe = 1;
+	Packet.Data = TConstArrayView<uint8>(Values.data(), Values.size());
+	TArray<uint8> Datagram = FDMXSACN::BuildData(Packet);
+	const int Socket = socket(AF_INET, SOCK_DGRAM, 0);
+	sockaddr_in To{};
+	To.sin_family = AF_INET;
+	To.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	To.sin_port = htons(Port);
+	const int64 Total = static_cast<int64>(FloodPerSecond) * FloodSeconds;
+	const int64 PacketNanoseconds = 1'000'000'000 / FloodPerSecond;
+	int64 Next = 0;
+	while (Next < Total)
+	{
+		const int64 Due = std::min(Total, (NowNanoseconds() - Start) / PacketNanoseconds + 1);
+		for (; Next < Due; ++Next)
+		{
+			const uint64 Source = static_cast<uint64>(Next) + 1;
+			std::memcpy(Datagram.GetData() + CIDOffset, &Source, sizeof(Source));
+			sendto(Socket, Datagram.GetData(), static_cast<size_t>(Datagram.Num()), 0, reinterpret_cast<const sockaddr*>(&To), sizeof(To));
+		}
+		std::this_thread::sleep_for(std::chrono::microseconds(200));
+	}
+	close(Socket);
+	return Total;
+}
+
+void BM_SACNSourceFlood(benchmark::State& State)
+{
+	FDMXInputPortConfig Config;
+	Config.PortName = "Flooded";
+	Config.ProtocolName = FName(UDMXProtocolSettings::SACNProtocolName);
+	Config.DeviceAddress = "127.0.0.1:0";
+	Config.LocalUniverseStart = 1;
+	Config.NumUniverses = FloodUniverses;
+	Config.ExternUniverseStart = 1;
+	UDMXProtocolSettings::StaticClass()->GetDefaultObject<UDMXProtocolSettings>()->InputPortConfigs = {Config};
+
+	int64 Sent = 0;
+	int32 Ticks = 0;
+	int64 WorstTick = 0;
+	double CloseSeconds = 0.0;
+	double SendSeconds = 0.0;
+	FDMXInputPortStatistics Statistics;
+	for (auto _ : State)
+	{
+		FDMXPortManager::Get().UpdateFromProtocolSettings();
+		// Held only for the run: closing the port must end its receiver.
+		TSharedPtr<FDMXInputPort> Port = FDMXPortManager::Get().GetInputPorts()[0];
+		if (!Port->IsRegistered())
+		{
+			State.SkipWithError(Port->GetRegistrationError().ToStdString().c_str());
+			return;
+		}
+		const int64 Start = NowNanoseconds() + 20'000'000;
+		std::thread Sender([&, BoundPort = Port->GetBoundPort()] { Sent = SendFlood(BoundPort, Start); });
+
+		// Ticks due after the end of the window are not run: a starved game thread gets fewer.
+		const int64 End = Start + static_cast<int64>(FloodTickSeconds) * 1'000'000'000;
+		TArray<uint8> Data;
+		for (int64 Due = Start + TickNanoseconds; Due <= End; Due += TickNanoseconds)
+		{
+			std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(Due)));
+			if (NowNanoseconds() > End)
+			{
+				break;
+			}
+			const int64 TickStart = NowNanoseconds();
+			for (int32 Universe = 1; Universe <= FloodUniverses; ++Universe)
+			{
+				Port->GameThreadGetDMXData(Universe, Data);
+			}
+			WorstTick = std::max(WorstTick, NowNanoseconds() - TickStart);
+			++Ticks;
+			Due = std::max(Due, NowNanoseconds() - TickNanoseconds / 2);
+		}
+		Sender.join();
+		SendSeconds = static_cast<double>(NowNanoseconds() - Start) * 1e-9;
+		Statistics = Port->GetStatistics();
+		Port.Reset();
+		const int64 CloseStart = NowNanoseconds();
+		FDMXPortManager::Get().ClearInputPorts();
+		CloseSeconds = static_cast<double>(NowNanoseconds() - CloseStart) * 1e-9;
+	}
+	State.counters["Ticks"] = Ticks;
+	State.counters["WorstTickMs"] = static_cast<double>(WorstTick) * 1e-6;
+	State.counters["CloseSeconds"] = CloseSeconds;
+	State.counters["SendSeconds"] = SendSeconds;
+	State.counters["Sent"] = static_cast<double>(Sent);
+	State.counters["Received"] = static_cast<double>(Statistics.PacketsReceived);
+	State.counters["Dropped"] = static_cast<double>(Statistics.PacketsDropped);
+	State.counters["ExcessSources"] = static_cast<double>(Statistics.PacketsFromExcessSources);
+	State.counters["Lost"] = static_cast<double>(Statistics.PacketsLost);
+}
 } // namespace
 
 BENCHMARK(BM_LiveInput)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_SACNSourceFlood)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK_MAIN();

@@ -225,9 +225,15 @@ TEST_F(DMXCommandTests, LiveRefusesPortsItCannotOpenAndBadFlags)
 		{{"live", "--ticks", "1"}, 1, "no DMX input port is configured"},
 		{{"live", "--artnet", "127.0.0.1:99999", "--ticks", "1"}, 1, "cannot receive"},
 		{{"live", "--sacn", "no-address", "--ticks", "1"}, 1, "cannot receive"},
-		{{"live", "--artnet", "127.0.0.1:0", "--fps", "0"}, 2, "--fps must be above 0"},
-		{{"live", "--artnet", "127.0.0.1:0", "--ticks", "-1"}, 2, "must be 0 or more"},
+		{{"live", "--artnet", "127.0.0.1:0", "--fps", "0"}, 2, "--fps must be from 1 to 1000, not 0"},
+		// A tick period no clock can count: it used to tick without waiting.
+		{{"live", "--artnet", "127.0.0.1:0", "--fps", "1e-300", "--ticks", "3"}, 2, "--fps must be from 1 to 1000, not 1e-300"},
+		{{"live", "--artnet", "127.0.0.1:0", "--ticks", "-1"}, 2, "--ticks must be 0 or more, not -1"},
 		{{"live", "--artnet", "127.0.0.1:0", "--seconds", "soon"}, 2, "--seconds"},
+		// Ends past what the clock can reach: they used to end before the first tick.
+		{{"live", "--artnet", "127.0.0.1:0", "--seconds", "inf", "--ticks", "3"}, 2, "--seconds must be from 0 to 1e+09 (leave it out to run until Ctrl-C), not inf"},
+		{{"live", "--artnet", "127.0.0.1:0", "--seconds", "1e10", "--ticks", "3"}, 2, "not 1e+10"},
+		{{"live", "--artnet", "127.0.0.1:0", "--sacn", "127.0.0.1:0", "--ticks", "1"}, 2, "give --artnet or --sacn, not both"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -263,4 +269,22 @@ TEST_F(DMXCommandTests, LaterCommandsKeepTheColoursOfTheLastFramePlayed)
 	ASSERT_EQ(Editor({"delete", "CUE Player"}).ExitCode, 0);
 	ASSERT_EQ(Editor({"tick"}).ExitCode, 0);
 	EXPECT_EQ(ReadLevel().Color, (std::vector<double>{255, 0, 0}));
+}
+
+TEST_F(DMXCommandTests, LiveSaysWhichPortDrivesTheFixturesAndWarnsOfTheOthers)
+{
+	const std::string Ports = "[/Script/DMXProtocol.DMXProtocolSettings]\n"
+		"+InputPortConfigs=(PortName=\"Desk\",ProtocolName=\"Art-Net\",DeviceAddress=\"127.0.0.1:0\",LocalUniverseStart=0,NumUniverses=8,ExternUniverseStart=0)\n"
+		"+InputPortConfigs=(PortName=\"Media\",ProtocolName=\"sACN\",DeviceAddress=\"127.0.0.1:0\",LocalUniverseStart=1,NumUniverses=8,ExternUniverseStart=1)\n";
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(FString(Ports), *FString((Project.Path() / "Config/Engine.ini").string())));
+
+	const FEditorRun Run = Editor({"live", "--ticks", "2"});
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+	EXPECT_NE(Run.Out.find("port 'Desk' listens for Art-Net on 127.0.0.1:0, UDP port "), std::string::npos) << Run.Out;
+	EXPECT_NE(Run.Out.find("; it drives the fixtures\n"), std::string::npos) << Run.Out;
+	EXPECT_NE(Run.Out.find("port 'Media' listens for sACN on 127.0.0.1:0, UDP port "), std::string::npos) << Run.Out;
+	EXPECT_NE(Run.Err.find("warning: port 'Media' is open but does not drive the fixtures: only the first input port ('Desk') does"), std::string::npos) << Run.Err;
+	EXPECT_NE(Run.Out.find(" Desk (drives the fixtures): 0 received, 0 dropped, 0 universes; Media (not applied): 0 received, 0 dropped, 0 universes;"),
+		std::string::npos)
+		<< Run.Out;
 }

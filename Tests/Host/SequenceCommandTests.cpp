@@ -17,6 +17,12 @@ const std::vector<double> Green{0, 255, 0};
 const std::vector<double> Blue{0, 0, 255};
 const std::vector<double> White{255, 255, 255};
 
+// The test CUE as the JSON value of an object property.
+std::string CueObjectJson()
+{
+	return FString::Printf("\"%s.Show\"", CuePath).ToStdString();
+}
+
 // The test CUE at one frame per second: three seconds long, red, green and blue.
 class SequenceCommandTests : public FDMXProjectTest
 {
@@ -66,7 +72,7 @@ protected:
 		Expect({"sequence", "create", SequencePath, "--range", "0", "10"});
 		Expect({"sequence", "add-track", SequencePath});
 		const std::string Section = FirstSection()->GetStringField("Path").ToStdString();
-		Expect({"set", Section, "CUEDataAsset", "\"" + std::string(CuePath) + ".Show\""});
+		Expect({"set", Section, "CUEDataAsset", CueObjectJson()});
 		return Section;
 	}
 };
@@ -93,7 +99,7 @@ TEST_F(SequenceCommandTests, ACUESectionLightsTheRigAtTheSequenceTime)
 
 	// Choosing the CUE sizes the section to it: three seconds.
 	const std::string SectionPath = Section->GetStringField("Path").ToStdString();
-	Expect({"set", SectionPath, "CUEDataAsset", "\"" + std::string(CuePath) + ".Show\""});
+	Expect({"set", SectionPath, "CUEDataAsset", CueObjectJson()});
 	Section = FirstSection();
 	EXPECT_EQ(RangeTicks(Section), std::make_pair(0.0, 72000.0));
 	EXPECT_EQ(Section->GetStringField("Label"), "Show");
@@ -119,12 +125,42 @@ TEST_F(SequenceCommandTests, ACUESectionLightsTheRigAtTheSequenceTime)
 	EXPECT_EQ(ReadLevel().Color, Green);
 
 	// Outside the section nothing plays: the rig keeps its colours.
-	for (const char* At : {"-1", "5", "1e15"})
+	for (const char* At : {"-1", "5", "1000"})
 	{
 		const FEditorRun Run = Editor({"sequence", "play", SequencePath, "--at", At});
 		ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
 		EXPECT_EQ(ReadLevel().Color, Green) << At;
 	}
+}
+
+TEST_F(SequenceCommandTests, RatesAreTakenAsTypedWithNTSCDecimalsAsTheirFractions)
+{
+	const struct
+	{
+		const char* Option;
+		const char* Text;
+		const char* Field;
+		double Numerator;
+		double Denominator;
+	} Cases[] = {
+		{"--display-rate", "29.97", "DisplayRate", 30000, 1001},
+		{"--display-rate", "23.976", "DisplayRate", 24000, 1001},
+		{"--display-rate", "12.5", "DisplayRate", 25, 2},
+		{"--display-rate", "24.0", "DisplayRate", 24, 1},
+		{"--tick-resolution", "24000.9", "TickResolution", 240009, 10},
+	};
+	for (const auto& Case : Cases)
+	{
+		Expect({"--yes", "sequence", "create", SequencePath, Case.Option, Case.Text});
+		const TSharedPtr<FJsonObject> Rate = Show()->GetObjectField(Case.Field);
+		EXPECT_EQ(std::make_pair(Rate->GetNumberField("Numerator"), Rate->GetNumberField("Denominator")), std::make_pair(Case.Numerator, Case.Denominator)) << Case.Text;
+	}
+
+	// A display rate edited in the details panel is not checked on the way in: play refuses it.
+	Expect({"set", "/Game/Cinematics/Show.Show:MovieScene", "DisplayRate", "{\"Numerator\": 2147483647, \"Denominator\": 1}"});
+	const FEditorRun Played = Editor({"sequence", "play", SequencePath, "--from", "0", "--to", "1"});
+	EXPECT_EQ(Played.ExitCode, 1);
+	EXPECT_NE(Played.Err.find("shows 2147483647 frames a second, above 1000"), std::string::npos) << Played.Err;
 }
 
 TEST_F(SequenceCommandTests, EachAddedSectionOpensANewRowOverThePlaybackRange)
@@ -186,6 +222,8 @@ TEST_F(SequenceCommandTests, DraggingAnEdgeTrimsTheSectionInsideItsCUE)
 		{"--trailing", "5", 0, 72000, 0, 0},
 		{"--trailing", "2", 0, 48000, 0, 24000},
 		{"--leading", "1", 24000, 48000, 24000, 24000},
+		// Typed seconds go to the nearest tick: 1.15 s is 27,599.99... ticks in binary.
+		{"--leading", "1.15", 27600, 48000, 27600, 24000},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -196,17 +234,63 @@ TEST_F(SequenceCommandTests, DraggingAnEdgeTrimsTheSectionInsideItsCUE)
 		EXPECT_EQ(Section->GetNumberField("StartFrameOffset"), Case.StartOffset) << Case.Edge << " " << Case.Seconds;
 		EXPECT_EQ(Section->GetNumberField("EndFrameOffset"), Case.EndOffset) << Case.Edge << " " << Case.Seconds;
 	}
-	// The trimmed section [1 s, 2 s) still plays the CUE at its own time: 1.9 s is the green frame,
-	// not the CUE's start.
+	// An edge onto or past the other one would leave nothing of the section: refused.
+	for (const auto& [Edge, Seconds] : {std::pair{"--trailing", "-100"}, std::pair{"--trailing", "1.15"}, std::pair{"--leading", "2"}})
+	{
+		const FEditorRun Run = Editor({"sequence", "resize", SectionPath, Edge, Seconds});
+		EXPECT_EQ(Run.ExitCode, 2) << Edge << " " << Seconds;
+		EXPECT_NE(Run.Err.find(FString::Printf("%s %s would leave the section no length", Edge, Seconds).ToStdString()), std::string::npos) << Run.Err;
+		EXPECT_EQ(RangeTicks(FirstSection()), std::make_pair(27600.0, 48000.0)) << Edge << " " << Seconds;
+	}
+
+	// The trimmed section [1.15 s, 2 s) still plays the CUE at its own time: 1.9 s is the green
+	// frame, not the CUE's start.
 	Expect({"sequence", "play", SequencePath, "--at", "1.9"});
 	EXPECT_EQ(ReadLevel().Color, Green);
 
 	// An edit in the details panel sizes it to the whole CUE again.
 	Expect({"set", SectionPath, "BrightnessMultiplier", "-1"});
 	const TSharedPtr<FJsonObject> Section = FirstSection();
-	EXPECT_EQ(RangeTicks(Section), std::make_pair(24000.0, 96000.0));
+	EXPECT_EQ(RangeTicks(Section), std::make_pair(27600.0, 99600.0));
 	EXPECT_EQ(Section->GetNumberField("StartFrameOffset"), 0);
 	EXPECT_EQ(Section->GetNumberField("BrightnessMultiplier"), 0);
+}
+
+TEST_F(SequenceCommandTests, ALockedSectionOrOneInAReadOnlySequenceKeepsWhatItPlays)
+{
+	// Trimmed to [1 s, 3 s) of its CUE: 1.2 s is the green frame (the red one were the trim lost).
+	const std::string SectionPath = MakeSequenceWithCUE();
+	Expect({"sequence", "resize", SectionPath, "--leading", "1"});
+	const auto ExpectStillTrimmed = [&](const char* When) {
+		const TSharedPtr<FJsonObject> Section = FirstSection();
+		EXPECT_EQ(RangeTicks(Section), std::make_pair(24000.0, 72000.0)) << When;
+		EXPECT_EQ(Section->GetNumberField("StartFrameOffset"), 24000) << When;
+		EXPECT_EQ(Section->GetNumberField("BrightnessMultiplier"), 1) << When;
+		Expect({"sequence", "play", SequencePath, "--at", "1.2"});
+		EXPECT_EQ(ReadLevel().Color, Green) << When;
+	};
+
+	// Locking is no edit of what the section plays, and a locked section takes no other edit.
+	Expect({"set", SectionPath, "bIsLocked", "true"});
+	ExpectStillTrimmed("locked");
+	const FEditorRun Locked = Editor({"set", SectionPath, "BrightnessMultiplier", "0.5"});
+	EXPECT_EQ(Locked.ExitCode, 1);
+	EXPECT_NE(Locked.Err.find("'BrightnessMultiplier' cannot be edited: the section is locked or its sequence is read-only"), std::string::npos) << Locked.Err;
+	ExpectStillTrimmed("after an edit of the locked section");
+	Expect({"set", SectionPath, "bIsLocked", "false"});
+	ExpectStillTrimmed("unlocked");
+
+	// A read-only sequence's section takes no edit at all, not even its lock.
+	Expect({"set", "/Game/Cinematics/Show.Show:MovieScene", "bReadOnly", "true"});
+	for (const char* Property : {"BrightnessMultiplier", "bIsLocked"})
+	{
+		const FEditorRun ReadOnly = Editor({"set", SectionPath, Property, Property[0] == 'b' ? "true" : "0.5"});
+		EXPECT_EQ(ReadOnly.ExitCode, 1) << Property;
+		EXPECT_NE(ReadOnly.Err.find("cannot be edited"), std::string::npos) << ReadOnly.Err;
+	}
+	ExpectStillTrimmed("in a read-only sequence");
+	const FEditorRun Details = Editor({"show", SectionPath});
+	EXPECT_NE(Details.Out.find("\"bIsLocked\": false"), std::string::npos) << Details.Out;
 }
 
 TEST_F(SequenceCommandTests, ADirectorStepsTheCUEPlayerAtTheSequenceTime)
@@ -287,13 +371,25 @@ TEST_F(SequenceCommandTests, RefusesWhatItCannotDoAndChangesNothing)
 		{{"sequence", "create", "/Game/Other", "--display-rate", "30/0"}, 2, "--display-rate must be"},
 		{{"sequence", "create", "/Game/Other", "--tick-resolution", "fast"}, 2, "--tick-resolution must be"},
 		{{"sequence", "create", "/Game/Other", "--range", "5", "1"}, 2, "must not end"},
-		{{"sequence", "create", "/Game/Other", "--range", "0", "inf"}, 2, "must be a number of seconds"},
+		{{"sequence", "create", "/Game/Other", "--range", "0", "inf"}, 2, "--range inf lies outside the times the sequence can hold"},
+		// Text after the number used to be cut off silently (25 frames, 1 frame, 24000 ticks).
+		{{"sequence", "create", "/Game/Other", "--display-rate", "25fps"}, 2, "--display-rate must be frames per second such as 30, 29.97 or 30000/1001, not '25fps'"},
+		{{"sequence", "create", "/Game/Other", "--display-rate", "1e308"}, 2, "not '1e308'"},
+		{{"sequence", "create", "/Game/Other", "--tick-resolution", "24000ticks"}, 2, "--tick-resolution must be ticks per second such as 24000, not '24000ticks'"},
+		// A second of it would take billions of evaluations.
+		{{"sequence", "create", "/Game/Other", "--display-rate", "2147483647"}, 2, "--display-rate 2147483647 is above 1000 frames per second"},
+		{{"sequence", "create", "/Game/Other", "--tick-resolution", "24"}, 2, "--display-rate 30 is above the tick resolution 24"},
+		// At the largest tick resolution a sequence holds one second.
+		{{"sequence", "create", "/Game/Other", "--tick-resolution", "2147483647"}, 2, "--range 5 lies outside the times the sequence can hold: -1 s to 1 s"},
 		{{"sequence", "create", "/Game/Bad Name!"}, 1, "no level sequence was created"},
 		{{"--no", "sequence", "create", SequencePath}, 1, "no level sequence was created"},
 		{{"sequence", "add-track", "/Game/Nope"}, 1, "no level sequence at"},
 		{{"sequence", "resize", "/Game/Cinematics/Show.Show:Nope", "--leading", "1"}, 1, "no section of a level sequence"},
 		{{"sequence", "resize", "/Game/Cinematics/Show.Show:Nope"}, 2, "needs the edge to drag"},
-		{{"sequence", "play", SequencePath, "--at", "nan"}, 2, "must be a number of seconds"},
+		{{"sequence", "play", SequencePath, "--at", "nan"}, 2, "--at nan lies outside the times the sequence can hold"},
+		// Every display frame up to the largest tick would be evaluated.
+		{{"sequence", "play", SequencePath, "--from", "0", "--to", "1e9"}, 2, "--to 1e+09 lies outside the times the sequence can hold: -89478.5 s to 89478.5 s at 24000 ticks a second"},
+		{{"sequence", "resize", "/Game/Cinematics/Show.Show:Nope", "--leading", "nan"}, 1, "no section of a level sequence"},
 		{{"sequence", "play", SequencePath, "--at", "1", "--from", "0"}, 2, ""},
 		{{"sequence", "drive", SequencePath, "Nobody"}, 1, "no actor labelled 'Nobody'"},
 	};

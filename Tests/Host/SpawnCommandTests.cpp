@@ -295,6 +295,13 @@ TEST_F(SpawnCommandTests, CommandsThatCannotRunSayWhyAndChangeNothing)
 		{{"move", "CVRoot", "--location", "1,2"}, 2, "three numbers"},
 		{{"move", "CVRoot", "--scale", "nan,1,1"}, 2, "three numbers"},
 		{{"move", "CVRoot", "--rotation", "1,2,3x"}, 2, "three numbers"},
+		// Finite, but what hangs under the root could no longer be composed or taken apart.
+		{{"move", "CVRoot", "--scale", "1e200,1e200,1e200"}, 2, "would put 'CVRoot' beyond the transforms the editor can work with"},
+		{{"move", "CVRoot", "--scale", "1e-200,1,1"}, 2, "no scale nearer to 0 than 1e-150"},
+		{{"move", "CVRoot", "--location", "1e308,0,0"}, 2, "beyond the transforms"},
+		// A float would become infinite (and show as null).
+		{{"set", ParamsTable, "Spot 1.AttenuationRadius", "1e300"}, 1, "AttenuationRadius expects a finite number"},
+		{{"set", "Spot 1.SpotLight", "Intensity", "1e39"}, 1, "Intensity expects a finite number"},
 		{{"delete", "Nobody"}, 1, "no actor labelled 'Nobody'"},
 		{{"delete", ""}, 1, "no actor labelled ''"},
 		{{"set", "Spot 1.Nothing", "Intensity", "1"}, 1, "actor 'Spot 1' has no component 'Nothing'"},

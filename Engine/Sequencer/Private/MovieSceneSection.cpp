@@ -99,6 +99,16 @@ bool UMovieSceneSection::IsReadOnly() const
 	return bIsLocked || (MovieScene && MovieScene->IsReadOnly());
 }
 
+bool UMovieSceneSection::CanEditChange(const FProperty* InProperty) const
+{
+	const UMovieScene* MovieScene = GetTypedOuter<UMovieScene>();
+	if (MovieScene && MovieScene->IsReadOnly())
+	{
+		return false;
+	}
+	return !bIsLocked || (InProperty && InProperty->GetFName() == FName("bIsLocked"));
+}
+
 bool UMovieSceneSection::TryModify(bool bAlwaysMarkDirty)
 {
 	if (IsReadOnly())

@@ -45,6 +45,9 @@ public:
 	bool IsReadOnly() const;
 	// Modify, unless the section is read-only; returns whether the edit may go ahead.
 	bool TryModify(bool bAlwaysMarkDirty = true);
+	// The details panel edits nothing of a read-only section but the lock of a locked one (so that
+	// it can be unlocked); a section of a read-only movie scene not even that.
+	bool CanEditChange(const FProperty* InProperty) const override;
 
 	// The range the section would take to show all of its content, if it knows one.
 	virtual TOptional<TRange<FFrameNumber>> GetAutoSizeRange() const { return TOptional<TRange<FFrameNumber>>(); }

@@ -102,7 +102,14 @@ bool ACorvaneCUEDataAssetPlayerActor::GetDMXData(int32 Universe, TArray<uint8>& 
 		if (IsValid(ULevelSequenceEditorBlueprintLibrary::GetCurrentLevelSequence()))
 		{
 			const float Seconds = static_cast<float>(Director->GetCurrentTime().AsSeconds());
-			Frame = static_cast<int32>(Seconds * Asset->FrameRate);
+			const float FrameTime = Seconds * Asset->FrameRate;
+			// A damaged frame rate, or a time far past any CUE, gives a frame no frame number can
+			// hold (or none at all): no row has it.
+			if (!(FrameTime >= -2147483648.0f && FrameTime < 2147483648.0f))
+			{
+				return false;
+			}
+			Frame = static_cast<int32>(FrameTime);
 		}
 		else
 		{

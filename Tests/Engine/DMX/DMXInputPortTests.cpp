@@ -5,9 +5,14 @@
 #include "Misc/Paths.h"
 #include "Protocols/DMXArtNet.h"
 #include "Protocols/DMXSACN.h"
+#include "Protocols/DMXSACNUniverse.h"
 #include "TestSupport.h"
 #include "UObject/UObjectGlobals.h"
 
+#include <atomic>
+#include <cstring>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace
@@ -252,6 +257,89 @@ TEST_F(FDMXInputPortTest, SACNJoinsTheMulticastGroupOfEveryUniverse)
 	{
 		EXPECT_EQ(ReadUniverse(Port->GetPortGuid(), 1 + Index), (std::vector<uint8>{static_cast<uint8>(Index), 1, 2})) << Index;
 	}
+}
+
+TEST_F(FDMXInputPortTest, SACNOnEveryInterfaceJoinsTheGroupsOnLoopbackToo)
+{
+	// Sent out through loopback, as a program on this machine does: a membership made on the
+	// interface the routing table picks for the group would not hear it.
+	const TSharedRef<FDMXInputPort> Port = OpenPorts({MakeConfig("sACN", 1, 2, 40, "0.0.0.0:0")})[0];
+	ASSERT_TRUE(Port->IsRegistered()) << Port->GetRegistrationError().ToStdString();
+	EXPECT_TRUE(Port->GetMulticastInterfaces().Contains(FString("lo")));
+	FLoopbackSender Sender;
+	Sender.Send(SACNData(41, 1, 100, 1, {41, 42, 43}), Port->GetBoundPort(), FDMXSACN::GetMulticastGroup(41));
+	ASSERT_TRUE(WaitForReceived(*Port, 1));
+	EXPECT_EQ(ReadUniverse(Port->GetPortGuid(), 2), (std::vector<uint8>{41, 42, 43}));
+}
+
+TEST_F(FDMXInputPortTest, SACNSourcesBeyondTheLimitAndWhatTheSystemThrewAwayAreCounted)
+{
+	// Twenty sources for one universe: the first MaxSources are merged, the rest counted.
+	FDMXPortManager::Get().SetSocketReceiveBufferBytes(1);
+	const TSharedRef<FDMXInputPort> Port = OpenPorts({MakeConfig("sACN", 1, 1, 1)})[0];
+	ASSERT_TRUE(Port->IsRegistered()) << Port->GetRegistrationError().ToStdString();
+	FLoopbackSender Sender;
+	constexpr int32 Sources = FDMXSACNUniverse::MaxSources + 4;
+	for (int32 Source = 1; Source <= Sources; ++Source)
+	{
+		Sender.Send(SACNData(1, static_cast<uint8>(Source), 100, 1, {static_cast<uint8>(Source)}), Port->GetBoundPort());
+		ASSERT_TRUE(WaitForReceived(*Port, static_cast<uint64>(Source)));
+	}
+	FDMXInputPortStatistics Statistics = Port->GetStatistics();
+	EXPECT_EQ(Statistics.PacketsFromExcessSources, 4u);
+	EXPECT_EQ(Statistics.PacketsDropped, 4u);
+	EXPECT_EQ(ReadUniverse(Port->GetPortGuid(), 1, 1), (std::vector<uint8>{FDMXSACNUniverse::MaxSources}));
+
+	// A burst into the smallest receive buffer the system gives: what it throws away is counted
+	// as lost once a later datagram is read, so that received and lost add up to what was sent.
+	uint64 Sent = static_cast<uint64>(Sources);
+	const TArray<uint8> Burst = SACNData(1, 1, 100, 2, std::vector<uint8>(512, 7));
+	for (int32 Index = 0; Index < 300; ++Index, ++Sent)
+	{
+		Sender.Send(Burst, Port->GetBoundPort());
+	}
+	const bool bAddsUp = WaitUntil([&] {
+		Statistics = Port->GetStatistics();
+		if (Statistics.PacketsReceived + Statistics.PacketsLost == Sent)
+		{
+			return true;
+		}
+		// Into a buffer that has room again by now.
+		Sender.Send(Burst, Port->GetBoundPort());
+		++Sent;
+		return false;
+	});
+	EXPECT_TRUE(bAddsUp) << Sent << " sent, " << Statistics.PacketsReceived << " received, " << Statistics.PacketsLost << " lost";
+	EXPECT_GT(Statistics.PacketsLost, 0u);
+}
+
+TEST_F(FDMXInputPortTest, APortFloodedWithNewSACNSourcesClosesAtOnce)
+{
+	// Held only until the flood is on: closing the port must end its receiver.
+	TSharedPtr<FDMXInputPort> Port = OpenPorts({MakeConfig("sACN", 1, 1, 1)})[0];
+	ASSERT_TRUE(Port->IsRegistered()) << Port->GetRegistrationError().ToStdString();
+	const uint16 UdpPort = Port->GetBoundPort();
+	std::atomic<bool> bFlooding = true;
+	std::thread Flood([UdpPort, &bFlooding] {
+		FLoopbackSender Sender;
+		TArray<uint8> Datagram = SACNData(1, 0, 100, 1, std::vector<uint8>(512, 9));
+		for (uint32 Source = 1; bFlooding && Source < 50'000'000; ++Source)
+		{
+			// Each datagram from a source never heard before (the CID's first bytes).
+			std::memcpy(Datagram.GetData() + 22, &Source, sizeof(Source));
+			Sender.Send(Datagram, UdpPort);
+		}
+	});
+	const bool bFlooded = WaitForReceived(*Port, 1000);
+	Port.Reset();
+
+	// Closing ends the receiver while the flood goes on.
+	std::future<void> Closed = std::async(std::launch::async, [] { FDMXPortManager::Get().ClearInputPorts(); });
+	const bool bClosed = Closed.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+	bFlooding = false;
+	Flood.join();
+	ASSERT_TRUE(bFlooded);
+	EXPECT_TRUE(bClosed) << "the port was still closing after 5 s of flood";
 }
 
 TEST_F(FDMXInputPortTest, ShareTheirUdpPortWithOtherPrograms)

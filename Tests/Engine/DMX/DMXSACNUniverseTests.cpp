@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <vector>
 
 namespace
@@ -131,4 +133,90 @@ TEST(DMXSACNUniverseTests, ShortFrameKeepsTheSourcesLaterChannels)
 	Source.Send(Universe, {1, 2, 3, 4}, 0.0);
 	Source.Send(Universe, {9, 8}, 0.1);
 	EXPECT_EQ(FirstChannels(Universe, 5), (std::vector<uint8>{9, 8, 3, 4, 0}));
+}
+
+TEST(DMXSACNUniverseTests, ANewSourceBeyondTheLimitIsRefusedUntilAnotherGoes)
+{
+	FDMXSACNUniverse Universe;
+	std::vector<FTestSource> Senders;
+	for (int32 Index = 0; Index < FDMXSACNUniverse::MaxSources; ++Index)
+	{
+		Senders.push_back(FTestSource{static_cast<uint8>(Index + 1)});
+		ASSERT_EQ(Senders.back().Send(Universe, {10}, 0.0), FDMXSACNUniverse::EApplyResult::Applied);
+	}
+	FTestSource Latecomer{200, 150};
+	EXPECT_EQ(Latecomer.Send(Universe, {99}, 0.1), FDMXSACNUniverse::EApplyResult::SourceLimitReached);
+	EXPECT_EQ(Universe.GetValues()[0], 10) << "a refused source's values are not merged, whatever its priority";
+	EXPECT_EQ(Universe.NumSources(), FDMXSACNUniverse::MaxSources);
+	EXPECT_EQ(Senders[0].Send(Universe, {11}, 0.2), FDMXSACNUniverse::EApplyResult::Applied) << "known sources go on";
+
+	Senders[1].Send(Universe, {0}, 0.3, true);
+	EXPECT_EQ(Latecomer.Send(Universe, {99}, 0.4), FDMXSACNUniverse::EApplyResult::Applied);
+	EXPECT_EQ(Universe.GetValues()[0], 99);
+}
+
+// The merge is kept up to date source by source; after every packet it must equal the merge made
+// afresh from every live source: the highest priority, highest values among equals.
+TEST(DMXSACNUniverseTests, TheMergeAlwaysEqualsOneMadeAfreshFromTheLiveSources)
+{
+	struct FLive
+	{
+		uint8 Priority;
+		std::vector<uint8> Values;
+		double LastSeen;
+	};
+	constexpr SIZE_T Channels = 6;
+	FDMXSACNUniverse Universe;
+	std::vector<FTestSource> Senders;
+	for (uint8 Id = 1; Id <= 5; ++Id)
+	{
+		Senders.push_back(FTestSource{Id});
+	}
+	std::map<uint8, FLive> Live;
+	std::vector<uint8> Expected(Channels, 0);
+	std::mt19937 Random(7);
+	double Now = 0.0;
+	for (int32 Step = 0; Step < 4000; ++Step)
+	{
+		// Few values and priorities, so that ties and takeovers are common; now and then a pause
+		// long enough for sources to time out.
+		Now += Random() % 50 == 0 ? 2.0 : 0.05;
+		FTestSource& Sender = Senders[Random() % Senders.size()];
+		Sender.Priority = static_cast<uint8>(100 + 50 * (Random() % 3));
+		std::vector<uint8> Values(Channels);
+		for (uint8& Value : Values)
+		{
+			Value = static_cast<uint8>(Random() % 4);
+		}
+		const bool bTerminate = Random() % 10 == 0;
+		Sender.Send(Universe, Values, Now, bTerminate);
+
+		std::erase_if(Live, [Now](const auto& Each) { return Now - Each.second.LastSeen > FDMXSACNUniverse::SourceTimeoutSeconds; });
+		if (bTerminate)
+		{
+			Live.erase(Sender.Id);
+		}
+		else
+		{
+			Live[Sender.Id] = FLive{Sender.Priority, Values, Now};
+		}
+		int32 Top = -1;
+		for (const auto& [Id, Source] : Live)
+		{
+			Top = std::max<int32>(Top, Source.Priority);
+		}
+		if (Top >= 0)
+		{
+			Expected.assign(Channels, 0);
+			for (const auto& [Id, Source] : Live)
+			{
+				for (SIZE_T Channel = 0; Top == Source.Priority && Channel < Channels; ++Channel)
+				{
+					Expected[Channel] = std::max(Expected[Channel], Source.Values[Channel]);
+				}
+			}
+		}
+		ASSERT_EQ(FirstChannels(Universe, Channels), Expected) << "step " << Step;
+		ASSERT_EQ(Universe.NumSources(), static_cast<int32>(Live.size())) << "step " << Step;
+	}
 }

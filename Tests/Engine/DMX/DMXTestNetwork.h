@@ -137,5 +137,6 @@ protected:
 	{
 		Settings()->InputPortConfigs.Empty();
 		FDMXPortManager::Get().ClearInputPorts();
+		FDMXPortManager::Get().SetSocketReceiveBufferBytes(0);
 	}
 };

@@ -188,6 +188,11 @@ TEST(ReflectionTests, JsonEditsValidateTypes)
 		{"Number", "1.5", false},
 		{"Number", "3000000000", false},
 		{"Number", "\"12\"", false},
+		// A float would hold infinity: refused, as it was stored and then shown as null.
+		{"Ratio", "1e308", false},
+		{"Ratio", "-3.5e38", false},
+		{"Ratio", "3.4e38", true},
+		{"Precise", "1e308", true},
 		{"bFlag", "true", true},
 		{"bFlag", "1", false},
 		{"Kind", "\"Second\"", true},

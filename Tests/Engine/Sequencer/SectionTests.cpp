@@ -37,6 +37,32 @@ TEST_F(FSectionTest, ReversedRangesAndReadOnlyScenesAreRefused)
 	EXPECT_EQ(Section->GetRange(), FFrameRange(110, 120));
 }
 
+TEST_F(FSectionTest, TheDetailsPanelEditsOnlyTheLockOfALockedSectionAndNothingOfAReadOnlyScene)
+{
+	UTestSection* Section = NewSection(FFrameRange(10, 20));
+	const FProperty* Lock = Section->GetClass()->FindPropertyByName("bIsLocked");
+	const FProperty* Range = Section->GetClass()->FindPropertyByName("SectionRange");
+	const struct
+	{
+		bool bLocked;
+		bool bReadOnlyScene;
+		bool bLockEditable;
+		bool bRangeEditable;
+	} Cases[] = {
+		{false, false, true, true},
+		{true, false, true, false},
+		{false, true, false, false},
+		{true, true, false, false},
+	};
+	for (const auto& Case : Cases)
+	{
+		Section->SetIsLocked(Case.bLocked);
+		Sequence->GetMovieScene()->SetReadOnly(Case.bReadOnlyScene);
+		EXPECT_EQ(Section->CanEditChange(Lock), Case.bLockEditable) << Case.bLocked << Case.bReadOnlyScene;
+		EXPECT_EQ(Section->CanEditChange(Range), Case.bRangeEditable) << Case.bLocked << Case.bReadOnlyScene;
+	}
+}
+
 TEST_F(FSectionTest, InitialPlacementFindsAFreeRowOrSlidesAlongOne)
 {
 	UTestSection* First = NewSection(FFrameRange(0, 100), 0);

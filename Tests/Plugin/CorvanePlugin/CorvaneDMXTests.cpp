@@ -656,7 +656,14 @@ TEST_F(FCorvaneDMXTest, AStepFailsWithoutSomethingToPlay)
 
 TEST_F(FCorvaneDMXTest, ADirectorsTimePicksTheFrameWhileASequenceIsOpen)
 {
-	SetRows({MakeRow(109, 0, {1}), MakeRow(110, 0, {2}), MakeRow(0, 0, {3})});
+	// A damaged asset may hold any frame number: rows at both ends of the range catch a time that
+	// no frame number can hold being made into one anyway.
+	SetRows({MakeRow(109, 0, {1}), MakeRow(110, 0, {2}), MakeRow(0, 0, {3}), MakeRow(43, 0, {4})});
+	for (const auto& [Frame, Value] : {std::pair{std::numeric_limits<int32>::min(), uint8(5)}, std::pair{std::numeric_limits<int32>::max(), uint8(6)}})
+	{
+		FCorvaneCUEDataAssetRow& Row = CUE->Rows.Add_GetRef(MakeRow(0, 0, {Value}));
+		Row.FrameIndex = Frame;
+	}
 	ULevelSequence* Sequence = NewObject<ULevelSequence>();
 	Sequence->Initialize();
 	ULevelSequencePlayer* SequencePlayer = ULevelSequencePlayer::CreateLevelSequencePlayer(Sequence);
@@ -667,15 +674,41 @@ TEST_F(FCorvaneDMXTest, ADirectorsTimePicksTheFrameWhileASequenceIsOpen)
 	ASSERT_TRUE(ULevelSequenceEditorBlueprintLibrary::OpenLevelSequence(Sequence));
 
 	Player->StopCUEPlayer();
-	At(2.5);
+	At(0.0);
 	EXPECT_TRUE(Player->TickCUEPlayer(Director));
-	TArray<uint8> Row;
-	ASSERT_TRUE(Player->GetDMXData(0, Row));
-	EXPECT_EQ(Row[0], 2);
-	At(-0.03);
-	EXPECT_FALSE(Player->GetDMXData(0, Row));
+	// Seconds times the CUE's frame rate, truncated toward zero: neither rounded (0.99 s would be
+	// frame 44) nor floored (-0.01 s would be frame -1).
+	constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+	constexpr float Infinity = std::numeric_limits<float>::infinity();
+	const struct
+	{
+		double Seconds;
+		float FrameRate;
+		std::optional<uint8> Shown;
+	} Cases[] = {
+		{2.5, 44.0f, 2},
+		{0.99, 44.0f, 4},
+		{-0.01, 44.0f, 3},
+		{-0.03, 44.0f, std::nullopt},
+		{2.5, NaN, std::nullopt},
+		{2.5, Infinity, std::nullopt},
+		{2.5, -Infinity, std::nullopt},
+		{2.5, 1e9f, std::nullopt},
+		{2.5, -1e9f, std::nullopt},
+	};
+	for (const auto& Case : Cases)
+	{
+		CUE->FrameRate = Case.FrameRate;
+		At(Case.Seconds);
+		TArray<uint8> Row;
+		const bool bFound = Player->GetDMXData(0, Row);
+		EXPECT_EQ(bFound ? std::optional<uint8>(Row[0]) : std::nullopt, Case.Shown) << Case.Seconds << " s at " << Case.FrameRate << " frames a second";
+	}
 
 	// Without an open sequence the director is let go: not ticking, the player has nothing.
+	CUE->FrameRate = 44.0f;
+	At(2.5);
+	TArray<uint8> Row;
 	ULevelSequenceEditorBlueprintLibrary::CloseLevelSequence();
 	EXPECT_FALSE(Player->GetDMXData(0, Row));
 	ULevelSequenceEditorBlueprintLibrary::OpenLevelSequence(Sequence);

@@ -14,6 +14,11 @@ uint16 FDMXInputPort::GetBoundPort() const
 	return Receiver ? Receiver->GetBoundPort() : 0;
 }
 
+TArray<FString> FDMXInputPort::GetMulticastInterfaces() const
+{
+	return Receiver ? Receiver->GetMulticastInterfaces() : TArray<FString>();
+}
+
 bool FDMXInputPort::GameThreadGetDMXData(int32 LocalUniverse, TArray<uint8>& OutData) const
 {
 	const int64 Offset = static_cast<int64>(LocalUniverse) - Config.LocalUniverseStart;

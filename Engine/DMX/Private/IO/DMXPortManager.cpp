@@ -141,7 +141,9 @@ void FDMXPortManager::UpdateFromProtocolSettings()
 			}
 		}
 		FString Error;
-		const TSharedPtr<FDMXReceiver> Receiver = FDMXReceiver::Open(Plans[Index].Protocol, Plans[Index].InterfaceAddress, Plans[Index].Port, std::move(Universes), Error);
+		const int32 BufferBytes = SocketReceiveBufferBytes > 0 ? SocketReceiveBufferBytes : FDMXReceiver::DefaultReceiveBufferBytes;
+		const TSharedPtr<FDMXReceiver> Receiver =
+			FDMXReceiver::Open(Plans[Index].Protocol, Plans[Index].InterfaceAddress, Plans[Index].Port, std::move(Universes), BufferBytes, Error);
 		for (int32 Other = Index; Other < Configs.Num(); ++Other)
 		{
 			if (Errors[Other].IsEmpty() && Plans[Other].SharesSocketWith(Plans[Index]))

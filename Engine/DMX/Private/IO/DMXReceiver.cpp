@@ -25,9 +25,6 @@ namespace
 // protocol, so that a longer datagram shows up as truncated and is dropped.
 constexpr int32 BatchSize = 64;
 constexpr int32 DatagramCapacity = 1024;
-// A second of the heaviest traffic a receiver is expected to take (1,000 universes at 44 frames a
-// second) fits; the system may grant less, which is logged.
-constexpr int ReceiveBufferBytes = 32 * 1024 * 1024;
 
 FString ErrnoText(const char* What)
 {
@@ -55,6 +52,40 @@ int FindInterfaceIndex(uint32 Address)
 	return Index;
 }
 
+// The interfaces to join multicast groups on for "every interface": each IPv4 interface that is
+// up and carries multicast, and loopback, through which programs on this machine send to each
+// other although it does not say that it carries multicast. By index, each once.
+TArray<std::pair<int, FString>> FindMulticastInterfaces()
+{
+	TArray<std::pair<int, FString>> Found;
+	ifaddrs* Interfaces = nullptr;
+	if (getifaddrs(&Interfaces) != 0)
+	{
+		return Found;
+	}
+	for (const ifaddrs* Interface = Interfaces; Interface; Interface = Interface->ifa_next)
+	{
+		const unsigned Flags = Interface->ifa_flags;
+		if (!Interface->ifa_addr || Interface->ifa_addr->sa_family != AF_INET || !(Flags & IFF_UP) || !(Flags & (IFF_MULTICAST | IFF_LOOPBACK)))
+		{
+			continue;
+		}
+		const int Index = static_cast<int>(if_nametoindex(Interface->ifa_name));
+		if (Index != 0 && !Found.ContainsByPredicate([Index](const std::pair<int, FString>& Each) { return Each.first == Index; }))
+		{
+			Found.Add({Index, FString(Interface->ifa_name)});
+		}
+	}
+	freeifaddrs(Interfaces);
+	return Found;
+}
+
+FString InterfaceName(int Index)
+{
+	char Name[IF_NAMESIZE] = {};
+	return if_indextoname(static_cast<unsigned>(Index), Name) ? FString(Name) : FString::Printf("interface %d", Index);
+}
+
 double SteadySeconds()
 {
 	return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -69,12 +100,14 @@ FString AddressText(uint32 Address)
 struct FDMXReceiver::FBatch
 {
 	std::array<std::array<uint8, DatagramCapacity>, BatchSize> Datagrams;
-	std::array<std::array<uint8, CMSG_SPACE(sizeof(in_pktinfo))>, BatchSize> Controls;
+	// Where the datagram arrived, and the system's count of what it dropped for the socket so far.
+	std::array<std::array<uint8, CMSG_SPACE(sizeof(in_pktinfo)) + CMSG_SPACE(sizeof(uint32))>, BatchSize> Controls;
 	std::array<iovec, BatchSize> Vectors;
 	std::array<mmsghdr, BatchSize> Messages;
 };
 
-TSharedPtr<FDMXReceiver> FDMXReceiver::Open(EDMXReceiverProtocol Protocol, uint32 InterfaceAddress, uint16 Port, TArray<FDMXUniverseRange> Universes, FString& OutError)
+TSharedPtr<FDMXReceiver> FDMXReceiver::Open(EDMXReceiverProtocol Protocol, uint32 InterfaceAddress, uint16 Port, TArray<FDMXUniverseRange> Universes,
+	int32 ReceiveBufferBytes, FString& OutError)
 {
 	TSharedPtr<FDMXReceiver> Receiver(std::shared_ptr<FDMXReceiver>(new FDMXReceiver()));
 	Receiver->Protocol = Protocol;
@@ -101,6 +134,8 @@ TSharedPtr<FDMXReceiver> FDMXReceiver::Open(EDMXReceiverProtocol Protocol, uint3
 	setsockopt(Socket, SOL_SOCKET, SO_REUSEADDR, &On, sizeof(On));
 	setsockopt(Socket, SOL_SOCKET, SO_REUSEPORT, &On, sizeof(On));
 	setsockopt(Socket, IPPROTO_IP, IP_PKTINFO, &On, sizeof(On));
+	// What the system throws away while the buffer is full is counted, not silently lost.
+	setsockopt(Socket, SOL_SOCKET, SO_RXQ_OVFL, &On, sizeof(On));
 	// Beyond the system's limit only a privileged process gets the size it asks for.
 	if (setsockopt(Socket, SOL_SOCKET, SO_RCVBUFFORCE, &ReceiveBufferBytes, sizeof(ReceiveBufferBytes)) != 0)
 	{
@@ -131,7 +166,7 @@ TSharedPtr<FDMXReceiver> FDMXReceiver::Open(EDMXReceiverProtocol Protocol, uint3
 
 	if (Protocol == EDMXReceiverProtocol::SACN)
 	{
-		Receiver->JoinMulticastGroups(InterfaceAddress);
+		Receiver->JoinMulticastGroups();
 	}
 
 	Receiver->StopEvent = eventfd(0, EFD_CLOEXEC);
@@ -146,43 +181,68 @@ TSharedPtr<FDMXReceiver> FDMXReceiver::Open(EDMXReceiverProtocol Protocol, uint3
 	return Receiver;
 }
 
-void FDMXReceiver::JoinMulticastGroups(uint32 InterfaceAddress)
+void FDMXReceiver::JoinMulticastGroups()
 {
+	// A membership without an interface would be made on the one interface the routing table picks
+	// for the group; senders on the other networks would not be heard.
+	const TArray<std::pair<int, FString>> Interfaces =
+		InterfaceIndex != 0 ? TArray<std::pair<int, FString>>{{InterfaceIndex, InterfaceName(InterfaceIndex)}} : FindMulticastInterfaces();
+	if (Interfaces.IsEmpty())
+	{
+		UE_LOG(LogDMXReceiver, Warning, "sACN: no network interface can carry multicast; only unicast packets arrive");
+	}
 	int Member = Socket;
+	for (const auto& [Index, Name] : Interfaces)
+	{
+		if (JoinMulticastGroupsOn(Index, Name, Member))
+		{
+			MulticastInterfaces.Add(Name);
+		}
+	}
+}
+
+bool FDMXReceiver::JoinMulticastGroupsOn(int Index, const FString& Name, int& InOutMember)
+{
+	bool bJoinedAny = false;
 	for (const FDMXUniverseRange& Range : Universes)
 	{
 		for (int32 Universe = Range.First; Universe <= Range.Last; ++Universe)
 		{
 			ip_mreqn Request{};
 			Request.imr_multiaddr.s_addr = htonl(FDMXSACN::GetMulticastGroup(static_cast<uint16>(Universe)));
-			Request.imr_address.s_addr = htonl(InterfaceAddress);
-			Request.imr_ifindex = InterfaceIndex;
-			if (setsockopt(Member, IPPROTO_IP, IP_ADD_MEMBERSHIP, &Request, sizeof(Request)) == 0)
+			Request.imr_ifindex = Index;
+			if (setsockopt(InOutMember, IPPROTO_IP, IP_ADD_MEMBERSHIP, &Request, sizeof(Request)) == 0)
 			{
+				bJoinedAny = true;
 				continue;
 			}
 			if (errno == ENOBUFS)
 			{
-				Member = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+				const int Member = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
 				if (Member >= 0)
 				{
 					MembershipSockets.Add(Member);
+					InOutMember = Member;
 					if (setsockopt(Member, IPPROTO_IP, IP_ADD_MEMBERSHIP, &Request, sizeof(Request)) == 0)
 					{
+						bJoinedAny = true;
 						continue;
 					}
 				}
 			}
-			UE_LOG(LogDMXReceiver, Warning, "sACN: cannot join the multicast group of universe %d (%s); from it on only unicast packets arrive", Universe, strerror(errno));
-			return;
+			UE_LOG(LogDMXReceiver, Warning, "sACN: cannot join the multicast group of universe %d on %s (%s); from it on only unicast packets arrive there", Universe,
+				*Name, strerror(errno));
+			return bJoinedAny;
 		}
 	}
+	return bJoinedAny;
 }
 
 FDMXReceiver::~FDMXReceiver()
 {
 	if (Thread.joinable())
 	{
+		bStopping = true;
 		const uint64 One = 1;
 		[[maybe_unused]] const ssize_t Written = write(StopEvent, &One, sizeof(One));
 		Thread.join();
@@ -225,7 +285,8 @@ void FDMXReceiver::Run()
 void FDMXReceiver::ReceivePending()
 {
 	FBatch& B = *Batch;
-	while (true)
+	// A flood keeps the socket from ever running dry: the stop is looked at between batches.
+	while (!bStopping.load(std::memory_order_relaxed))
 	{
 		for (int32 Index = 0; Index < BatchSize; ++Index)
 		{
@@ -244,6 +305,8 @@ void FDMXReceiver::ReceivePending()
 		}
 		const double NowSeconds = SteadySeconds();
 		uint64 Dropped = 0;
+		uint64 FromExcessSources = 0;
+		uint32 DropCount = SystemDropCount;
 		{
 			std::lock_guard Lock(Mutex);
 			for (int32 Index = 0; Index < Count; ++Index)
@@ -258,17 +321,24 @@ void FDMXReceiver::ReceivePending()
 						std::memcpy(&Info, CMSG_DATA(Control), sizeof(Info));
 						ArrivalInterface = Info.ipi_ifindex;
 					}
+					else if (Control->cmsg_level == SOL_SOCKET && Control->cmsg_type == SO_RXQ_OVFL)
+					{
+						std::memcpy(&DropCount, CMSG_DATA(Control), sizeof(DropCount));
+					}
 				}
 				const bool bWanted = (Header.msg_flags & MSG_TRUNC) == 0 && (InterfaceIndex == 0 || ArrivalInterface == InterfaceIndex);
 				const TConstArrayView<uint8> Datagram(B.Datagrams[Index].data(), B.Messages[Index].msg_len);
-				if (!bWanted || !Process(Datagram, NowSeconds))
-				{
-					++Dropped;
-				}
+				const EProcessed Result = bWanted ? Process(Datagram, NowSeconds) : EProcessed::Dropped;
+				Dropped += Result != EProcessed::Applied ? 1 : 0;
+				FromExcessSources += Result == EProcessed::DroppedExcessSource ? 1 : 0;
 			}
 		}
 		PacketsReceived += static_cast<uint64>(Count);
 		PacketsDropped += Dropped;
+		PacketsFromExcessSources += FromExcessSources;
+		// The system's count only grows; unsigned subtraction carries it across its wrap.
+		PacketsLost += static_cast<uint32>(DropCount - SystemDropCount);
+		SystemDropCount = DropCount;
 		if (Count < BatchSize)
 		{
 			return;
@@ -276,26 +346,34 @@ void FDMXReceiver::ReceivePending()
 	}
 }
 
-bool FDMXReceiver::Process(TConstArrayView<uint8> Datagram, double NowSeconds)
+FDMXReceiver::EProcessed FDMXReceiver::Process(TConstArrayView<uint8> Datagram, double NowSeconds)
 {
 	if (Protocol == EDMXReceiverProtocol::ArtNet)
 	{
 		FDMXArtNetDmxPacket Packet;
 		if (FDMXArtNet::ParseDmx(Datagram, Packet) != EDMXPacketError::None || !IsListenedTo(Packet.PortAddress))
 		{
-			return false;
+			return EProcessed::Dropped;
 		}
 		// A short frame leaves the later channels as they were.
 		std::memcpy(ArtNetUniverses.try_emplace(Packet.PortAddress).first->second.data(), Packet.Data.data(), Packet.Data.size());
-		return true;
+		return EProcessed::Applied;
 	}
 
 	FDMXSACNDataPacket Packet;
 	if (FDMXSACN::ParseData(Datagram, Packet) != EDMXPacketError::None || !IsListenedTo(Packet.Universe))
 	{
-		return false;
+		return EProcessed::Dropped;
 	}
-	return SACNUniverses[Packet.Universe].Apply(Packet, NowSeconds) != FDMXSACNUniverse::EApplyResult::OutOfSequence;
+	switch (SACNUniverses[Packet.Universe].Apply(Packet, NowSeconds))
+	{
+	case FDMXSACNUniverse::EApplyResult::OutOfSequence:
+		return EProcessed::Dropped;
+	case FDMXSACNUniverse::EApplyResult::SourceLimitReached:
+		return EProcessed::DroppedExcessSource;
+	default:
+		return EProcessed::Applied;
+	}
 }
 
 bool FDMXReceiver::IsListenedTo(int32 Universe) const
@@ -330,6 +408,8 @@ FDMXInputPortStatistics FDMXReceiver::GetStatistics() const
 	FDMXInputPortStatistics Statistics;
 	Statistics.PacketsReceived = PacketsReceived;
 	Statistics.PacketsDropped = PacketsDropped;
+	Statistics.PacketsFromExcessSources = PacketsFromExcessSources;
+	Statistics.PacketsLost = PacketsLost;
 	{
 		std::lock_guard Lock(Mutex);
 		Statistics.UniversesSeen = static_cast<int32>(ArtNetUniverses.size());

@@ -29,12 +29,20 @@ struct FDMXUniverseRange
 class FDMXReceiver
 {
 public:
+	// The receive buffer a socket asks for unless told otherwise: a second of the heaviest traffic a
+	// receiver is expected to take (1,000 universes at 44 frames a second) fits.
+	static constexpr int32 DefaultReceiveBufferBytes = 32 * 1024 * 1024;
+
 	// Binds the protocol's socket to Port on every address, so that broadcast and multicast
 	// datagrams arrive too, with address reuse so that other programs can listen to the port as
 	// well; datagrams that came in on another network interface than the one holding
 	// InterfaceAddress are dropped (0.0.0.0: any interface). sACN joins the multicast group of
-	// each universe in Universes. Null, with OutError set, when the socket cannot be opened.
-	static TSharedPtr<FDMXReceiver> Open(EDMXReceiverProtocol Protocol, uint32 InterfaceAddress, uint16 Port, TArray<FDMXUniverseRange> Universes, FString& OutError);
+	// each universe in Universes, on the interface holding InterfaceAddress or, for 0.0.0.0, on
+	// every interface that can carry multicast. The socket asks the system for a receive buffer of
+	// ReceiveBufferBytes (the system may grant less). Null, with OutError set, when the socket
+	// cannot be opened.
+	static TSharedPtr<FDMXReceiver> Open(EDMXReceiverProtocol Protocol, uint32 InterfaceAddress, uint16 Port, TArray<FDMXUniverseRange> Universes,
+		int32 ReceiveBufferBytes, FString& OutError);
 	~FDMXReceiver();
 	FDMXReceiver(const FDMXReceiver&) = delete;
 	FDMXReceiver& operator=(const FDMXReceiver&) = delete;
@@ -43,16 +51,29 @@ public:
 	bool CopyUniverse(int32 Universe, TArray<uint8>& OutData) const;
 	FDMXInputPortStatistics GetStatistics() const;
 	uint16 GetBoundPort() const { return BoundPort; }
+	// The names of the network interfaces whose multicast groups it joined (sACN only).
+	const TArray<FString>& GetMulticastInterfaces() const { return MulticastInterfaces; }
 
 private:
 	FDMXReceiver() = default;
 
-	void JoinMulticastGroups(uint32 InterfaceAddress);
+	// Joins every universe's group on the interface holding the port's address, or, for 0.0.0.0,
+	// on each interface that carries multicast.
+	void JoinMulticastGroups();
+	// Joins the group of every universe on one interface; false when not even the first could be.
+	bool JoinMulticastGroupsOn(int Index, const FString& Name, int& InOutMember);
 	void Run();
-	// Reads whatever the socket holds, a batch at a time.
+	// Reads whatever the socket holds, a batch at a time, until it is empty or the receiver stops.
 	void ReceivePending();
-	// Called with the lock held; true when the datagram changed the universes.
-	bool Process(TConstArrayView<uint8> Datagram, double NowSeconds);
+	// The result of one datagram, called with the lock held.
+	enum class EProcessed : uint8
+	{
+		Applied,
+		Dropped,
+		// sACN: its universe already has as many sources as it takes.
+		DroppedExcessSource,
+	};
+	EProcessed Process(TConstArrayView<uint8> Datagram, double NowSeconds);
 	bool IsListenedTo(int32 Universe) const;
 
 	EDMXReceiverProtocol Protocol = EDMXReceiverProtocol::ArtNet;
@@ -61,7 +82,10 @@ private:
 	// sACN: further sockets that only hold multicast memberships once the first has as many as
 	// the system allows one socket; the bound socket receives every group joined on the host.
 	TArray<int> MembershipSockets;
+	TArray<FString> MulticastInterfaces;
 	int StopEvent = -1;
+	// Set before the stop event is signalled: a receiver draining a flood looks at it between batches.
+	std::atomic<bool> bStopping = false;
 	int InterfaceIndex = 0;
 	uint16 BoundPort = 0;
 
@@ -75,6 +99,10 @@ private:
 
 	std::atomic<uint64> PacketsReceived = 0;
 	std::atomic<uint64> PacketsDropped = 0;
+	std::atomic<uint64> PacketsFromExcessSources = 0;
+	std::atomic<uint64> PacketsLost = 0;
+	// The system's count of datagrams it threw away for this socket, as last read (it wraps at 2^32).
+	uint32 SystemDropCount = 0;
 	std::thread Thread;
 	// The CPU-time clock of the thread, valid while it runs.
 	clockid_t ThreadClock{};

@@ -17,10 +17,16 @@ public:
 	const TArray<TSharedRef<FDMXInputPort>>& GetInputPorts() const { return InputPorts; }
 	TSharedPtr<FDMXInputPort> FindInputPortByGuid(const FGuid& PortGuid) const;
 
+	// The receive buffer each port's socket asks the system for, from the next update on; 0 for
+	// the default (a second of 1,000 universes at 44 frames a second). A small one loses datagrams
+	// sooner under a burst, which is how a test makes the system drop some.
+	void SetSocketReceiveBufferBytes(int32 Bytes) { SocketReceiveBufferBytes = Bytes; }
+
 	~FDMXPortManager();
 
 private:
 	FDMXPortManager() = default;
 
 	TArray<TSharedRef<FDMXInputPort>> InputPorts;
+	int32 SocketReceiveBufferBytes = 0;
 };

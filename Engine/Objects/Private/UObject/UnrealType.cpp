@@ -258,6 +258,14 @@ bool TNumericProperty<T>::ReadJson(const FJsonValue& Json, void* Value, FString&
 	}
 	if constexpr (std::is_floating_point_v<T>)
 	{
+		// Beyond what the type holds the value would become infinite, which nothing downstream
+		// can work with (and JSON cannot even show).
+		if (!std::isfinite(Number) || std::fabs(Number) > static_cast<double>(std::numeric_limits<T>::max()))
+		{
+			OutError = FString::Printf("%s expects a finite number from %s to %s, not %s", *GetName(), *LexToString(-static_cast<double>(std::numeric_limits<T>::max())),
+				*LexToString(static_cast<double>(std::numeric_limits<T>::max())), *LexToString(Number));
+			return false;
+		}
 		*static_cast<T*>(Value) = static_cast<T>(Number);
 	}
 	else

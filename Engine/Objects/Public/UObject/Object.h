@@ -120,6 +120,8 @@ class UObject : public FWeakReferenceTarget
 	// as a plain edit of the member.
 	virtual void PostEditChangeChainProperty(FPropertyChangedChainEvent& PropertyChangedEvent) { PostEditChangeProperty(PropertyChangedEvent); }
 	virtual void PreEditChange(FProperty* PropertyAboutToChange) {}
+	// Whether the details view lets the user edit the property now; what it refuses stays as it is.
+	virtual bool CanEditChange(const FProperty* InProperty) const { return true; }
 	// Saves and loads the object's data: its reflected properties, tagged by name and type.
 	virtual void Serialize(class FArchive& Ar);
 	// Reports the object references held outside the reflected properties (rows of native

@@ -13,6 +13,7 @@
 #include "LevelSequenceEditorBlueprintLibrary.h"
 #include "Protocols/DMXArtNet.h"
 #include "Protocols/DMXSACN.h"
+#include "Protocols/DMXSACNUniverse.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
 
@@ -91,14 +92,24 @@ public:
 
 	EHostExit Run(FEditorSession*) override
 	{
-		if (!(FramesPerSecond > 0.0 && FramesPerSecond <= MaxFramesPerSecond))
+		if (!(FramesPerSecond >= MinFramesPerSecond && FramesPerSecond <= MaxFramesPerSecond))
 		{
-			PrintError(FString::Printf("live: --fps must be above 0 and at most %g, not %g", MaxFramesPerSecond, FramesPerSecond));
+			PrintError(FString::Printf("live: --fps must be from %g to %g, not %g", MinFramesPerSecond, MaxFramesPerSecond, FramesPerSecond));
 			return EHostExit::Usage;
 		}
-		if ((Seconds && !(*Seconds >= 0.0)) || (Ticks && *Ticks < 0))
+		if (Seconds && !(*Seconds >= 0.0 && *Seconds <= MaxSeconds))
 		{
-			PrintError("live: --seconds and --ticks must be 0 or more");
+			PrintError(FString::Printf("live: --seconds must be from 0 to %g (leave it out to run until Ctrl-C), not %g", MaxSeconds, *Seconds));
+			return EHostExit::Usage;
+		}
+		if (Ticks && *Ticks < 0)
+		{
+			PrintError(FString::Printf("live: --ticks must be 0 or more, not %lld", static_cast<long long>(*Ticks)));
+			return EHostExit::Usage;
+		}
+		if (ArtNetAddress && SACNAddress)
+		{
+			PrintError("live: give --artnet or --sacn, not both: the fixtures follow one input port only");
 			return EHostExit::Usage;
 		}
 		UUnrealEditorSubsystem* Editor = GEngine ? GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>() : nullptr;
@@ -159,6 +170,10 @@ protected:
 
 private:
 	static constexpr double MaxFramesPerSecond = 1000.0;
+	// Ctrl-C and the status line are noticed between ticks: at least one a second.
+	static constexpr double MinFramesPerSecond = 1.0;
+	// About 31 years: far beyond any show, and well inside what the clock can add to now.
+	static constexpr double MaxSeconds = 1e9;
 	// sACN sends each universe to a multicast group of its own, and joining one costs the system a
 	// few milliseconds: all 63,999 would hold the start up for minutes. A rig of a thousand
 	// universes is a large one; a larger one is configured in Config/Engine.ini.
@@ -205,14 +220,30 @@ private:
 				PrintError(FString::Printf("live: input port '%s' (%s, %s) cannot receive: %s", *Port->GetPortName(), *Port->GetProtocolName().ToString(),
 					*Port->GetPortConfig().DeviceAddress, *Port->GetRegistrationError()));
 				bAllOpen = false;
+				continue;
 			}
-			else
+			FString Line = FString::Printf("live: port '%s' listens for %s on %s, UDP port %d", *Port->GetPortName(), *Port->GetProtocolName().ToString(),
+				*Port->GetPortConfig().DeviceAddress, static_cast<int32>(Port->GetBoundPort()));
+			const TArray<FString> Interfaces = Port->GetMulticastInterfaces();
+			if (!Interfaces.IsEmpty())
 			{
-				PrintLine(FString::Printf("live: port '%s' listens for %s on %s, UDP port %d", *Port->GetPortName(), *Port->GetProtocolName().ToString(),
-					*Port->GetPortConfig().DeviceAddress, static_cast<int32>(Port->GetBoundPort())));
+				Line += ", multicast on " + FString::Join(Interfaces, ", ");
+			}
+			PrintLine(Line + (IsDriving(*Port) ? "; it drives the fixtures" : ""));
+			if (!IsDriving(*Port))
+			{
+				PrintError(FString::Printf("live: warning: port '%s' is open but does not drive the fixtures: only the first input port ('%s') does", *Port->GetPortName(),
+					*Ports[0]->GetPortName()));
 			}
 		}
 		return bAllOpen;
+	}
+
+	// The fixtures follow the first input port only; the others are open and counted, not applied.
+	static bool IsDriving(const FDMXInputPort& Port)
+	{
+		const TArray<TSharedRef<FDMXInputPort>>& Ports = FDMXPortManager::Get().GetInputPorts();
+		return !Ports.IsEmpty() && &*Ports[0] == &Port;
 	}
 
 	static std::unordered_map<const AActor*, uint64> Signatures(const UWorld& World)
@@ -241,11 +272,24 @@ private:
 		}
 		Shown = std::move(Now);
 		FString Line = "live:";
-		for (const TSharedRef<FDMXInputPort>& Port : FDMXPortManager::Get().GetInputPorts())
+		const TArray<TSharedRef<FDMXInputPort>>& Ports = FDMXPortManager::Get().GetInputPorts();
+		for (const TSharedRef<FDMXInputPort>& Port : Ports)
 		{
 			const FDMXInputPortStatistics Statistics = Port->GetStatistics();
-			Line += FString::Printf(" %s: %llu received, %llu dropped, %d universe%s;", *Port->GetPortName(), static_cast<unsigned long long>(Statistics.PacketsReceived),
-				static_cast<unsigned long long>(Statistics.PacketsDropped), Statistics.UniversesSeen, Statistics.UniversesSeen == 1 ? "" : "s");
+			// With one port there is nothing to tell apart.
+			const char* Role = Ports.Num() == 1 ? "" : (IsDriving(*Port) ? " (drives the fixtures)" : " (not applied)");
+			Line += FString::Printf(" %s%s: %llu received, %llu dropped", *Port->GetPortName(), Role,
+				static_cast<unsigned long long>(Statistics.PacketsReceived), static_cast<unsigned long long>(Statistics.PacketsDropped));
+			if (Statistics.PacketsFromExcessSources > 0)
+			{
+				Line += FString::Printf(" (%llu from sources beyond %d a universe)", static_cast<unsigned long long>(Statistics.PacketsFromExcessSources),
+					FDMXSACNUniverse::MaxSources);
+			}
+			if (Statistics.PacketsLost > 0)
+			{
+				Line += FString::Printf(", %llu lost (the receive buffer was full)", static_cast<unsigned long long>(Statistics.PacketsLost));
+			}
+			Line += FString::Printf(", %d universe%s;", Statistics.UniversesSeen, Statistics.UniversesSeen == 1 ? "" : "s");
 		}
 		Line += FString::Printf(" %d fixture%s changed colour", Changed, Changed == 1 ? "" : "s");
 		// The fixtures do not follow the input while the Sequencer has a sequence open.

@@ -2,6 +2,7 @@
 
 #include "Details/LevelObjects.h"
 #include "Engine/Engine.h"
+#include "Components/SceneComponent.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "Misc/Transaction.h"
@@ -32,6 +33,50 @@ std::optional<FVector> ParseTriple(const std::string& Text)
 		}
 	}
 	return FVector(Values[0], Values[1], Values[2]);
+}
+
+// Locations and scales beyond this, or a scale nearer to zero than its inverse, leave no room for
+// the squares and products that composing, inverting and taking a transform apart take: what
+// hangs under the actor would end up with infinite or lost transforms.
+constexpr double MaxTransformMagnitude = 1e150;
+
+bool IsWorkableTransform(const FTransform& Transform)
+{
+	const FVector& Location = Transform.GetTranslation();
+	const FVector& Scale = Transform.GetScale3D();
+	for (const double Each : {Location.X, Location.Y, Location.Z})
+	{
+		if (!(std::fabs(Each) <= MaxTransformMagnitude))
+		{
+			return false;
+		}
+	}
+	for (const double Each : {Scale.X, Scale.Y, Scale.Z})
+	{
+		if (!(std::fabs(Each) <= MaxTransformMagnitude) || (Each != 0.0 && std::fabs(Each) < 1.0 / MaxTransformMagnitude))
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+// The first of the component and those attached under it that would not be workable with the
+// component at World; null when all would be.
+const USceneComponent* FindUnworkableComponent(const USceneComponent& Component, const FTransform& World)
+{
+	if (!IsWorkableTransform(World))
+	{
+		return &Component;
+	}
+	for (const USceneComponent* Child : Component.GetAttachChildren())
+	{
+		if (const USceneComponent* Found = Child ? FindUnworkableComponent(*Child, Child->GetRelativeTransform() * World) : nullptr)
+		{
+			return Found;
+		}
+	}
+	return nullptr;
 }
 
 // corvane-editor move LABEL [--location X,Y,Z] [--rotation P,Y,R] [--scale X,Y,Z]: moves an actor
@@ -65,20 +110,17 @@ public:
 			PrintError(FString::Printf("move: '%s' has no root component and cannot be moved", *Actor->GetActorLabel()));
 			return EHostExit::Failed;
 		}
+		// Refused before the editor ticks, so that a refused move leaves the level as it was.
+		if (const USceneComponent* Unworkable = FindUnworkableComponent(*Actor->GetRootComponent(), MovedTransform(*Actor, Location, Rotation, Scale)))
+		{
+			const AActor* Owner = Unworkable->GetOwner();
+			PrintError(FString::Printf("move: that would put '%s' beyond the transforms the editor can work with (locations and scales within %g either way, "
+				"no scale nearer to 0 than %g); nothing moved", Owner ? *Owner->GetActorLabel() : *Unworkable->GetName(), MaxTransformMagnitude,
+				1.0 / MaxTransformMagnitude));
+			return EHostExit::Usage;
+		}
 		TickEditorLevel(World);
-		FTransform Transform = Actor->GetActorTransform();
-		if (Location)
-		{
-			Transform.SetTranslation(*Location);
-		}
-		if (Rotation)
-		{
-			Transform.SetRotation(FRotator(Rotation->X, Rotation->Y, Rotation->Z).Quaternion());
-		}
-		if (Scale)
-		{
-			Transform.SetScale3D(*Scale);
-		}
+		const FTransform Transform = MovedTransform(*Actor, Location, Rotation, Scale);
 		{
 			FScopedTransaction Transaction(FText::FromString("Move Actor"));
 			Actor->Modify();
@@ -104,6 +146,25 @@ protected:
 	}
 
 private:
+	// The actor's transform with what the command gives replaced.
+	static FTransform MovedTransform(const AActor& Actor, const std::optional<FVector>& Location, const std::optional<FVector>& Rotation, const std::optional<FVector>& Scale)
+	{
+		FTransform Transform = Actor.GetActorTransform();
+		if (Location)
+		{
+			Transform.SetTranslation(*Location);
+		}
+		if (Rotation)
+		{
+			Transform.SetRotation(FRotator(Rotation->X, Rotation->Y, Rotation->Z).Quaternion());
+		}
+		if (Scale)
+		{
+			Transform.SetScale3D(*Scale);
+		}
+		return Transform;
+	}
+
 	static std::optional<FVector> Parse(const char* Option, const std::string& Text)
 	{
 		if (Text.empty())

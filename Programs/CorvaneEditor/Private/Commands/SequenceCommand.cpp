@@ -24,36 +24,101 @@
 #include "Sequencer/SequencerUI.h"
 #include "UObject/Package.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <optional>
+#include <string_view>
 
 namespace
 {
 const TCHAR* const Command = "sequence";
 
-// "30" or "30000/1001": a rate of frames per second.
-std::optional<FFrameRate> ParseFrameRate(const std::string& Text)
+// The largest display rate: a display frame is one evaluation of the whole rig.
+constexpr double MaxDisplayRate = 1000.0;
+
+// A whole number of digits only (no sign, no space), into int64; false beyond 18 digits.
+bool ParseDigits(std::string_view Text, int64& OutValue)
 {
-	int32 Numerator = 0;
-	int32 Denominator = 1;
-	char Rest = 0;
-	const int Read = std::sscanf(Text.c_str(), "%d/%d%c", &Numerator, &Denominator, &Rest);
-	const FFrameRate Rate(Numerator, Denominator);
-	if ((Read == 1 && Text.find('/') == std::string::npos) || Read == 2)
+	if (Text.empty() || Text.size() > 18)
 	{
-		if (Rate.IsValid())
-		{
-			return Rate;
-		}
+		return false;
 	}
-	return std::nullopt;
+	const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), OutValue);
+	return Error == std::errc() && End == Text.data() + Text.size();
 }
 
-// Seconds of sequence time on the command line, as the engine converts seconds to frame time.
-FFrameTime SecondsToTicks(const UMovieScene& MovieScene, double Seconds)
+// "30", "30000/1001" or a decimal such as "12.5" (25/2). A decimal that is an NTSC rate
+// (N * 1000/1001) rounded to the digits typed stands for that rate, as the engine's frame-rate
+// parser takes it: "29.97" is 30000/1001 and "23.976" 24000/1001. Nothing may follow the number:
+// "25fps" or "1e3" are no rates.
+std::optional<FFrameRate> ParseFrameRate(const std::string& Text)
 {
-	return MovieScene.GetTickResolution().AsFrameTime(Seconds);
+	int64 Numerator = 0;
+	int64 Denominator = 1;
+	if (const SIZE_T Slash = Text.find('/'); Slash != std::string::npos)
+	{
+		if (!ParseDigits(std::string_view(Text).substr(0, Slash), Numerator) || !ParseDigits(std::string_view(Text).substr(Slash + 1), Denominator))
+		{
+			return std::nullopt;
+		}
+	}
+	else if (const SIZE_T Point = Text.find('.'); Point != std::string::npos)
+	{
+		int64 Whole = 0;
+		int64 Fraction = 0;
+		const std::string_view Digits = std::string_view(Text).substr(Point + 1);
+		if (!ParseDigits(std::string_view(Text).substr(0, Point), Whole) || Whole > 1'000'000'000 || Digits.size() > 6 || !ParseDigits(Digits, Fraction))
+		{
+			return std::nullopt;
+		}
+		int64 Scale = 1;
+		for (SIZE_T Digit = 0; Digit < Digits.size(); ++Digit)
+		{
+			Scale *= 10;
+		}
+		Numerator = Whole * Scale + Fraction;
+		Denominator = Scale;
+		// The NTSC rate nearest to the value, rounded back to as many digits as were typed.
+		const int64 Nearest = (2 * Numerator * 1001 + 1000 * Scale) / (2000 * Scale);
+		if (Fraction != 0 && Nearest > 0 && Nearest * 1000 <= INT32_MAX && (2 * Nearest * 1000 * Scale + 1001) / 2002 == Numerator)
+		{
+			return FFrameRate(static_cast<int32>(Nearest * 1000), 1001);
+		}
+		const int64 Common = std::gcd(Numerator, Denominator);
+		Numerator /= Common > 0 ? Common : 1;
+		Denominator /= Common > 0 ? Common : 1;
+	}
+	else if (!ParseDigits(Text, Numerator))
+	{
+		return std::nullopt;
+	}
+	if (Numerator < 1 || Numerator > INT32_MAX || Denominator < 1 || Denominator > INT32_MAX)
+	{
+		return std::nullopt;
+	}
+	return FFrameRate(static_cast<int32>(Numerator), static_cast<int32>(Denominator));
+}
+
+FString DescribeRate(FFrameRate Rate)
+{
+	return Rate.Denominator == 1 ? FString::Printf("%d", Rate.Numerator) : FString::Printf("%d/%d", Rate.Numerator, Rate.Denominator);
+}
+
+// Seconds typed by the user as the nearest tick (halves up): a decimal such as 1.15 is seldom a
+// whole number of ticks in binary, and flooring it would land a tick early. Unset, with a message
+// naming the option, for a time the sequence's ticks cannot count.
+std::optional<FFrameNumber> UserSecondsToTicks(FFrameRate TickResolution, double Seconds, const char* Option)
+{
+	const double Ticks = std::floor(Seconds * TickResolution.Numerator / TickResolution.Denominator + 0.5);
+	if (std::isfinite(Seconds) && Ticks >= double(FFrameNumber::Lowest().Value) && Ticks <= double(FFrameNumber::Max().Value))
+	{
+		return FFrameNumber(static_cast<int32>(Ticks));
+	}
+	PrintError(FString::Printf("%s: %s %g lies outside the times the sequence can hold: %g s to %g s at %s ticks a second", Command, Option, Seconds,
+		TickResolution.AsSeconds(FFrameTime(FFrameNumber::Lowest())), TickResolution.AsSeconds(FFrameTime(FFrameNumber::Max())), *DescribeRate(TickResolution)));
+	return std::nullopt;
 }
 
 double TicksToSeconds(const UMovieScene& MovieScene, FFrameTime Ticks)
@@ -98,16 +163,6 @@ T* LoadSequencePartOrReport(const std::string& Path, const TCHAR* What)
 		return nullptr;
 	}
 	return Part;
-}
-
-bool IsFiniteSeconds(double Seconds, const char* Option)
-{
-	if (!std::isfinite(Seconds))
-	{
-		PrintError(FString::Printf("%s: %s must be a number of seconds", Command, Option));
-		return false;
-	}
-	return true;
 }
 
 // corvane-editor sequence ...: level sequences with Corvane CUE tracks, edited as the user edits
@@ -192,7 +247,7 @@ private:
 		std::optional<FFrameRate> Ticks = FFrameRate(24000, 1);
 		if (DisplayRate && !(Display = ParseFrameRate(*DisplayRate)))
 		{
-			PrintError(FString::Printf("%s: --display-rate must be frames per second such as 30 or 30000/1001, not '%s'", Command, DisplayRate->c_str()));
+			PrintError(FString::Printf("%s: --display-rate must be frames per second such as 30, 29.97 or 30000/1001, not '%s'", Command, DisplayRate->c_str()));
 			return EHostExit::Usage;
 		}
 		if (TickResolution && !(Ticks = ParseFrameRate(*TickResolution)))
@@ -200,15 +255,27 @@ private:
 			PrintError(FString::Printf("%s: --tick-resolution must be ticks per second such as 24000, not '%s'", Command, TickResolution->c_str()));
 			return EHostExit::Usage;
 		}
+		if (Display->AsDecimal() > MaxDisplayRate)
+		{
+			PrintError(FString::Printf("%s: --display-rate %s is above %g frames per second", Command, DisplayRate->c_str(), MaxDisplayRate));
+			return EHostExit::Usage;
+		}
+		// Frames shorter than a tick could not be told apart.
+		if (Display->AsDecimal() > Ticks->AsDecimal())
+		{
+			PrintError(FString::Printf("%s: --display-rate %s is above the tick resolution %s", Command, DisplayRate ? DisplayRate->c_str() : "30",
+				TickResolution ? TickResolution->c_str() : "24000"));
+			return EHostExit::Usage;
+		}
 		const double RangeFrom = PlaybackRange.empty() ? 0.0 : PlaybackRange[0];
 		const double RangeTo = PlaybackRange.empty() ? 5.0 : PlaybackRange[1];
-		if (!IsFiniteSeconds(RangeFrom, "--range") || !IsFiniteSeconds(RangeTo, "--range"))
+		const std::optional<FFrameNumber> Lower = UserSecondsToTicks(*Ticks, RangeFrom, "--range");
+		const std::optional<FFrameNumber> Upper = Lower ? UserSecondsToTicks(*Ticks, RangeTo, "--range") : std::nullopt;
+		if (!Upper)
 		{
 			return EHostExit::Usage;
 		}
-		const FFrameNumber Lower = Ticks->AsFrameNumber(RangeFrom);
-		const FFrameNumber Upper = Ticks->AsFrameNumber(RangeTo);
-		if (Upper < Lower)
+		if (*Upper < *Lower)
 		{
 			PrintError(FString::Printf("%s: the playback range must not end (%g s) before it starts (%g s)", Command, RangeTo, RangeFrom));
 			return EHostExit::Usage;
@@ -227,7 +294,7 @@ private:
 		UMovieScene* MovieScene = Sequence->GetMovieScene();
 		MovieScene->SetTickResolutionDirectly(*Ticks);
 		MovieScene->SetDisplayRate(*Display);
-		MovieScene->SetPlaybackRange(TRange<FFrameNumber>(Lower, Upper));
+		MovieScene->SetPlaybackRange(TRange<FFrameNumber>(*Lower, *Upper));
 		PrintLine(FString::Printf("created %s: %d/%d ticks per second, %d/%d frames per second, playback %s", *Sequence->GetPathName(), Ticks->Numerator,
 			Ticks->Denominator, Display->Numerator, Display->Denominator, *DescribeRange(*MovieScene, MovieScene->GetPlaybackRange())));
 		return EHostExit::Success;
@@ -341,17 +408,32 @@ private:
 			return EHostExit::Usage;
 		}
 		UMovieSceneSection* Section = LoadSequencePartOrReport<UMovieSceneSection>(SectionPath, TEXT("section"));
-		const double Seconds = LeadingSeconds ? *LeadingSeconds : TrailingSeconds.value_or(0.0);
-		if (!Section || !IsFiniteSeconds(Seconds, LeadingSeconds ? "--leading" : "--trailing"))
+		if (!Section)
 		{
-			return Section ? EHostExit::Usage : EHostExit::Failed;
+			return EHostExit::Failed;
 		}
+		const bool bLeading = LeadingSeconds.has_value();
+		const char* const Option = bLeading ? "--leading" : "--trailing";
+		const double Seconds = bLeading ? *LeadingSeconds : *TrailingSeconds;
 		ULevelSequence* Sequence = Section->GetTypedOuter<ULevelSequence>();
 		const UMovieScene& MovieScene = *Sequence->GetMovieScene();
+		const std::optional<FFrameNumber> Time = UserSecondsToTicks(MovieScene.GetTickResolution(), Seconds, Option);
+		if (!Time)
+		{
+			return EHostExit::Usage;
+		}
 		if (Section->IsReadOnly())
 		{
 			PrintError(FString::Printf("%s: the section is locked or its sequence is read-only; nothing changed", Command));
 			return EHostExit::Failed;
+		}
+		// An edge dragged onto or past the other one would leave a section of no length.
+		if ((bLeading && Section->HasEndFrame() && *Time >= Section->GetExclusiveEndFrame()) ||
+			(!bLeading && Section->HasStartFrame() && *Time <= Section->GetInclusiveStartFrame()))
+		{
+			PrintError(FString::Printf("%s: %s %g would leave the section no length: it spans %s; nothing changed", Command, Option, Seconds,
+				*DescribeRange(MovieScene, Section->GetRange())));
+			return EHostExit::Usage;
 		}
 		FScopedOpenSequence Opened(Sequence);
 		const TSharedPtr<ISequencerSection> Interface = ISequencerModule::Get().GetOpenSequencer()->GetSectionInterface(*Section);
@@ -360,12 +442,11 @@ private:
 			PrintError(FString::Printf("%s: the Sequencer has no editor for sections of %s", Command, *Section->GetClass()->GetName()));
 			return EHostExit::Failed;
 		}
-		const FFrameNumber Time = SecondsToTicks(MovieScene, Seconds).FloorToFrame();
 		{
 			// One drag: the begin that grabbing an edge makes, then the move to where it is let go.
 			FScopedTransaction Transaction(FText::FromString("Resize Section"));
 			Interface->BeginResizeSection();
-			Interface->ResizeSection(LeadingSeconds ? SSRM_LeadingEdge : SSRM_TrailingEdge, Time);
+			Interface->ResizeSection(bLeading ? SSRM_LeadingEdge : SSRM_TrailingEdge, *Time);
 		}
 		PrintLine(FString::Printf("%s now spans %s", *Section->GetPathName(), *DescribeRange(MovieScene, Section->GetRange())));
 		return EHostExit::Success;
@@ -415,23 +496,30 @@ private:
 		{
 			return EHostExit::Failed;
 		}
-		for (const std::optional<double>& Seconds : {FromSeconds, ToSeconds, AtSeconds})
+		const UMovieScene& MovieScene = *Sequence->GetMovieScene();
+		const FFrameRate Resolution = MovieScene.GetTickResolution();
+		// A rate edited in the details panel is not checked as create checks it; each frame between
+		// the ends is one evaluation of the rig.
+		if (!MovieScene.GetDisplayRate().IsValid() || MovieScene.GetDisplayRate().AsDecimal() > MaxDisplayRate)
 		{
-			if (Seconds && !IsFiniteSeconds(*Seconds, "--from, --to and --at"))
-			{
-				return EHostExit::Usage;
-			}
+			PrintError(FString::Printf("%s: %s shows %s frames a second, above %g; set a lower DisplayRate", Command, *Sequence->GetPathName(),
+				*DescribeRate(MovieScene.GetDisplayRate()), MaxDisplayRate));
+			return EHostExit::Failed;
+		}
+		const TRange<FFrameNumber> Playback = MovieScene.GetPlaybackRange();
+		std::optional<FFrameNumber> From = Playback.GetLowerBoundValue();
+		std::optional<FFrameNumber> To = Playback.GetUpperBoundValue();
+		std::optional<FFrameNumber> At;
+		if ((FromSeconds && !(From = UserSecondsToTicks(Resolution, *FromSeconds, "--from"))) || (ToSeconds && !(To = UserSecondsToTicks(Resolution, *ToSeconds, "--to"))) ||
+			(AtSeconds && !(At = UserSecondsToTicks(Resolution, *AtSeconds, "--at"))))
+		{
+			return EHostExit::Usage;
 		}
 		FFramePictures Pictures(RenderDir, PictureSize.Width, PictureSize.Height);
 		if (!Pictures.Begin(World, Command))
 		{
 			return EHostExit::Failed;
 		}
-
-		const UMovieScene& MovieScene = *Sequence->GetMovieScene();
-		const TRange<FFrameNumber> Playback = MovieScene.GetPlaybackRange();
-		const FFrameTime From = FromSeconds ? SecondsToTicks(MovieScene, *FromSeconds) : FFrameTime(Playback.GetLowerBoundValue());
-		const FFrameTime To = ToSeconds ? SecondsToTicks(MovieScene, *ToSeconds) : FFrameTime(Playback.GetUpperBoundValue());
 
 		FScopedOpenSequence Opened(Sequence);
 		ULevelSequencePlayer* Player = ISequencerModule::Get().GetOpenSequencer()->GetPlayer();
@@ -442,15 +530,15 @@ private:
 			bPicturesWritten = bPicturesWritten && Pictures.Write(Evaluations, Command);
 			++Evaluations;
 		});
-		if (AtSeconds)
+		if (At)
 		{
-			Player->ScrubToFrame(SecondsToTicks(MovieScene, *AtSeconds));
+			Player->ScrubToFrame(FFrameTime(*At));
 		}
 		else
 		{
-			Player->PlayRange(From, To);
+			Player->PlayRange(FFrameTime(*From), FFrameTime(*To));
 		}
-		const double FirstSeconds = AtSeconds ? *AtSeconds : TicksToSeconds(MovieScene, From);
+		const double FirstSeconds = AtSeconds ? *AtSeconds : TicksToSeconds(MovieScene, FFrameTime(*From));
 		PrintLine(FString::Printf("evaluated %s %d time%s, from %g s to %g s", *Sequence->GetPathName(), Evaluations, Evaluations == 1 ? "" : "s", FirstSeconds,
 			TicksToSeconds(MovieScene, Player->GetCurrentTime().Time)));
 		if (Pictures.IsEnabled())

@@ -4,6 +4,7 @@
 #include "Dom/JsonValue.h"
 #include "Engine/DataTable.h"
 #include "Misc/Transaction.h"
+#include "MovieSceneSection.h"
 #include "Serialization/Archive.h"
 #include "Serialization/JsonSerializer.h"
 #include "UObject/Class.h"
@@ -129,6 +130,16 @@ bool FindEditTarget(const UStruct* ContainerStruct, void* Container, const FStri
 	return true;
 }
 
+// Why an object refuses edits, as far as the host knows its kinds.
+FString DescribeRefusedEdit(const UObject& Object)
+{
+	if (Object.IsA<UMovieSceneSection>())
+	{
+		return "the section is locked or its sequence is read-only";
+	}
+	return FString::Printf("%s refuses edits now", *Object.GetName());
+}
+
 bool ParseJsonValue(const FString& JsonText, TSharedPtr<FJsonValue>& OutJson, FString& OutError)
 {
 	if (!FJsonSerializer::Deserialize(JsonText.View(), OutJson) || !OutJson.IsValid())
@@ -171,6 +182,11 @@ bool SetPropertyFromJson(UObject* Object, const FString& PropertyPath, const FSt
 	TSharedPtr<FJsonValue> Json;
 	if (!FindEditTarget(Object->GetClass(), Object, PropertyPath, Target, OutError) || !ParseJsonValue(JsonText, Json, OutError))
 	{
+		return false;
+	}
+	if (!Object->CanEditChange(Target.MemberProperty))
+	{
+		OutError = FString::Printf("'%s' cannot be edited: %s", *Target.MemberProperty->GetName(), *DescribeRefusedEdit(*Object));
 		return false;
 	}
 	Object->PreEditChange(Target.MemberProperty);

@@ -110,7 +110,13 @@ TOptional<FFrameNumber> UCorvaneCUEMovieSceneSection::UpdateEndFrameOffset()
 
 void UCorvaneCUEMovieSceneSection::PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent)
 {
-	ResizeToCUE();
+	// The lock says whether the section may change, not what it plays; and a read-only section
+	// would keep its range (SetRange refuses) while losing its offsets, playing another part of
+	// its CUE. Both keep their trim.
+	if (PropertyChangedEvent.GetMemberPropertyName() != FName("bIsLocked") && !IsReadOnly())
+	{
+		ResizeToCUE();
+	}
 	if (BrightnessMultiplier < 0.0f)
 	{
 		BrightnessMultiplier = 0.0f;

@@ -41,7 +41,8 @@ public:
 
 	// The whole CUE from the section's start, or the current range when there is no CUE to size to.
 	TOptional<TRange<FFrameNumber>> GetAutoSizeRange() const override;
-	// Any edit in the details panel re-sizes the section to its CUE and keeps the brightness ≥ 0.
+	// An edit in the details panel re-sizes the section to its CUE (not one of its lock, nor of a
+	// read-only section) and keeps the brightness ≥ 0.
 	void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) override;
 
 protected:
