@@ -133,6 +133,28 @@ TEST_F(ImportCommandTests, AFailedImportNamesTheFileAndWhyAndLeavesNoAsset)
 	EXPECT_TRUE(HasAsset("SampleProject"));
 }
 
+TEST_F(ImportCommandTests, AnAssetWhoseFileCannotBeCreatedFailsTheCommandWithTheReason)
+{
+	// A plain file stands where the asset's folder would be made.
+	std::ofstream(Temp.Path() / "Project/Content/Blocked") << "not a folder";
+	const std::string CUE = Source("Show.cue", CUETestFile::Packets({0, 1}));
+	struct FCase
+	{
+		std::vector<std::string> Arguments;
+		std::string Package;
+	};
+	for (const FCase& Case : {FCase{{"import", CUE, "--to", "/Game/Blocked"}, "/Game/Blocked/Show"},
+			 FCase{{"sequence", "create", "/Game/Blocked/Seq"}, "/Game/Blocked/Seq"}})
+	{
+		const FEditorRun Run = Editor(Case.Arguments);
+		EXPECT_EQ(Run.ExitCode, 1) << Case.Package << ": " << Run.Err;
+		EXPECT_NE(Run.Err.find("Failed to save " + Case.Package + " to '"), std::string::npos) << Run.Err;
+		EXPECT_NE(Run.Err.find("cannot be created (Not a directory)"), std::string::npos) << Run.Err;
+		EXPECT_NE(Run.Err.find("corvane-editor: some changes could not be saved"), std::string::npos) << Run.Err;
+	}
+	EXPECT_TRUE(std::filesystem::is_regular_file(Temp.Path() / "Project/Content/Blocked"));
+}
+
 TEST_F(ImportCommandTests, ImportRefusesFoldersOutsideTheContentAndAsksBeforeReplacing)
 {
 	const std::string Project = Sample("SampleProject.cv");
