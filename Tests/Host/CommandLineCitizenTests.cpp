@@ -1,3 +1,4 @@
+#include "CUETestFile.h"
 #include "EditorHostRunner.h"
 #include "TestSupport.h"
 
@@ -122,6 +123,19 @@ TEST_F(CommandLineCitizenTests, OutputThatCannotBeWrittenFailsTheCommand)
 		const FEditorRun Run = Editor(Arguments, "/dev/full");
 		EXPECT_EQ(Run.ExitCode, 1) << Arguments[0];
 		EXPECT_NE(Run.Err.find("output could not be written"), std::string::npos) << Arguments[0] << ": " << Run.Err;
+	}
+}
+
+TEST_F(CommandLineCitizenTests, AReaderThatGoesAwayDoesNotCostTheChangeButFailsTheCommand)
+{
+	ASSERT_EQ(Editor({"init"}).ExitCode, 0);
+	const std::string CUE = Project.WriteFile("Show.cue", CUETestFile::Packets({0, 1})).ToStdString();
+	const FEditorRun Run = RunEditorIntoClosedPipe({"-C", Project.Path().string(), "import", SourcePath("Content/Samples/SampleProject.cv"), CUE});
+	EXPECT_EQ(Run.ExitCode, 1) << Run.Err;
+	EXPECT_NE(Run.Err.find("the output could not be written completely"), std::string::npos) << Run.Err;
+	for (const char* Asset : {"SampleProject", "Show"})
+	{
+		EXPECT_TRUE(std::filesystem::exists(Project.Path() / "Content/CorvanePlugin/Data" / (std::string(Asset) + ".asset"))) << Asset << " was saved";
 	}
 }
 

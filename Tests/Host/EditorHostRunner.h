@@ -16,5 +16,9 @@ struct FEditorRun
 FEditorRun RunEditor(const std::vector<std::string>& Arguments, const std::string& WorkingDirectory = ".", const std::string& Input = "",
 	const std::string& StandardOutput = "");
 
+// As RunEditor, with standard output a pipe whose reading end is already closed, as when the
+// command's output goes to `head -1`.
+FEditorRun RunEditorIntoClosedPipe(const std::vector<std::string>& Arguments, const std::string& WorkingDirectory = ".");
+
 // A path inside the source tree (samples, test data).
 std::string SourcePath(const std::string& Relative);
