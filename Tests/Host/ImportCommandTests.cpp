@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -113,8 +114,12 @@ TEST_F(ImportCommandTests, AFailedImportNamesTheFileAndWhyAndLeavesNoAsset)
 		std::string File;
 		std::string Reason;
 	};
+	const std::string Pipe = (Temp.Path() / "Sources/Pipe.cue").string();
+	ASSERT_EQ(::mkfifo(Pipe.c_str(), 0644), 0);
+	const std::string NotRegular = "it is not a regular file (a pipe, a device or a socket).";
 	for (const FCase& Case : {FCase{WrongKey, DecodeFailure}, FCase{Torn, DecodeFailure}, FCase{Text, "no importer reads '.txt' files."},
-			 FCase{(Temp.Path() / "Sources/Missing.cv").string(), "the file does not exist."}, FCase{(Temp.Path() / "Sources").string(), "it is a folder, not a file."}})
+			 FCase{(Temp.Path() / "Sources/Missing.cv").string(), "the file does not exist."}, FCase{(Temp.Path() / "Sources").string(), "it is a folder, not a file."},
+			 FCase{Pipe, NotRegular}, FCase{"/dev/zero", NotRegular}})
 	{
 		const FEditorRun Run = Editor({"import", Case.File});
 		EXPECT_EQ(Run.ExitCode, 1) << Case.File;

@@ -6,6 +6,7 @@
 #include "EditorAssetLibrary.h"
 #include "Factories/Factory.h"
 #include "Misc/FeedbackContext.h"
+#include "Misc/FileHelper.h"
 #include "Misc/MessageDialog.h"
 #include "Misc/PackageName.h"
 #include "Misc/ScopedSlowTask.h"
@@ -198,7 +199,8 @@ private:
 	{
 		if (!FPaths::FileExists(File))
 		{
-			OutReason = FPaths::DirectoryExists(File) ? "it is a folder, not a file." : "the file does not exist.";
+			const FString Problem = FFileHelper::GetLoadProblem(*File);
+			OutReason = (Problem.IsEmpty() ? FString("the file does not exist") : Problem) + ".";
 			return nullptr;
 		}
 		UFactory* Factory = ChosenFactory ? ChosenFactory : FindImportFactory(File);

@@ -353,6 +353,24 @@ TEST_F(FPackageFileTest, ASaveWhoseFileCannotBeCreatedFailsWithTheReasonAndWrite
 	EXPECT_EQ(FilesIn(Blocker.parent_path()), std::vector<std::string>{"Blocked"});
 }
 
+TEST_F(FPackageFileTest, AFileCutShortByAnotherProgramWhileItLoadsCannotCrashTheLoad)
+{
+	UAssetTestLoadHookAsset* Asset = NewAsset<UAssetTestLoadHookAsset>("/Game/Data/Cut");
+	Asset->Bytes = PatternBytes(1 << 20);
+	ASSERT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
+	ForgetAssets();
+	const std::string File = ContentFile("Data/Cut.asset").ToStdString();
+
+	// In a child, so that a crash fails this test alone.
+	auto LoadWhileTheFileIsCut = [&File] {
+		UAssetTestLoadHookAsset::OnLoading = [&File] { std::filesystem::resize_file(File, 0); };
+		const UAssetTestAsset* Loaded = Cast<UAssetTestAsset>(UEditorAssetLibrary::LoadAsset("/Game/Data/Cut"));
+		std::_Exit(Loaded && Loaded->Bytes == PatternBytes(1 << 20) ? 0 : 3);
+	};
+	EXPECT_EXIT(LoadWhileTheFileIsCut(), ::testing::ExitedWithCode(0), "") << "the load has the bytes it read before the cut";
+	EXPECT_EQ(std::filesystem::file_size(File), 0u) << "the file was cut";
+}
+
 TEST_F(FPackageFileTest, AssetFilesPast2GiBSaveAndLoadBack)
 {
 	UAssetTestAsset* Asset = NewAsset<UAssetTestAsset>("/Game/Data/Huge");

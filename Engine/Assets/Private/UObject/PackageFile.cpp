@@ -500,14 +500,16 @@ UPackage* FPackageFile::LoadFromDisk(const FString& LongPackageName)
 		}
 		return nullptr;
 	}
-	// Mapped, not copied: the objects take their data straight from the file's pages.
-	FMappedFile Mapped;
-	if (!FFileHelper::MapFileReadOnly(Mapped, *Filename))
+	// Read into memory of the load's own, not mapped: another program may truncate or rewrite an
+	// asset file at any time, and a mapped page that is gone kills the process (SIGBUS) where a
+	// copy is just a copy. Reading is sequential, so it costs little beyond the memory.
+	FFileBytes Bytes;
+	if (!FFileHelper::LoadFileToBytes(Bytes, *Filename))
 	{
-		UE_LOG(LogLinker, Error, "Failed to load '%s': the file cannot be read.", *Filename);
+		UE_LOG(LogLinker, Error, "Failed to load '%s': the file cannot be read, or it changed while it was read.", *Filename);
 		return nullptr;
 	}
-	return LoadFromMemory(LongPackageName, Mapped.GetData(), Mapped.Num(), Filename);
+	return LoadFromMemory(LongPackageName, Bytes.GetData(), Bytes.Num(), Filename);
 }
 
 bool FPackageFile::ReadAssetList(const FString& Filename, TArray<FPackageFileAsset>& OutAssets, FString& OutError)
