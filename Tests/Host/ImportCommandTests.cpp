@@ -160,6 +160,18 @@ TEST_F(ImportCommandTests, AnAssetWhoseFileCannotBeCreatedFailsTheCommandWithThe
 	EXPECT_TRUE(std::filesystem::is_regular_file(Temp.Path() / "Project/Content/Blocked"));
 }
 
+TEST_F(ImportCommandTests, ABackslashIsPartOfTheFileNameItIsIn)
+{
+	// The file that a backslash taken as a separator would name instead.
+	Source("back/slash.cue", CUETestFile::Packets({0, 1, 0, 1, 0, 1}));
+	Source("back\\slash.cue", CUETestFile::Packets({0, 1}));
+	const FEditorRun Run = Editor({"import", "Sources/back\\slash.cue"});
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+	EXPECT_EQ(Run.Out, "/Game/CorvanePlugin/Data/back_slash.back_slash\n");
+	const FEditorRun Show = Editor({"show", "/Game/CorvanePlugin/Data/back_slash"});
+	EXPECT_NE(Show.Out.find("\"FramesNum\": 1"), std::string::npos) << "read from the other file: " << Show.Out;
+}
+
 TEST_F(ImportCommandTests, ImportRefusesFoldersOutsideTheContentAndAsksBeforeReplacing)
 {
 	const std::string Project = Sample("SampleProject.cv");
