@@ -233,6 +233,35 @@ TEST_F(ImportCommandTests, ReimportAsksForAMissingSourceFileAndFailsWhenNoneIsGi
 	}
 }
 
+TEST_F(ImportCommandTests, ReimportFromAGivenFileTakesThatFileWhileTheStoredOneIsStillThere)
+{
+	const std::string CUE = Source("Show.cue", CUETestFile::Packets({0, 1}));
+	ASSERT_EQ(Editor({"import", CUE}).ExitCode, 0);
+	const std::string Other = Source("Other.cue", CUETestFile::Packets({0, 1, 0, 1}));
+	const FEditorRun Taken = Editor({"reimport", CUEPath, "--file", Other});
+	ASSERT_EQ(Taken.ExitCode, 0) << Taken.Err;
+	const FEditorRun Shown = Editor({"show", CUEPath});
+	EXPECT_NE(Shown.Out.find("\"FramesNum\": 2"), std::string::npos) << Shown.Out;
+	EXPECT_NE(Shown.Out.find(Other), std::string::npos) << "the given file is the source now: " << Shown.Out;
+
+	// A given file that cannot be read fails the reimport, with the reason, and changes nothing.
+	const std::string Pipe = (Temp.Path() / "Sources/Pipe.cue").string();
+	ASSERT_EQ(::mkfifo(Pipe.c_str(), 0644), 0);
+	struct FCase
+	{
+		std::string File;
+		const char* Reason;
+	};
+	for (const FCase& Case : {FCase{Pipe, "it is not a regular file"}, FCase{(Temp.Path() / "Sources/Missing.cue").string(), "the file does not exist"}})
+	{
+		const FEditorRun Run = Editor({"reimport", CUEPath, "--file", Case.File});
+		EXPECT_EQ(Run.ExitCode, 1) << Case.File;
+		EXPECT_NE(Run.Out.find("Failed to reimport Show."), std::string::npos) << Run.Out;
+		EXPECT_NE(Run.Err.find(std::string("the CUE file cannot be read: ") + Case.Reason), std::string::npos) << Run.Err;
+		EXPECT_EQ(Editor({"show", CUEPath}).Out, Shown.Out) << Case.File;
+	}
+}
+
 TEST_F(ImportCommandTests, MenusListTheToolbarButtonAndClickPressesIt)
 {
 	const FEditorRun Menus = Editor({"menus"});
