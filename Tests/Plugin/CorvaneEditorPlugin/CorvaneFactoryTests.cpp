@@ -19,6 +19,7 @@
 #include "Engine/DataTable.h"
 #include "Framework/MultiBox/MultiBoxBuilder.h"
 #include "Framework/Notifications/NotificationManager.h"
+#include "Misc/Base64.h"
 #include "Misc/FileHelper.h"
 #include "Project/CorvaneFixturesLibrary.h"
 #include "Project/CorvaneXMLReader.h"
@@ -28,7 +29,9 @@
 #include "Misc/ScopedSlowTask.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 namespace
@@ -186,6 +189,43 @@ TEST_F(FCorvaneFactoryTest, ACUEThatCannotBeDecodedLeavesNothingAndSaysWhyWithou
 	{
 		EXPECT_EQ(File.find("Content"), std::string::npos) << File;
 	}
+}
+
+TEST_F(FCorvaneFactoryTest, AnUndecodableCUEPointsAtTheKeyOnlyWhenTheKeyCannotDecodeAtAll)
+{
+	struct FCase
+	{
+		const char* Name;
+		std::string KeyLine;
+		bool bHint;
+	};
+	const FCase Cases[] = {
+		{"the test key", "CUEDataKeyBase64=" + CUETestFile::KeyBase64(), false},
+		{"32 zero bytes", "CUEDataKeyBase64=" + FBase64::Encode(TArray<uint8>(32, 0)).ToStdString(), true},
+		{"31 bytes", "CUEDataKeyBase64=" + FBase64::Encode(TArray<uint8>(31, 0x42)).ToStdString(), true},
+		{"no key", "", true},
+	};
+	const FString File = WriteSourceFile("Torn.cue", CUETestFile::Packets({0, 1}) + "x");
+	for (const FCase& Case : Cases)
+	{
+		WriteEditorConfig("[/Script/CorvanePlugin.CorvanePluginSettings]\n" + Case.KeyLine + "\n");
+		FLogCapture Log;
+		EXPECT_TRUE(Import(File).IsEmpty()) << Case.Name;
+		EXPECT_TRUE(Log.Contains(DecodeFailure)) << Case.Name;
+		EXPECT_EQ(Log.Contains("no usable CUE key is configured"), Case.bHint) << Case.Name;
+	}
+}
+
+TEST_F(FCorvaneFactoryTest, ACUEFileThatCannotBeLoadedIsNamedForWhatKeepsItFromLoading)
+{
+	FLogCapture Log;
+	// Larger than a byte array holds. The file is sparse: its size is refused before it is read.
+	const FString Huge = WriteSourceFile("Huge.cue", "");
+	std::filesystem::resize_file(Huge.ToStdString(), (5ull << 29));
+	EXPECT_EQ(ImportOne<UCorvaneCUEDataAsset>(Huge), nullptr);
+	EXPECT_TRUE(Log.Contains("Failed to import '" + Huge.ToStdString() + "': the CUE file cannot be read: it is 2684354560 bytes, and a file is read whole only up to "
+		"2147483647 bytes (2 GiB)")) << "not a wrong key";
+	EXPECT_FALSE(Log.Contains(DecodeFailure));
 }
 
 TEST_F(FCorvaneFactoryTest, ReimportingACUEListsItOnceInTheSavedMetaDataAsset)
