@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ FEditorRun RunEditor(const std::vector<std::string>& Arguments, const std::strin
 // As RunEditor, with standard output a pipe whose reading end is already closed, as when the
 // command's output goes to `head -1`.
 FEditorRun RunEditorIntoClosedPipe(const std::vector<std::string>& Arguments, const std::string& WorkingDirectory = ".");
+
+// As RunEditor, from the current directory, with no right to change Folder, a folder of the
+// project directory Project: as a user whose folder is read-only. Root, whom permissions do not
+// stop, runs the editor as the user nobody, who owns the project for the run but for Folder.
+FEditorRun RunEditorWithoutWriteAccessTo(const std::vector<std::string>& Arguments, const std::filesystem::path& Project, const std::filesystem::path& Folder);
 
 // A path inside the source tree (samples, test data).
 std::string SourcePath(const std::string& Relative);
