@@ -272,10 +272,12 @@ TEST_F(ImportCommandTests, MenusListTheToolbarButtonAndClickPressesIt)
 		std::string::npos) << Menus.Out;
 	EXPECT_TRUE(std::filesystem::exists(SourcePath("Content/Slate/Corvane_Icon.svg")));
 
+	// The widget is not part of the plugin's content yet: the press says so, and fails.
 	const FEditorRun Click = Editor({"click", "LevelEditor.LevelEditorToolBar.User", "CorvaneEditorWidgetButton"});
-	EXPECT_EQ(Click.ExitCode, 0) << Click.Err;
+	EXPECT_EQ(Click.ExitCode, 1) << Click.Err;
 	EXPECT_EQ(Click.Out, "") << "a message box is no result of the command";
 	EXPECT_NE(Click.Err.find("Asset does not exist: '/CorvanePlugin/Editor/ProjectEditor/CorvaneProjectEditor_EUW'!\n"), std::string::npos) << Click.Err;
+	EXPECT_NE(Click.Err.find("corvane-editor: pressing 'CorvaneEditorWidgetButton' reported problems (see above)"), std::string::npos) << Click.Err;
 	EXPECT_EQ(Editor({"click", "LevelEditor.LevelEditorToolBar.User", "Nothing"}).ExitCode, 1);
 	EXPECT_EQ(Editor({"click", "No.Menu", "CorvaneEditorWidgetButton"}).ExitCode, 1);
 }
