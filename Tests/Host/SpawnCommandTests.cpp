@@ -284,7 +284,7 @@ TEST_F(SpawnCommandTests, CommandsThatCannotRunSayWhyAndChangeNothing)
 		const char* Error;
 	};
 	const FCase Cases[] = {
-		{{"spawn"}, 1, "there is no current project"},
+		{{"spawn"}, 1, "there is no current project: name the project data asset to spawn (corvane-editor spawn PROJECT_ASSET"},
 		{{"spawn", "/Game/CorvanePlugin/Data/Missing"}, 1, "no asset at '/Game/CorvanePlugin/Data/Missing'"},
 		{{"spawn", SettingsAsset}, 1, "not a project data asset"},
 		{{"spawn", "/Script/CorvanePlugin.CorvaneProjectDataAsset"}, 1, "no asset at"},
