@@ -249,6 +249,23 @@ TEST_F(FCorvaneFactoryTest, ReimportingACUEListsItOnceInTheSavedMetaDataAsset)
 	EXPECT_EQ(MetaDataAsset->GetCUEsRef()[0].ToSoftObjectPath().ToString(), "/Game/CorvanePlugin/Data/Show.Show");
 }
 
+TEST_F(FCorvaneFactoryTest, AReimportedCUEReachesAMetaDataAssetThatWasAlreadySaved)
+{
+	ASSERT_NE(UCorvaneProjectEditorSubsystem::AcquireProjectMetaDataAsset(true), nullptr);
+	const FString File = WriteSourceFile("Show.cue", CUETestFile::Packets({0, 1}));
+	UCorvaneCUEDataAsset* Asset = ImportOne<UCorvaneCUEDataAsset>(File);
+	ASSERT_NE(Asset, nullptr);
+	ASSERT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
+
+	// The meta-data asset is clean: only marking it modified lets the reimport's save write it.
+	ASSERT_TRUE(FReimportManager::Instance()->Reimport(Asset));
+	ForgetAssets();
+	const UCorvaneProjectMetaDataAsset* Saved = UCorvaneProjectEditorSubsystem::AcquireProjectMetaDataAsset(false);
+	ASSERT_NE(Saved, nullptr);
+	ASSERT_EQ(Saved->GetCUEs().Num(), 1);
+	EXPECT_EQ(Saved->GetCUEs()[0].ToSoftObjectPath().ToString(), "/Game/CorvanePlugin/Data/Show.Show");
+}
+
 TEST_F(FCorvaneFactoryTest, AFailedCUEReimportLeavesTheAssetAndTheMetaDataAssetAsTheyWere)
 {
 	const FString File = WriteSourceFile("Show.cue", CUETestFile::Packets({0, 1, 0, 1}));
@@ -272,6 +289,31 @@ TEST_F(FCorvaneFactoryTest, AFailedCUEReimportLeavesTheAssetAndTheMetaDataAssetA
 	ASSERT_TRUE(FFileHelper::LoadFileToArray(BytesAfter, *AssetFile("CorvanePlugin/Data/Show")));
 	EXPECT_EQ(BytesAfter, SavedBytes);
 	EXPECT_EQ(UCorvaneProjectEditorSubsystem::AcquireProjectMetaDataAsset(false), nullptr);
+}
+
+TEST_F(FCorvaneFactoryTest, AFailedProjectReimportLeavesTheProjectAsItWas)
+{
+	const FString File = WriteSourceFile("Show.cv", ReadSample("SampleProject.cv"));
+	UCorvaneProjectDataAsset* Asset = ImportOne<UCorvaneProjectDataAsset>(File);
+	ASSERT_NE(Asset, nullptr);
+	const FCorvaneProject Before = Asset->Project;
+	ASSERT_FALSE(Before.Scene.SceneItems.SceneItems.IsEmpty());
+	UCorvaneProjectFactory* Factory = UCorvaneProjectFactory::StaticClass()->GetDefaultObject<UCorvaneProjectFactory>();
+	struct FCase
+	{
+		const char* Name;
+		std::optional<std::string> Bytes; // none: the file is gone
+	};
+	for (const FCase& Case : {FCase{"broken markup", "<head><scene>"}, FCase{"another root element", "<project/>"}, FCase{"no file", std::nullopt}})
+	{
+		std::filesystem::remove(File.ToStdString());
+		if (Case.Bytes)
+		{
+			WriteSourceFile("Show.cv", *Case.Bytes);
+		}
+		EXPECT_EQ(Factory->Reimport(Asset), EReimportResult::Failed) << Case.Name;
+		EXPECT_TRUE(FCorvaneProject::StaticStruct()->AreValuesIdentical(&Asset->Project, &Before)) << Case.Name;
+	}
 }
 
 TEST_F(FCorvaneFactoryTest, TheMenuEntryReimportsOnlyTheCUEAssetsAndAsksForAFileThatIsGone)
