@@ -1,3 +1,4 @@
+#include "CUETestFile.h"
 #include "EditorHostRunner.h"
 #include "TestSupport.h"
 
@@ -146,6 +147,38 @@ TEST_F(CommandLineCitizenTests, ACommandThatMaySaveWaitsForTheLockThenNamesTheHo
 	EXPECT_EQ(Free.ExitCode, 0) << Free.Err;
 }
 
+TEST_F(CommandLineCitizenTests, ALockThatIsNotItsOwnFileIsRefusedAndWhatItNamesIsLeftAlone)
+{
+	ASSERT_EQ(Editor({"init"}).ExitCode, 0);
+	const std::filesystem::path Lock = Project.Path() / "Saved/Editor.lock";
+	const std::filesystem::path Victim = Project.Path() / "precious.txt";
+	const std::string Precious = "the user's own words\n";
+	struct FCase
+	{
+		const char* Name;
+		void (*Place)(const std::filesystem::path& Lock, const std::filesystem::path& Victim);
+		const char* Reason;
+	};
+	const FCase Cases[] = {
+		{"symbolic link", [](const auto& Lock, const auto& Victim) { std::filesystem::create_symlink(Victim, Lock); }, "is a symbolic link"},
+		{"hard link", [](const auto& Lock, const auto& Victim) { std::filesystem::create_hard_link(Victim, Lock); }, "another name links to the same file"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		std::ofstream(Victim, std::ios::binary) << Precious;
+		std::filesystem::remove(Lock);
+		Case.Place(Lock, Victim);
+		const FEditorRun Run = Editor({"set", SettingsPath, "bAttachProjectRoot", "true"});
+		EXPECT_EQ(Run.ExitCode, 1) << Case.Name;
+		EXPECT_NE(Run.Err.find("cannot lock the project: '" + Lock.string() + "' " ), std::string::npos) << Case.Name << ": " << Run.Err;
+		EXPECT_NE(Run.Err.find(Case.Reason), std::string::npos) << Case.Name << ": " << Run.Err;
+		EXPECT_EQ(ReadProjectFile("precious.txt"), Precious) << Case.Name;
+	}
+	std::filesystem::remove(Lock);
+	EXPECT_EQ(Editor({"set", SettingsPath, "bAttachProjectRoot", "true"}).ExitCode, 0) << "a lock of its own is made again";
+	EXPECT_EQ(ReadProjectFile("precious.txt"), Precious);
+}
+
 TEST_F(CommandLineCitizenTests, OutputThatCannotBeWrittenFailsTheCommand)
 {
 	if (!std::filesystem::exists("/dev/full"))
@@ -159,6 +192,19 @@ TEST_F(CommandLineCitizenTests, OutputThatCannotBeWrittenFailsTheCommand)
 		const FEditorRun Run = Editor(Arguments, "/dev/full");
 		EXPECT_EQ(Run.ExitCode, 1) << Arguments[0];
 		EXPECT_NE(Run.Err.find("output could not be written"), std::string::npos) << Arguments[0] << ": " << Run.Err;
+	}
+}
+
+TEST_F(CommandLineCitizenTests, AReaderThatGoesAwayDoesNotCostTheChangeButFailsTheCommand)
+{
+	ASSERT_EQ(Editor({"init"}).ExitCode, 0);
+	const std::string CUE = Project.WriteFile("Show.cue", CUETestFile::Packets({0, 1})).ToStdString();
+	const FEditorRun Run = RunEditorIntoClosedPipe({"-C", Project.Path().string(), "import", SourcePath("Content/Samples/SampleProject.cv"), CUE});
+	EXPECT_EQ(Run.ExitCode, 1) << Run.Err;
+	EXPECT_NE(Run.Err.find("the output could not be written completely"), std::string::npos) << Run.Err;
+	for (const char* Asset : {"SampleProject", "Show"})
+	{
+		EXPECT_TRUE(std::filesystem::exists(Project.Path() / "Content/CorvanePlugin/Data" / (std::string(Asset) + ".asset"))) << Asset << " was saved";
 	}
 }
 

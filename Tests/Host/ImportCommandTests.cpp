@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -113,8 +114,12 @@ TEST_F(ImportCommandTests, AFailedImportNamesTheFileAndWhyAndLeavesNoAsset)
 		std::string File;
 		std::string Reason;
 	};
+	const std::string Pipe = (Temp.Path() / "Sources/Pipe.cue").string();
+	ASSERT_EQ(::mkfifo(Pipe.c_str(), 0644), 0);
+	const std::string NotRegular = "it is not a regular file (a pipe, a device or a socket).";
 	for (const FCase& Case : {FCase{WrongKey, DecodeFailure}, FCase{Torn, DecodeFailure}, FCase{Text, "no importer reads '.txt' files."},
-			 FCase{(Temp.Path() / "Sources/Missing.cv").string(), "the file does not exist."}, FCase{(Temp.Path() / "Sources").string(), "it is a folder, not a file."}})
+			 FCase{(Temp.Path() / "Sources/Missing.cv").string(), "the file does not exist."}, FCase{(Temp.Path() / "Sources").string(), "it is a folder, not a file."},
+			 FCase{Pipe, NotRegular}, FCase{"/dev/zero", NotRegular}})
 	{
 		const FEditorRun Run = Editor({"import", Case.File});
 		EXPECT_EQ(Run.ExitCode, 1) << Case.File;
@@ -131,6 +136,40 @@ TEST_F(ImportCommandTests, AFailedImportNamesTheFileAndWhyAndLeavesNoAsset)
 	EXPECT_EQ(Mixed.ExitCode, 1);
 	EXPECT_EQ(Mixed.Out, "/Game/CorvanePlugin/Data/SampleProject.SampleProject\n");
 	EXPECT_TRUE(HasAsset("SampleProject"));
+}
+
+TEST_F(ImportCommandTests, AnAssetWhoseFileCannotBeCreatedFailsTheCommandWithTheReason)
+{
+	// A plain file stands where the asset's folder would be made.
+	std::ofstream(Temp.Path() / "Project/Content/Blocked") << "not a folder";
+	const std::string CUE = Source("Show.cue", CUETestFile::Packets({0, 1}));
+	struct FCase
+	{
+		std::vector<std::string> Arguments;
+		std::string Package;
+	};
+	for (const FCase& Case : {FCase{{"import", CUE, "--to", "/Game/Blocked"}, "/Game/Blocked/Show"},
+			 FCase{{"sequence", "create", "/Game/Blocked/Seq"}, "/Game/Blocked/Seq"}})
+	{
+		const FEditorRun Run = Editor(Case.Arguments);
+		EXPECT_EQ(Run.ExitCode, 1) << Case.Package << ": " << Run.Err;
+		EXPECT_NE(Run.Err.find("Failed to save " + Case.Package + " to '"), std::string::npos) << Run.Err;
+		EXPECT_NE(Run.Err.find("cannot be created (Not a directory)"), std::string::npos) << Run.Err;
+		EXPECT_NE(Run.Err.find("corvane-editor: some changes could not be saved"), std::string::npos) << Run.Err;
+	}
+	EXPECT_TRUE(std::filesystem::is_regular_file(Temp.Path() / "Project/Content/Blocked"));
+}
+
+TEST_F(ImportCommandTests, ABackslashIsPartOfTheFileNameItIsIn)
+{
+	// The file that a backslash taken as a separator would name instead.
+	Source("back/slash.cue", CUETestFile::Packets({0, 1, 0, 1, 0, 1}));
+	Source("back\\slash.cue", CUETestFile::Packets({0, 1}));
+	const FEditorRun Run = Editor({"import", "Sources/back\\slash.cue"});
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
+	EXPECT_EQ(Run.Out, "/Game/CorvanePlugin/Data/back_slash.back_slash\n");
+	const FEditorRun Show = Editor({"show", "/Game/CorvanePlugin/Data/back_slash"});
+	EXPECT_NE(Show.Out.find("\"FramesNum\": 1"), std::string::npos) << "read from the other file: " << Show.Out;
 }
 
 TEST_F(ImportCommandTests, ImportRefusesFoldersOutsideTheContentAndAsksBeforeReplacing)
@@ -194,6 +233,35 @@ TEST_F(ImportCommandTests, ReimportAsksForAMissingSourceFileAndFailsWhenNoneIsGi
 	}
 }
 
+TEST_F(ImportCommandTests, ReimportFromAGivenFileTakesThatFileWhileTheStoredOneIsStillThere)
+{
+	const std::string CUE = Source("Show.cue", CUETestFile::Packets({0, 1}));
+	ASSERT_EQ(Editor({"import", CUE}).ExitCode, 0);
+	const std::string Other = Source("Other.cue", CUETestFile::Packets({0, 1, 0, 1}));
+	const FEditorRun Taken = Editor({"reimport", CUEPath, "--file", Other});
+	ASSERT_EQ(Taken.ExitCode, 0) << Taken.Err;
+	const FEditorRun Shown = Editor({"show", CUEPath});
+	EXPECT_NE(Shown.Out.find("\"FramesNum\": 2"), std::string::npos) << Shown.Out;
+	EXPECT_NE(Shown.Out.find(Other), std::string::npos) << "the given file is the source now: " << Shown.Out;
+
+	// A given file that cannot be read fails the reimport, with the reason, and changes nothing.
+	const std::string Pipe = (Temp.Path() / "Sources/Pipe.cue").string();
+	ASSERT_EQ(::mkfifo(Pipe.c_str(), 0644), 0);
+	struct FCase
+	{
+		std::string File;
+		const char* Reason;
+	};
+	for (const FCase& Case : {FCase{Pipe, "it is not a regular file"}, FCase{(Temp.Path() / "Sources/Missing.cue").string(), "the file does not exist"}})
+	{
+		const FEditorRun Run = Editor({"reimport", CUEPath, "--file", Case.File});
+		EXPECT_EQ(Run.ExitCode, 1) << Case.File;
+		EXPECT_NE(Run.Out.find("Failed to reimport Show."), std::string::npos) << Run.Out;
+		EXPECT_NE(Run.Err.find(std::string("the CUE file cannot be read: ") + Case.Reason), std::string::npos) << Run.Err;
+		EXPECT_EQ(Editor({"show", CUEPath}).Out, Shown.Out) << Case.File;
+	}
+}
+
 TEST_F(ImportCommandTests, MenusListTheToolbarButtonAndClickPressesIt)
 {
 	const FEditorRun Menus = Editor({"menus"});
@@ -204,10 +272,12 @@ TEST_F(ImportCommandTests, MenusListTheToolbarButtonAndClickPressesIt)
 		std::string::npos) << Menus.Out;
 	EXPECT_TRUE(std::filesystem::exists(SourcePath("Content/Slate/Corvane_Icon.svg")));
 
+	// The widget is not part of the plugin's content yet: the press says so, and fails.
 	const FEditorRun Click = Editor({"click", "LevelEditor.LevelEditorToolBar.User", "CorvaneEditorWidgetButton"});
-	EXPECT_EQ(Click.ExitCode, 0) << Click.Err;
+	EXPECT_EQ(Click.ExitCode, 1) << Click.Err;
 	EXPECT_EQ(Click.Out, "") << "a message box is no result of the command";
 	EXPECT_NE(Click.Err.find("Asset does not exist: '/CorvanePlugin/Editor/ProjectEditor/CorvaneProjectEditor_EUW'!\n"), std::string::npos) << Click.Err;
+	EXPECT_NE(Click.Err.find("corvane-editor: pressing 'CorvaneEditorWidgetButton' reported problems (see above)"), std::string::npos) << Click.Err;
 	EXPECT_EQ(Editor({"click", "LevelEditor.LevelEditorToolBar.User", "Nothing"}).ExitCode, 1);
 	EXPECT_EQ(Editor({"click", "No.Menu", "CorvaneEditorWidgetButton"}).ExitCode, 1);
 }

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 TEST(ReadCommandTests, PrintsTheSampleProjectWithReflectedNames)
 {
@@ -44,6 +45,16 @@ TEST(ReadCommandTests, UnreadableAndForeignFilesFailWithAMessage)
 
 	const FEditorRun Unknown = RunEditor({"read", Folder.WriteFile("notes.txt", "x").ToStdString()});
 	EXPECT_NE(Unknown.ExitCode, 0);
+
+	// A pipe with no writer would keep a reader waiting for ever.
+	for (const char* Name : {"pipe.cv", "pipe.cvue"})
+	{
+		const std::string Pipe = (Folder.Path() / Name).string();
+		ASSERT_EQ(::mkfifo(Pipe.c_str(), 0644), 0);
+		const FEditorRun Run = RunEditor({"read", Pipe});
+		EXPECT_EQ(Run.ExitCode, 1) << Name;
+		EXPECT_NE(Run.Err.find("cannot read '" + Pipe + "': it is not a regular file"), std::string::npos) << Run.Err;
+	}
 }
 
 TEST(ReadCommandTests, PrintsAGeometryFileWithItsPixels)

@@ -278,6 +278,27 @@ TEST_F(SpawnCommandTests, DeleteDespawnAndResetLeaveWhatTheyShould)
 	}
 }
 
+TEST_F(SpawnCommandTests, AResetThatCannotDeleteTheAssetsFailsAndKeepsThem)
+{
+	ImportSample();
+	Spawn();
+	const std::filesystem::path Data = Project.Path() / "Content/CorvanePlugin/Data";
+	const FEditorRun Reset = RunEditorWithoutWriteAccessTo({"-C", Project.Path().string(), "--yes", "reset"}, Project.Path(), Data);
+	EXPECT_EQ(Reset.ExitCode, 1) << Reset.Err;
+	EXPECT_NE(Reset.Err.find("SampleProject.SampleProject is kept: its file '" + (Data / "SampleProject.asset").string() + "' cannot be deleted"), std::string::npos)
+		<< Reset.Err;
+	EXPECT_NE(Reset.Err.find("corvane-editor: full reset failed"), std::string::npos) << Reset.Err;
+	EXPECT_EQ(Reset.Out.find("deleted"), std::string::npos) << Reset.Out;
+	const std::string Assets = Editor({"assets"}).Out;
+	for (const char* Kept : {"SampleProject.", "CorvaneProjectMetaDataAsset.", "CorvaneProjectSettingsDataAsset."})
+	{
+		EXPECT_NE(Assets.find(Kept), std::string::npos) << Kept << " in " << Assets;
+	}
+	// What is kept still works: the project spawns again.
+	Spawn();
+	EXPECT_EQ(Level().Num(), 8);
+}
+
 TEST_F(SpawnCommandTests, CommandsThatCannotRunSayWhyAndChangeNothing)
 {
 	struct FCase
@@ -287,7 +308,7 @@ TEST_F(SpawnCommandTests, CommandsThatCannotRunSayWhyAndChangeNothing)
 		const char* Error;
 	};
 	const FCase Cases[] = {
-		{{"spawn"}, 1, "there is no current project"},
+		{{"spawn"}, 1, "there is no current project: name the project data asset to spawn (corvane-editor spawn PROJECT_ASSET"},
 		{{"spawn", "/Game/CorvanePlugin/Data/Missing"}, 1, "no asset at '/Game/CorvanePlugin/Data/Missing'"},
 		{{"spawn", SettingsAsset}, 1, "not a project data asset"},
 		{{"spawn", "/Script/CorvanePlugin.CorvaneProjectDataAsset"}, 1, "no asset at"},

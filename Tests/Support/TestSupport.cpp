@@ -1,7 +1,9 @@
 #include "TestSupport.h"
 
 #include <fstream>
+#include <grp.h>
 #include <random>
+#include <unistd.h>
 
 FEnsureCapture::FEnsureCapture()
 {
@@ -79,4 +81,17 @@ FString FTempDirectory::WriteFile(const char* Relative, const std::string& Bytes
 FString TestDataPath(const char* Relative)
 {
 	return FString((std::filesystem::path(CORVANE_TEST_DATA_DIR) / Relative).string());
+}
+
+bool LoseWriteAccessTo(const std::filesystem::path& Folder)
+{
+	if (::geteuid() == 0)
+	{
+		constexpr uid_t Nobody = 65534;
+		return ::setgroups(0, nullptr) == 0 && ::setresgid(Nobody, Nobody, Nobody) == 0 && ::setresuid(Nobody, Nobody, Nobody) == 0;
+	}
+	std::error_code Error;
+	std::filesystem::permissions(Folder, std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+		std::filesystem::perm_options::remove, Error);
+	return !Error;
 }

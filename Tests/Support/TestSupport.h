@@ -58,5 +58,12 @@ private:
 	std::filesystem::path Root;
 };
 
+// For a child process of a test (a death test, say): takes away this process's right to change
+// Folder, as a read-only folder does for its user. Root, whom permissions do not stop, becomes the
+// user nobody (for whom Folder, like everything root made, is read-only); anyone else makes the
+// folder read-only, which outlasts the process: the test gives the write bit back afterwards.
+// False when neither works.
+bool LoseWriteAccessTo(const std::filesystem::path& Folder);
+
 // Path of a file under Tests/Data.
 FString TestDataPath(const char* Relative);

@@ -6,6 +6,7 @@
 #include "EditorAssetLibrary.h"
 #include "Factories/Factory.h"
 #include "Misc/FeedbackContext.h"
+#include "Misc/FileHelper.h"
 #include "Misc/MessageDialog.h"
 #include "Misc/PackageName.h"
 #include "Misc/ScopedSlowTask.h"
@@ -54,6 +55,14 @@ UFactory* FindImportFactory(const FString& Filename)
 		}
 	}
 	return nullptr;
+}
+
+// The file's name without its folder. Files come with paths of this system, where only '/'
+// separates folders: a '\' belongs to the name, though FPaths would split at it.
+FString GetFileName(const FString& File)
+{
+	const SIZE_T Slash = File.View().find_last_of('/');
+	return Slash == FStringView::npos ? File : File.Mid(static_cast<int32>(Slash) + 1);
 }
 
 FString JoinReasons(const FFeedbackContext& Feedback)
@@ -178,7 +187,7 @@ private:
 		SlowTask.MakeDialog();
 		for (const FString& File : Files)
 		{
-			SlowTask.EnterProgressFrame(1.0f, FText::FromString(FString::Printf("Importing %s", *FPaths::GetCleanFilename(File))));
+			SlowTask.EnterProgressFrame(1.0f, FText::FromString(FString::Printf("Importing %s", *GetFileName(File))));
 			FString Reason;
 			if (UObject* Asset = ImportFile(File, DestinationPath, ChosenFactory, Existing, Reason))
 			{
@@ -198,7 +207,8 @@ private:
 	{
 		if (!FPaths::FileExists(File))
 		{
-			OutReason = FPaths::DirectoryExists(File) ? "it is a folder, not a file." : "the file does not exist.";
+			const FString Problem = FFileHelper::GetLoadProblem(*File);
+			OutReason = (Problem.IsEmpty() ? FString("the file does not exist") : Problem) + ".";
 			return nullptr;
 		}
 		UFactory* Factory = ChosenFactory ? ChosenFactory : FindImportFactory(File);
@@ -220,7 +230,7 @@ private:
 			}
 		} FactoryRelease{ChosenFactory ? nullptr : Factory};
 		const FString Folder = DestinationPath.EndsWith("/") ? DestinationPath.LeftChop(1) : DestinationPath;
-		const FString AssetName = ObjectTools::SanitizeObjectName(FPaths::GetBaseFilename(File));
+		const FString AssetName = ObjectTools::SanitizeObjectName(FPaths::GetBaseFilename(GetFileName(File), false));
 		const FString PackageName = Folder + "/" + AssetName;
 		FText InvalidReason;
 		if (!FName(AssetName).IsValidXName(INVALID_OBJECTNAME_CHARACTERS, &InvalidReason) || !FPackageName::IsValidPath(Folder, &InvalidReason)

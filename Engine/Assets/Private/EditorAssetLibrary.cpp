@@ -8,6 +8,10 @@
 #include "UObject/PackageFile.h"
 #include "UObject/UObjectGlobals.h"
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 DEFINE_LOG_CATEGORY_STATIC(LogEditorAssetSubsystem, Log, All);
 
 namespace
@@ -134,25 +138,35 @@ bool UEditorAssetLibrary::DeleteLoadedAsset(UObject* AssetToDelete)
 		return false;
 	}
 	UPackage* Package = AssetToDelete->GetPackage();
+	TArray<UObject*> Others;
+	GetObjectsWithOuter(Package, Others, false);
+	const bool bOthersStay = Others.ContainsByPredicate([AssetToDelete](const UObject* Object) { return Object != AssetToDelete && !Object->HasAnyFlags(RF_Transient); });
+	FString Filename;
+	const bool bHasFile = !bOthersStay && FPackageName::TryConvertLongPackageNameToFilename(Package->GetName(), Filename) && FPaths::FileExists(Filename);
+	// An asset whose file cannot go is not deleted at all: the editor would show it gone while the
+	// file keeps it for the next run. A folder that may not be changed is told before anyone hears of
+	// the deletion.
+	if (bHasFile && ::access(*FPaths::GetPath(Filename), W_OK | X_OK) != 0)
+	{
+		UE_LOG(LogEditorAssetSubsystem, Error, "DeleteLoadedAsset: %s is kept: its file '%s' cannot be deleted (%s).", *AssetToDelete->GetPathName(), *Filename,
+			std::strerror(errno));
+		return false;
+	}
 	FEditorDelegates::OnAssetsPreDelete.Broadcast(TArray<UObject*>{AssetToDelete});
+	if (bHasFile && !IFileManager::Get().Delete(*Filename))
+	{
+		UE_LOG(LogEditorAssetSubsystem, Error, "DeleteLoadedAsset: %s is kept: its file '%s' could not be deleted.", *AssetToDelete->GetPathName(), *Filename);
+		return false;
+	}
 	FAssetRegistryModule::AssetDeleted(AssetToDelete);
 	AssetToDelete->MarkAsGarbage();
-
-	TArray<UObject*> Remaining;
-	GetObjectsWithOuter(Package, Remaining, false);
-	if (Remaining.ContainsByPredicate([](const UObject* Object) { return !Object->HasAnyFlags(RF_Transient); }))
+	if (bOthersStay)
 	{
 		// The other assets of the package stay; the file loses this one at the next save.
 		Package->SetDirtyFlag(true);
 		return true;
 	}
 	Package->MarkAsGarbage();
-	FString Filename;
-	if (FPackageName::TryConvertLongPackageNameToFilename(Package->GetName(), Filename) && !IFileManager::Get().Delete(*Filename))
-	{
-		UE_LOG(LogEditorAssetSubsystem, Error, "DeleteLoadedAsset: the file '%s' could not be deleted.", *Filename);
-		return false;
-	}
 	return true;
 }
 

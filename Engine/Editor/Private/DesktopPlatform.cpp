@@ -64,7 +64,7 @@ bool FConsoleDesktopPlatform::OpenFileDialog(const void* ParentWindowHandle, con
 	Output.flush();
 	for (const FString& File : Chosen)
 	{
-		OutFilenames.Add(FPaths::ConvertRelativePathToFull(File));
+		OutFilenames.Add(FPaths::ConvertNativePathToFull(File));
 	}
 	return !OutFilenames.IsEmpty();
 }

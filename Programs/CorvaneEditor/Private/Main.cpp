@@ -4,6 +4,7 @@
 #include "EditorCommand.h"
 #include "EditorSession.h"
 
+#include <csignal>
 #include <unistd.h>
 
 namespace
@@ -45,6 +46,10 @@ EHostExit RunCommand(FEditorCommand& Command, FEditorSession::FOptions Options)
 
 int main(int ArgumentCount, char** Arguments)
 {
+	// A reader that goes away (`corvane-editor import ... | head -1`) must not end the command
+	// between its result lines and its save: the write fails instead, and the failure is
+	// reported once the changes are saved.
+	std::signal(SIGPIPE, SIG_IGN);
 	CLI::App App{"The Corvane plugin's editor host: brings Corvane lighting projects into a level."};
 	App.require_subcommand(1);
 

@@ -45,10 +45,24 @@ bool FProjectLock::Acquire(const FString& ProjectDir, const FString& Holder, dou
 {
 	const FString Filename = GetLockFilename(ProjectDir);
 	::mkdir(*FPaths::GetPath(Filename), 0777);
-	Descriptor = ::open(*Filename, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+	// The lock is written into, so it must be our own file: a link placed there (by a project
+	// directory that came from elsewhere, say) would make the first saving command overwrite
+	// whatever file it points to.
+	Descriptor = ::open(*Filename, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
 	if (Descriptor < 0)
 	{
-		OutError = FString::Printf("cannot lock the project: '%s' cannot be opened (%s)", *Filename, std::strerror(errno));
+		OutError = errno == ELOOP
+			? FString::Printf("cannot lock the project: '%s' is a symbolic link, not a lock file; remove it and try again", *Filename)
+			: FString::Printf("cannot lock the project: '%s' cannot be opened (%s)", *Filename, std::strerror(errno));
+		return false;
+	}
+	struct stat Status{};
+	if (::fstat(Descriptor, &Status) != 0 || !S_ISREG(Status.st_mode) || Status.st_nlink != 1)
+	{
+		OutError = FString::Printf("cannot lock the project: '%s' is not a lock file of its own (%s); remove it and try again", *Filename,
+			!S_ISREG(Status.st_mode) ? "not a regular file" : "another name links to the same file");
+		::close(Descriptor);
+		Descriptor = -1;
 		return false;
 	}
 

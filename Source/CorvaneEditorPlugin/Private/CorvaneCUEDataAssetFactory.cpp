@@ -3,11 +3,11 @@
 #include "CorvaneCUEDataAsset.h"
 #include "CorvaneEditorHelper.h"
 #include "CorvaneFactoryImport.h"
-#include "CorvanePluginSettings.h"
 #include "CorvaneProjectEditorSubsystem.h"
 #include "CorvaneProjectMetaDataAsset.h"
 #include "Engine/DataTable.h"
 #include "Misc/FeedbackContext.h"
+#include "Misc/FileHelper.h"
 #include "UObject/Reflection.h"
 
 IMPLEMENT_CLASS(UCorvaneCUEDataAssetFactory)
@@ -18,13 +18,18 @@ DEFINE_LOG_CATEGORY_STATIC(LogCorvaneCUEFactory, Log, All);
 
 namespace
 {
-// The key stays out of every message: a wrong key and a damaged file look the same to the decoder.
-FString DecodeFailure()
+// Why the file did not become a recording. A file the decoder cannot even load is named for what
+// keeps it from loading; past that, a wrong key and a damaged file look the same to the decoder.
+// The key stays out of every message.
+FString DecodeFailure(const FFilePath& File)
 {
-	TArray<uint8> Key;
-	const bool bKeyConfigured = UCorvanePluginSettings::GetCUEDataKeyBytes(Key) && Key.Num() == 32;
+	const FString LoadProblem = FFileHelper::GetLoadProblem(*File.FilePath);
+	if (!LoadProblem.IsEmpty())
+	{
+		return "the CUE file cannot be read: " + LoadProblem;
+	}
 	return FString("the CUE file could not be decoded (wrong key or not a CUE file)")
-		+ (bKeyConfigured ? "" : "; no valid CUE key is configured (CUEDataKeyBase64 in Config/EditorConfig.ini)");
+		+ (UCorvaneCUEDataAsset::HasUsableKey() ? "" : "; no usable CUE key is configured (CUEDataKeyBase64 in Config/EditorConfig.ini: 32 bytes, not all zero)");
 }
 } // namespace
 
@@ -53,7 +58,7 @@ UObject* UCorvaneCUEDataAssetFactory::FactoryCreateText(UClass* InClass, UObject
 			Asset->MarkAsGarbage();
 			if (Warn)
 			{
-				Warn->Logf(ELogVerbosity::Error, "%s", *DecodeFailure());
+				Warn->Logf(ELogVerbosity::Error, "%s", *DecodeFailure(FilePath));
 			}
 			return nullptr;
 		}
@@ -93,7 +98,7 @@ EReimportResult::Type UCorvaneCUEDataAssetFactory::Reimport(UObject* Obj)
 	if (!Asset->ImportByCUEPath())
 	{
 		Asset->FramesNum = FramesNumBefore;
-		UE_LOG(LogCorvaneCUEFactory, Warning, "%s: %s.", *Asset->GetPathName(), *DecodeFailure());
+		UE_LOG(LogCorvaneCUEFactory, Warning, "%s: %s.", *Asset->GetPathName(), *DecodeFailure(Asset->CUEPath));
 		return EReimportResult::Failed;
 	}
 	UCorvaneProjectMetaDataAsset* MetaDataAsset = UCorvaneProjectEditorSubsystem::AcquireProjectMetaDataAsset(true);

@@ -71,6 +71,13 @@ public:
 	TArray<uint8> Bytes;
 };
 
+// The configured key into Key when it is one a recording can be encrypted with.
+bool LoadUsableKey(FScopedKeyBytes& Key)
+{
+	return UCorvanePluginSettings::GetCUEDataKeyBytes(Key.Bytes) && Key.Bytes.Num() == 32
+		&& !std::all_of(Key.Bytes.begin(), Key.Bytes.end(), [](uint8 Byte) { return Byte == 0; });
+}
+
 int32 ReadHeaderInt(const UDMXSubsystem& DMXSubsystem, const uint8* Header, int32 Offset)
 {
 	return DMXSubsystem.BytesToInt(TArray<uint8>(Header + Offset, 4));
@@ -81,6 +88,12 @@ uint64 MakeRowKey(int32 Frame, int32 Universe)
 	return (static_cast<uint64>(static_cast<uint32>(Frame)) << 32) | static_cast<uint32>(Universe);
 }
 } // namespace
+
+bool UCorvaneCUEDataAsset::HasUsableKey()
+{
+	FScopedKeyBytes Key;
+	return LoadUsableKey(Key);
+}
 
 bool UCorvaneCUEDataAsset::ImportByCUEPath()
 {
@@ -95,8 +108,7 @@ bool UCorvaneCUEDataAsset::ImportEncryptedByCUEPath()
 		return false;
 	}
 	FScopedKeyBytes Key;
-	if (!UCorvanePluginSettings::GetCUEDataKeyBytes(Key.Bytes) || Key.Bytes.Num() != 32
-		|| std::all_of(Key.Bytes.begin(), Key.Bytes.end(), [](uint8 Byte) { return Byte == 0; }))
+	if (!LoadUsableKey(Key))
 	{
 		return false;
 	}

@@ -49,6 +49,10 @@ class UCorvaneCUEDataAsset : public UDataAsset
 
 	float GetDurationSeconds() const { return DurationSeconds; }
 
+	// Whether the configured CUE key is one the encrypted form can be decoded with: 32 bytes, not
+	// all zero. The bytes are wiped before this returns.
+	static bool HasUsableKey();
+
 	// The first row, in row order, of that frame and universe; null when the universe has no data
 	// in the frame. The lookup index is built on the first call after the rows changed by an
 	// import or a load, so that playback does not scan the rows for every universe of every frame.

@@ -1,5 +1,7 @@
 #include "AssetTestTypes.h"
 
+#include "Serialization/Archive.h"
+
 IMPLEMENT_ENUM(EAssetTestKind, ASSET_TEST_KIND_ENUMERATORS)
 
 IMPLEMENT_STRUCT(FAssetTestInner)
@@ -50,6 +52,21 @@ IMPLEMENT_CLASS(UAssetTestAsset)
 
 IMPLEMENT_CLASS(UAssetTestDerivedAsset)
 {
+}
+
+IMPLEMENT_CLASS(UAssetTestLoadHookAsset)
+{
+}
+
+std::function<void()> UAssetTestLoadHookAsset::OnLoading;
+
+void UAssetTestLoadHookAsset::Serialize(FArchive& Ar)
+{
+	if (Ar.IsLoading() && OnLoading)
+	{
+		OnLoading();
+	}
+	Super::Serialize(Ar);
 }
 
 IMPLEMENT_STRUCT(FAssetTestRow)

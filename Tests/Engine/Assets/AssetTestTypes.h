@@ -4,6 +4,8 @@
 #include "Engine/DataTable.h"
 #include "Engine/TextureLightProfile.h"
 
+#include <functional>
+
 #define ASSET_TEST_KIND_ENUMERATORS(Enumerator) Enumerator(Zero, 0) Enumerator(One, 1) Enumerator(Two, 2)
 DECLARE_ENUM(EAssetTestKind, uint8, ASSET_TEST_KIND_ENUMERATORS)
 
@@ -62,6 +64,16 @@ class UAssetTestAsset : public UDataAsset
 class UAssetTestDerivedAsset : public UAssetTestAsset
 {
 	DECLARE_CLASS(UAssetTestDerivedAsset, UAssetTestAsset)
+};
+
+// Runs a hook of the test's whenever an object of it is about to read its saved data: something
+// that happens to the file in the middle of a load.
+class UAssetTestLoadHookAsset : public UAssetTestAsset
+{
+	DECLARE_CLASS(UAssetTestLoadHookAsset, UAssetTestAsset)
+
+	void Serialize(FArchive& Ar) override;
+	static std::function<void()> OnLoading;
 };
 
 struct FAssetTestRow : public FTableRowBase

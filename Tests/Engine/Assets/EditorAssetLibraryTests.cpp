@@ -4,6 +4,7 @@
 #include "EditorAssetLibrary.h"
 #include "Misc/App.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace
@@ -95,6 +96,33 @@ TEST_F(FEditorAssetLibraryTest, DeletingTellsListenersWhileTheAssetAndItsFileSti
 	FLogCapture Log;
 	EXPECT_FALSE(UEditorAssetLibrary::DeleteAsset("/Game/Data/Doomed"));
 	EXPECT_EQ(UEditorAssetLibrary::LoadAsset("/Game/Data/Doomed"), nullptr);
+}
+
+TEST_F(FEditorAssetLibraryTest, AnAssetWhoseFileCannotBeDeletedIsKeptWhole)
+{
+	NewAsset<UAssetTestAsset>("/Game/Data/Kept");
+	ASSERT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
+	const FString File = ContentFile("Data/Kept.asset");
+	const std::filesystem::path Folder = std::filesystem::path(*File).parent_path();
+	UObject* Asset = UEditorAssetLibrary::LoadAsset("/Game/Data/Kept");
+	ASSERT_NE(Asset, nullptr);
+
+	// In a child, which may lose its rights: each failed expectation sets one bit of the exit code.
+	auto DeleteWithoutWriteAccess = [&] {
+		if (!LoseWriteAccessTo(Folder))
+		{
+			std::_Exit(64);
+		}
+		bool bHeard = false;
+		FEditorDelegates::OnAssetsPreDelete.AddLambda([&](const TArray<UObject*>&) { bHeard = true; });
+		FLogCapture Log;
+		const bool bDeleted = UEditorAssetLibrary::DeleteLoadedAsset(Asset);
+		std::_Exit((bDeleted ? 1 : 0) | (IsValid(Asset) ? 0 : 2) | (bHeard ? 4 : 0) | (UEditorAssetLibrary::DoesAssetExist("/Game/Data/Kept") ? 0 : 8)
+			| (Log.Contains("Kept.Kept is kept: its file '" + File.ToStdString() + "' cannot be deleted (") ? 0 : 16));
+	};
+	EXPECT_EXIT(DeleteWithoutWriteAccess(), ::testing::ExitedWithCode(0), "");
+	std::filesystem::permissions(Folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+	EXPECT_TRUE(FPaths::FileExists(File));
 }
 
 TEST_F(FEditorAssetLibraryTest, ExistenceIsAskedOfTheRegistryInEveryPathForm)

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -328,6 +329,46 @@ TEST_F(FPackageFileTest, AFailedOverwriteLeavesTheOldFileAsItWasAndNoTemporary)
 	ASSERT_NE(Loaded, nullptr);
 	EXPECT_EQ(Loaded->Int32, 2);
 	EXPECT_EQ(Loaded->Bytes.Num(), 4 << 20);
+}
+
+TEST_F(FPackageFileTest, ASaveWhoseFileCannotBeCreatedFailsWithTheReasonAndWritesNothing)
+{
+	// A plain file stands where the package's folder would be made.
+	const std::filesystem::path Blocker = Project.Path() / "Content" / "Blocked";
+	std::filesystem::create_directories(Blocker.parent_path());
+	std::ofstream(Blocker) << "not a folder";
+	for (const char* PackageName : {"/Game/Blocked/Asset", "/Game/Blocked/Deeper/Asset"})
+	{
+		UAssetTestAsset* Asset = NewAsset<UAssetTestAsset>(PackageName);
+		Asset->Bytes = PatternBytes(1000);
+		FString File;
+		ASSERT_TRUE(FPackageName::TryConvertLongPackageNameToFilename(PackageName, File));
+		FLogCapture Log;
+		EXPECT_FALSE(SavePackage(Asset->GetPackage(), File)) << PackageName;
+		EXPECT_TRUE(Log.Contains("Failed to save " + std::string(PackageName) + " to '" + File.ToStdString() + "': '")) << PackageName;
+		EXPECT_TRUE(Log.Contains("cannot be created (Not a directory)")) << PackageName;
+		EXPECT_TRUE(Asset->GetPackage()->IsDirty()) << PackageName;
+	}
+	EXPECT_TRUE(std::filesystem::is_regular_file(Blocker));
+	EXPECT_EQ(FilesIn(Blocker.parent_path()), std::vector<std::string>{"Blocked"});
+}
+
+TEST_F(FPackageFileTest, AFileCutShortByAnotherProgramWhileItLoadsCannotCrashTheLoad)
+{
+	UAssetTestLoadHookAsset* Asset = NewAsset<UAssetTestLoadHookAsset>("/Game/Data/Cut");
+	Asset->Bytes = PatternBytes(1 << 20);
+	ASSERT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
+	ForgetAssets();
+	const std::string File = ContentFile("Data/Cut.asset").ToStdString();
+
+	// In a child, so that a crash fails this test alone.
+	auto LoadWhileTheFileIsCut = [&File] {
+		UAssetTestLoadHookAsset::OnLoading = [&File] { std::filesystem::resize_file(File, 0); };
+		const UAssetTestAsset* Loaded = Cast<UAssetTestAsset>(UEditorAssetLibrary::LoadAsset("/Game/Data/Cut"));
+		std::_Exit(Loaded && Loaded->Bytes == PatternBytes(1 << 20) ? 0 : 3);
+	};
+	EXPECT_EXIT(LoadWhileTheFileIsCut(), ::testing::ExitedWithCode(0), "") << "the load has the bytes it read before the cut";
+	EXPECT_EQ(std::filesystem::file_size(File), 0u) << "the file was cut";
 }
 
 TEST_F(FPackageFileTest, AssetFilesPast2GiBSaveAndLoadBack)

@@ -19,6 +19,7 @@
 #include "Engine/DataTable.h"
 #include "Framework/MultiBox/MultiBoxBuilder.h"
 #include "Framework/Notifications/NotificationManager.h"
+#include "Misc/Base64.h"
 #include "Misc/FileHelper.h"
 #include "Project/CorvaneFixturesLibrary.h"
 #include "Project/CorvaneXMLReader.h"
@@ -28,7 +29,9 @@
 #include "Misc/ScopedSlowTask.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 namespace
@@ -188,6 +191,43 @@ TEST_F(FCorvaneFactoryTest, ACUEThatCannotBeDecodedLeavesNothingAndSaysWhyWithou
 	}
 }
 
+TEST_F(FCorvaneFactoryTest, AnUndecodableCUEPointsAtTheKeyOnlyWhenTheKeyCannotDecodeAtAll)
+{
+	struct FCase
+	{
+		const char* Name;
+		std::string KeyLine;
+		bool bHint;
+	};
+	const FCase Cases[] = {
+		{"the test key", "CUEDataKeyBase64=" + CUETestFile::KeyBase64(), false},
+		{"32 zero bytes", "CUEDataKeyBase64=" + FBase64::Encode(TArray<uint8>(32, 0)).ToStdString(), true},
+		{"31 bytes", "CUEDataKeyBase64=" + FBase64::Encode(TArray<uint8>(31, 0x42)).ToStdString(), true},
+		{"no key", "", true},
+	};
+	const FString File = WriteSourceFile("Torn.cue", CUETestFile::Packets({0, 1}) + "x");
+	for (const FCase& Case : Cases)
+	{
+		WriteEditorConfig("[/Script/CorvanePlugin.CorvanePluginSettings]\n" + Case.KeyLine + "\n");
+		FLogCapture Log;
+		EXPECT_TRUE(Import(File).IsEmpty()) << Case.Name;
+		EXPECT_TRUE(Log.Contains(DecodeFailure)) << Case.Name;
+		EXPECT_EQ(Log.Contains("no usable CUE key is configured"), Case.bHint) << Case.Name;
+	}
+}
+
+TEST_F(FCorvaneFactoryTest, ACUEFileThatCannotBeLoadedIsNamedForWhatKeepsItFromLoading)
+{
+	FLogCapture Log;
+	// Larger than a byte array holds. The file is sparse: its size is refused before it is read.
+	const FString Huge = WriteSourceFile("Huge.cue", "");
+	std::filesystem::resize_file(Huge.ToStdString(), (5ull << 29));
+	EXPECT_EQ(ImportOne<UCorvaneCUEDataAsset>(Huge), nullptr);
+	EXPECT_TRUE(Log.Contains("Failed to import '" + Huge.ToStdString() + "': the CUE file cannot be read: it is 2684354560 bytes, and a file is read whole only up to "
+		"2147483647 bytes (2 GiB)")) << "not a wrong key";
+	EXPECT_FALSE(Log.Contains(DecodeFailure));
+}
+
 TEST_F(FCorvaneFactoryTest, ReimportingACUEListsItOnceInTheSavedMetaDataAsset)
 {
 	const FString File = WriteSourceFile("Show.cue", CUETestFile::Packets({0, 1, 0, 1}));
@@ -207,6 +247,23 @@ TEST_F(FCorvaneFactoryTest, ReimportingACUEListsItOnceInTheSavedMetaDataAsset)
 	ASSERT_NE(MetaDataAsset, nullptr) << "made and saved by the reimport";
 	ASSERT_EQ(MetaDataAsset->GetCUEsRef().Num(), 1);
 	EXPECT_EQ(MetaDataAsset->GetCUEsRef()[0].ToSoftObjectPath().ToString(), "/Game/CorvanePlugin/Data/Show.Show");
+}
+
+TEST_F(FCorvaneFactoryTest, AReimportedCUEReachesAMetaDataAssetThatWasAlreadySaved)
+{
+	ASSERT_NE(UCorvaneProjectEditorSubsystem::AcquireProjectMetaDataAsset(true), nullptr);
+	const FString File = WriteSourceFile("Show.cue", CUETestFile::Packets({0, 1}));
+	UCorvaneCUEDataAsset* Asset = ImportOne<UCorvaneCUEDataAsset>(File);
+	ASSERT_NE(Asset, nullptr);
+	ASSERT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
+
+	// The meta-data asset is clean: only marking it modified lets the reimport's save write it.
+	ASSERT_TRUE(FReimportManager::Instance()->Reimport(Asset));
+	ForgetAssets();
+	const UCorvaneProjectMetaDataAsset* Saved = UCorvaneProjectEditorSubsystem::AcquireProjectMetaDataAsset(false);
+	ASSERT_NE(Saved, nullptr);
+	ASSERT_EQ(Saved->GetCUEs().Num(), 1);
+	EXPECT_EQ(Saved->GetCUEs()[0].ToSoftObjectPath().ToString(), "/Game/CorvanePlugin/Data/Show.Show");
 }
 
 TEST_F(FCorvaneFactoryTest, AFailedCUEReimportLeavesTheAssetAndTheMetaDataAssetAsTheyWere)
@@ -232,6 +289,31 @@ TEST_F(FCorvaneFactoryTest, AFailedCUEReimportLeavesTheAssetAndTheMetaDataAssetA
 	ASSERT_TRUE(FFileHelper::LoadFileToArray(BytesAfter, *AssetFile("CorvanePlugin/Data/Show")));
 	EXPECT_EQ(BytesAfter, SavedBytes);
 	EXPECT_EQ(UCorvaneProjectEditorSubsystem::AcquireProjectMetaDataAsset(false), nullptr);
+}
+
+TEST_F(FCorvaneFactoryTest, AFailedProjectReimportLeavesTheProjectAsItWas)
+{
+	const FString File = WriteSourceFile("Show.cv", ReadSample("SampleProject.cv"));
+	UCorvaneProjectDataAsset* Asset = ImportOne<UCorvaneProjectDataAsset>(File);
+	ASSERT_NE(Asset, nullptr);
+	const FCorvaneProject Before = Asset->Project;
+	ASSERT_FALSE(Before.Scene.SceneItems.SceneItems.IsEmpty());
+	UCorvaneProjectFactory* Factory = UCorvaneProjectFactory::StaticClass()->GetDefaultObject<UCorvaneProjectFactory>();
+	struct FCase
+	{
+		const char* Name;
+		std::optional<std::string> Bytes; // none: the file is gone
+	};
+	for (const FCase& Case : {FCase{"broken markup", "<head><scene>"}, FCase{"another root element", "<project/>"}, FCase{"no file", std::nullopt}})
+	{
+		std::filesystem::remove(File.ToStdString());
+		if (Case.Bytes)
+		{
+			WriteSourceFile("Show.cv", *Case.Bytes);
+		}
+		EXPECT_EQ(Factory->Reimport(Asset), EReimportResult::Failed) << Case.Name;
+		EXPECT_TRUE(FCorvaneProject::StaticStruct()->AreValuesIdentical(&Asset->Project, &Before)) << Case.Name;
+	}
 }
 
 TEST_F(FCorvaneFactoryTest, TheMenuEntryReimportsOnlyTheCUEAssetsAndAsksForAFileThatIsGone)

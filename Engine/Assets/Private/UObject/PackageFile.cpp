@@ -366,6 +366,11 @@ FPackageFileSummary WritePackage(UPackage* Package, FArchive& Sink)
 // The checksum of bytes already in the file, read back piece by piece.
 uint32 ChecksumOfFile(FFileWriterArchive& File, int64 Offset, int64 Size)
 {
+	if (File.IsError() || Size < 0)
+	{
+		// A write failed on the way, so the measures are not the file's; the commit fails anyway.
+		return 0;
+	}
 	constexpr int64 PieceSize = 1 << 20;
 	std::vector<uint8> Piece(static_cast<SIZE_T>(std::min(Size, PieceSize)));
 	uLong Crc = crc32_z(0, nullptr, 0);
@@ -496,14 +501,16 @@ UPackage* FPackageFile::LoadFromDisk(const FString& LongPackageName)
 		}
 		return nullptr;
 	}
-	// Mapped, not copied: the objects take their data straight from the file's pages.
-	FMappedFile Mapped;
-	if (!FFileHelper::MapFileReadOnly(Mapped, *Filename))
+	// Read into memory of the load's own, not mapped: another program may truncate or rewrite an
+	// asset file at any time, and a mapped page that is gone kills the process (SIGBUS) where a
+	// copy is just a copy. Reading is sequential, so it costs little beyond the memory.
+	FFileBytes Bytes;
+	if (!FFileHelper::LoadFileToBytes(Bytes, *Filename))
 	{
-		UE_LOG(LogLinker, Error, "Failed to load '%s': the file cannot be read.", *Filename);
+		UE_LOG(LogLinker, Error, "Failed to load '%s': the file cannot be read, or it changed while it was read.", *Filename);
 		return nullptr;
 	}
-	return LoadFromMemory(LongPackageName, Mapped.GetData(), Mapped.Num(), Filename);
+	return LoadFromMemory(LongPackageName, Bytes.GetData(), Bytes.Num(), Filename);
 }
 
 bool FPackageFile::ReadAssetList(const FString& Filename, TArray<FPackageFileAsset>& OutAssets, FString& OutError)
@@ -574,11 +581,16 @@ bool SavePackage(UPackage* Package, const FString& Filename)
 	}
 	// Streamed into the file, so that a package of any size is never held in memory twice.
 	FFileWriterArchive File(Filename);
-	FPackageFileSummary Summary = WritePackage(Package, File);
-	Summary.DataCrc = ChecksumOfFile(File, FPackageFileSummary::Size, Summary.TablesOffset - FPackageFileSummary::Size);
-	Summary.TablesCrc = ChecksumOfFile(File, Summary.TablesOffset, Summary.TablesSize);
-	File.Seek(0);
-	SerializeSummary(File, Summary);
+	// An archive that could not open its file drops every write, so the offsets a package would
+	// be measured by never move: nothing of it is worth writing or checking.
+	if (!File.IsError())
+	{
+		FPackageFileSummary Summary = WritePackage(Package, File);
+		Summary.DataCrc = ChecksumOfFile(File, FPackageFileSummary::Size, Summary.TablesOffset - FPackageFileSummary::Size);
+		Summary.TablesCrc = ChecksumOfFile(File, Summary.TablesOffset, Summary.TablesSize);
+		File.Seek(0);
+		SerializeSummary(File, Summary);
+	}
 	if (!File.Commit())
 	{
 		UE_LOG(LogSavePackage, Error, "Failed to save %s to '%s': %s.", *Package->GetName(), *Filename, File.IsError() ? *File.GetError() : "the file cannot be written");

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
@@ -87,12 +88,20 @@ bool RemoveIfAbandoned(const std::filesystem::path& Path, std::string_view Targe
 }
 } // namespace
 
+namespace
+{
+// Opens a file for reading without waiting: opening a pipe that has no writer would otherwise
+// block until one comes, and such a file is refused once it is open anyway.
+int OpenForReading(const TCHAR* Filename)
+{
+	return ::open(Filename, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+} // namespace
+
 bool FFileHelper::LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename)
 {
 	Result.Reset();
-	// Without waiting: a named pipe in a file's place would block the open until someone writes to
-	// it; the check below then turns it down like any other file that is not a regular one.
-	const int Descriptor = ::open(Filename, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+	const int Descriptor = OpenForReading(Filename);
 	if (Descriptor < 0)
 	{
 		return false;
@@ -129,6 +138,94 @@ bool FFileHelper::LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename)
 	}
 	::close(Descriptor);
 	return true;
+}
+
+FString FFileHelper::GetLoadProblem(const TCHAR* Filename)
+{
+	struct stat Status;
+	if (::stat(Filename, &Status) != 0)
+	{
+		return errno == ENOENT ? FString("the file does not exist") : FString::Printf("it cannot be read (%s)", std::strerror(errno));
+	}
+	if (S_ISDIR(Status.st_mode))
+	{
+		return "it is a folder, not a file";
+	}
+	if (!S_ISREG(Status.st_mode))
+	{
+		return "it is not a regular file (a pipe, a device or a socket)";
+	}
+	if (Status.st_size > INT32_MAX)
+	{
+		return FString::Printf("it is %lld bytes, and a file is read whole only up to %d bytes (2 GiB)", static_cast<long long>(Status.st_size), INT32_MAX);
+	}
+	const int Descriptor = OpenForReading(Filename);
+	if (Descriptor < 0)
+	{
+		return FString::Printf("it cannot be read (%s)", std::strerror(errno));
+	}
+	::close(Descriptor);
+	return FString();
+}
+
+bool FFileHelper::LoadFileToBytes(FFileBytes& Result, const TCHAR* Filename)
+{
+	Result.Reset();
+	const int Descriptor = OpenForReading(Filename);
+	if (Descriptor < 0)
+	{
+		return false;
+	}
+	++GFileOpenCount;
+	struct stat Status;
+	if (::fstat(Descriptor, &Status) != 0 || !S_ISREG(Status.st_mode))
+	{
+		::close(Descriptor);
+		return false;
+	}
+	if (Status.st_size > 0)
+	{
+		// Memory of its own, asked for in large pages where the system has them: faulting in a
+		// fresh page for every 4 KiB made reading a large file several times slower than the disk.
+		void* Memory = ::mmap(nullptr, static_cast<SIZE_T>(Status.st_size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+		if (Memory == MAP_FAILED)
+		{
+			::close(Descriptor);
+			return false;
+		}
+		::madvise(Memory, static_cast<SIZE_T>(Status.st_size), MADV_HUGEPAGE);
+		Result.Data = static_cast<uint8*>(Memory);
+		Result.Size = Status.st_size;
+	}
+	int64 Done = 0;
+	while (Done < Result.Size)
+	{
+		const ssize_t Read = ::pread(Descriptor, Result.Data + Done, static_cast<SIZE_T>(Result.Size - Done), static_cast<off_t>(Done));
+		if (Read < 0 && errno == EINTR)
+		{
+			continue;
+		}
+		// Zero bytes before the end: the file was cut short while it was read.
+		if (Read <= 0)
+		{
+			::close(Descriptor);
+			Result.Reset();
+			return false;
+		}
+		Done += Read;
+	}
+	::close(Descriptor);
+	return true;
+}
+
+void FFileBytes::Reset()
+{
+	if (Data)
+	{
+		::munmap(Data, static_cast<SIZE_T>(Size));
+	}
+	Data = nullptr;
+	Size = 0;
 }
 
 bool FFileHelper::LoadFileToString(FString& Result, const TCHAR* Filename)
@@ -172,7 +269,7 @@ bool FFileHelper::SaveArrayToFile(const uint8* Data, int64 Size, const TCHAR* Fi
 bool FFileHelper::MapFileReadOnly(FMappedFile& Result, const TCHAR* Filename)
 {
 	Result.Reset();
-	const int Descriptor = ::open(Filename, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+	const int Descriptor = OpenForReading(Filename);
 	if (Descriptor < 0)
 	{
 		return false;

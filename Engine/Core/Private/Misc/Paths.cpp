@@ -156,6 +156,19 @@ FString FPaths::ConvertRelativePathToFull(const FString& BasePath, const FString
 	return FullPath.IsEmpty() ? FString("/") : FullPath;
 }
 
+FString FPaths::ConvertNativePathToFull(const FString& InPath)
+{
+	std::filesystem::path Path(InPath.ToStdString());
+	if (Path.is_relative())
+	{
+		std::error_code Error;
+		Path = std::filesystem::current_path(Error) / Path;
+	}
+	FString Full(Path.lexically_normal().string());
+	const bool bRoot = Full.Equals("/");
+	return Full.EndsWith("/") && !bRoot && !InPath.EndsWith("/") ? Full.LeftChop(1) : Full;
+}
+
 void FPaths::NormalizeFilename(FString& InPath)
 {
 	std::replace(InPath.GetStdString().begin(), InPath.GetStdString().end(), '\\', '/');

@@ -24,6 +24,27 @@ private:
 	int64 Size = 0;
 };
 
+// A whole file read into memory of its own, of any size. Unlike a mapping, what another program
+// does to the file afterwards (truncating it, say) cannot reach the bytes. Freed when it goes.
+class FFileBytes
+{
+public:
+	FFileBytes() = default;
+	~FFileBytes() { Reset(); }
+	FFileBytes(const FFileBytes&) = delete;
+	FFileBytes& operator=(const FFileBytes&) = delete;
+
+	const uint8* GetData() const { return Data; }
+	int64 Num() const { return Size; }
+
+private:
+	friend struct FFileHelper;
+	void Reset();
+
+	uint8* Data = nullptr;
+	int64 Size = 0;
+};
+
 // A file written in pieces that appears under its name only when committed: the bytes go to a
 // temporary file in the same folder, which is flushed to disk and then renamed over the target,
 // so that a reader sees either the old or the new file, never half of one. Dropped without a
@@ -54,11 +75,19 @@ private:
 // Whole-file reads and atomic whole-file writes.
 struct FFileHelper
 {
-	// Reads the whole file; false (and an empty array) when it cannot be opened or read, or is not a
-	// regular file (a named pipe is turned down without waiting for a writer).
+	// Reads the whole file; false (and an empty array) when it cannot be opened or read, is not a
+	// regular file, or is too large for a byte array (2 GiB and more).
 	static bool LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename);
-	// Maps the whole file; false when it cannot be opened or mapped or is not a regular file.
+	// Reads the whole file, however large; false (and no bytes) when it cannot be opened or read,
+	// is not a regular file, or does not keep the size it had when it was opened.
+	static bool LoadFileToBytes(FFileBytes& Result, const TCHAR* Filename);
+	// Maps the whole file; false when it cannot be opened or mapped or is not a regular file. A
+	// mapped file that another program truncates kills the reader (SIGBUS) at the next page it
+	// touches: only for files nobody changes while they are read.
 	static bool MapFileReadOnly(FMappedFile& Result, const TCHAR* Filename);
+	// Why LoadFileToArray cannot read this file, for the person who named it ("it is not a
+	// regular file (a pipe, a device or a socket)", ...); empty when nothing stands in the way.
+	static FString GetLoadProblem(const TCHAR* Filename);
 	// Reads the whole file as text, decoding it as BufferToString does.
 	static bool LoadFileToString(FString& Result, const TCHAR* Filename);
 	// Bytes to text: a UTF-16 (LE or BE) byte order mark selects UTF-16, a UTF-8 mark is

@@ -41,6 +41,11 @@ struct FPaths
 	static FString ConvertRelativePathToFull(const FString& InPath);
 	static FString ConvertRelativePathToFull(const FString& BasePath, const FString& InPath);
 
+	// A path as this system's file calls take it (one typed at a terminal, say) made full in the
+	// same way, except that '\' is kept: here it is a character a file name may hold, not a
+	// separator.
+	static FString ConvertNativePathToFull(const FString& InPath);
+
 	// Turns '\' into '/'.
 	static void NormalizeFilename(FString& InPath);
 	// Turns '\' into '/' and drops one trailing '/', except from a root ("/", "C:/") or "//".

@@ -1,6 +1,7 @@
 #include "Serialization/Archive.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 void FArchive::SetError(const FString& Reason)
@@ -126,7 +127,7 @@ FFileWriterArchive::FFileWriterArchive(const FString& Filename) : FArchive(false
 {
 	if (!File.IsOpen())
 	{
-		SetError(FString::Printf("'%s' cannot be created", *Filename));
+		SetError(FString::Printf("'%s' cannot be created (%s)", *Filename, std::strerror(errno)));
 	}
 	Buffer.reserve(FileWriterBufferSize);
 }

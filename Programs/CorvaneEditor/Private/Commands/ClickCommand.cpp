@@ -1,10 +1,29 @@
 #include "EditorCommand.h"
 
 #include "Commands/LoggedProblems.h"
+#include "Misc/MessageDialog.h"
 #include "ToolMenus.h"
 
 namespace
 {
+// Passes message boxes on and counts those that only inform: in this editor such a box, shown
+// while a button is pressed, says that the press could not do what it is for (the project editor
+// widget that is not there, say). Questions are part of the work and not counted.
+class FInformingDialogCount : public IMessageDialogBackend
+{
+public:
+	explicit FInformingDialogCount(IMessageDialogBackend& InInner) : Inner(InInner) {}
+	EAppReturnType::Type Show(EAppMsgType::Type MessageType, const FText& Message, const FText& Title) override
+	{
+		Count += MessageType == EAppMsgType::Ok ? 1 : 0;
+		return Inner.Show(MessageType, Message, Title);
+	}
+	int32 Count = 0;
+
+private:
+	IMessageDialogBackend& Inner;
+};
+
 // corvane-editor click MENU ENTRY: presses a menu entry or toolbar button.
 class FClickCommand : public FEditorCommand
 {
@@ -26,12 +45,14 @@ public:
 			return EHostExit::Failed;
 		}
 		const FLoggedProblems Problems;
+		FInformingDialogCount Dialogs(FMessageDialog::GetBackend());
+		const FScopedMessageDialogBackend ScopedDialogs(Dialogs);
 		if (!Entry->Action.Execute())
 		{
 			PrintError(FString::Printf("'%s' cannot be pressed now", EntryName.c_str()));
 			return EHostExit::Failed;
 		}
-		if (Problems.GetCount() > 0)
+		if (Problems.GetCount() > 0 || Dialogs.Count > 0)
 		{
 			PrintError(FString::Printf("pressing '%s' reported problems (see above)", EntryName.c_str()));
 			return EHostExit::Failed;

@@ -26,7 +26,7 @@ public:
 		for (const std::string& File : Files)
 		{
 			// Each file on its own, so that the output pairs every file with its asset.
-			const TArray<UObject*> Imported = IAssetTools::Get().ImportAssets({FPaths::ConvertRelativePathToFull(FString(File))}, Folder);
+			const TArray<UObject*> Imported = IAssetTools::Get().ImportAssets({FPaths::ConvertNativePathToFull(FString(File))}, Folder);
 			for (const UObject* Asset : Imported)
 			{
 				PrintLine(Asset->GetPathName());

@@ -7,14 +7,15 @@
 class FLoggedProblems : public FOutputDevice
 {
 public:
-	FLoggedProblems() { FLog::AddOutputDevice(this); }
+	// Counts messages of Threshold and worse.
+	explicit FLoggedProblems(ELogVerbosity::Type InThreshold = ELogVerbosity::Warning) : Threshold(InThreshold) { FLog::AddOutputDevice(this); }
 	~FLoggedProblems() override { FLog::RemoveOutputDevice(this); }
 	FLoggedProblems(const FLoggedProblems&) = delete;
 	FLoggedProblems& operator=(const FLoggedProblems&) = delete;
 
 	void Serialize(const TCHAR* Message, ELogVerbosity::Type Verbosity, const TCHAR* Category) override
 	{
-		if (Verbosity <= ELogVerbosity::Warning && Verbosity != ELogVerbosity::NoLogging)
+		if (Verbosity <= Threshold && Verbosity != ELogVerbosity::NoLogging)
 		{
 			++Count;
 		}
@@ -22,5 +23,6 @@ public:
 	int32 GetCount() const { return Count; }
 
 private:
+	ELogVerbosity::Type Threshold;
 	int32 Count = 0;
 };

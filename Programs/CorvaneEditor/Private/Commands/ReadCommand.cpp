@@ -1,5 +1,6 @@
 #include "EditorCommand.h"
 
+#include "Misc/FileHelper.h"
 #include "Misc/MessageDialog.h"
 #include "Misc/Paths.h"
 #include "Project/CorvaneCVUEData.h"
@@ -7,6 +8,8 @@
 #include "Project/CorvaneProject.h"
 #include "Project/CorvaneXMLReader.h"
 #include "Serialization/JsonWriter.h"
+
+#include <unistd.h>
 
 namespace
 {
@@ -57,6 +60,14 @@ EHostExit ReadXml(const FString& Filename, bool (*Reader)(const FFilePath&, TMod
 EHostExit ReadFile(const FString& Filename)
 {
 	const FString Extension = FPaths::GetExtension(Filename);
+	// The readers take a file that is there but cannot be read whole (a pipe, a device, one too
+	// large) as one they cannot parse; the person is told what is really wrong with it.
+	const FString Problem = ::access(*Filename, F_OK) == 0 ? FFileHelper::GetLoadProblem(*Filename) : FString();
+	if (!Problem.IsEmpty() && (Extension == "cv" || Extension == "cvlib" || Extension == "cvue"))
+	{
+		PrintError(FString::Printf("cannot read '%s': %s", *Filename, *Problem));
+		return EHostExit::Failed;
+	}
 	if (Extension == "cv")
 	{
 		return ReadXml<FCorvaneProject>(Filename, &FCorvaneXMLReader::ReadProject, "Corvane project file");

@@ -1,5 +1,6 @@
 #include "EditorCommand.h"
 
+#include "Commands/LoggedProblems.h"
 #include "CorvaneProjectEditorSubsystem.h"
 #include "Misc/MessageDialog.h"
 #include "UObject/UObjectGlobals.h"
@@ -26,9 +27,16 @@ public:
 			PrintLine("full reset cancelled: nothing was changed");
 			return EHostExit::Success;
 		}
+		// The reset itself reports nothing: an asset that could not be deleted is told in the log.
+		const FLoggedProblems Problems(ELogVerbosity::Error);
 		Subsystem->FullReset();
 		// What was destroyed is freed before the level is saved.
 		CollectGarbage();
+		if (Problems.GetCount() > 0)
+		{
+			PrintError("full reset failed: the project was despawned, but not every asset and table could be deleted (see above); those are still there");
+			return EHostExit::Failed;
+		}
 		PrintLine("full reset: the project was despawned and its assets and tables deleted");
 		return EHostExit::Success;
 	}

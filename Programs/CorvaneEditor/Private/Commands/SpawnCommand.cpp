@@ -56,7 +56,9 @@ private:
 			UCorvaneProjectDataAsset* Current = IsValid(Meta) ? Meta->GetProjectDataAsset() : nullptr;
 			if (!IsValid(Current))
 			{
-				PrintError("spawn: there is no current project (import a .cv file first, or name a project data asset)");
+				// An import through the asset tools makes no project current; only naming one does.
+				PrintError("spawn: there is no current project: name the project data asset to spawn (corvane-editor spawn PROJECT_ASSET; "
+						   "corvane-editor assets lists them)");
 				return nullptr;
 			}
 			return Current;
