@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 		return 0;
 	}
 	check(Packet.Data.data() >= Data && Packet.Data.data() + Packet.Data.size() <= Data + Size);
-	check(!Packet.Data.empty() && Packet.Data.size() <= FDMXArtNet::MaxChannels && Packet.PortAddress <= FDMXArtNet::MaxPortAddress);
+	check(!Packet.Data.empty() && Packet.Data.size() <= DMX_UNIVERSE_SIZE && Packet.PortAddress <= FDMXArtNet::MaxPortAddress);
 
 	const TArray<uint8> Rebuilt = FDMXArtNet::BuildDmx(Packet);
 	FDMXArtNetDmxPacket Again;

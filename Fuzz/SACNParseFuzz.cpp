@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	}
 	check(Packet.Data.data() >= Data && Packet.Data.data() + Packet.Data.size() <= Data + Size);
 	check(reinterpret_cast<const uint8*>(Packet.SourceName.data()) >= Data && reinterpret_cast<const uint8*>(Packet.SourceName.data() + Packet.SourceName.size()) <= Data + Size);
-	check(Packet.Data.size() <= FDMXSACN::MaxChannels && Packet.Priority <= FDMXSACN::MaxPriority);
+	check(Packet.Data.size() <= DMX_UNIVERSE_SIZE && Packet.Priority <= FDMXSACN::MaxPriority);
 
 	const TArray<uint8> Rebuilt = FDMXSACN::BuildData(Packet);
 	FDMXSACNDataPacket Again;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Containers/ArrayView.h"
+#include "DMXProtocolCommon.h"
 #include "Engine/DataAsset.h"
 #include "UObject/Reflection.h"
 
@@ -39,7 +40,7 @@ class UCorvaneCUEDataAsset : public UDataAsset
 	static constexpr int32 PacketSize = 530;
 	static constexpr int32 UniverseOffset = 14;
 	static constexpr int32 DMXDataOffset = 18;
-	static constexpr int32 DMXDataSize = 512;
+	static constexpr int32 DMXDataSize = DMX_UNIVERSE_SIZE;
 	static constexpr int32 EncryptedHeaderSize = 1024;
 	static constexpr int32 InitializationVectorSize = 16;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "DMXProtocolCommon.h"
 
 #include <functional>
 #include <vector>
@@ -20,7 +21,7 @@
 struct FCorvaneDMXStoreFile
 {
 	static constexpr int64 HeaderSize = 24;
-	static constexpr int64 ChannelsPerUniverse = 512;
+	static constexpr int64 ChannelsPerUniverse = DMX_UNIVERSE_SIZE;
 	static constexpr int64 RecordSize = 4 + ChannelsPerUniverse;
 	static constexpr uint32 Version = 1;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Containers/Map.h"
+#include "DMXProtocolCommon.h"
 #include "IO/DMXInputPortReference.h"
 #include "Subsystems/EngineSubsystem.h"
 #include "UObject/UObjectGlobals.h"
@@ -22,7 +23,7 @@ class UCorvaneDMXSubsystem : public UEngineSubsystem
 public:
 	UCorvaneDMXSubsystem();
 
-	static constexpr int32 DMXDataSize = 512;
+	static constexpr int32 DMXDataSize = DMX_UNIVERSE_SIZE;
 	// The store spans the largest positive 32-bit count of bytes: universe u starts at u * 512,
 	// so its last universe (4,194,303) has only 511 channels.
 	static constexpr int64 AllDMXDataSize = 2147483647;

@@ -399,7 +399,7 @@ bool FDMXReceiver::CopyUniverse(int32 Universe, TArray<uint8>& OutData) const
 	{
 		return false;
 	}
-	OutData = TArray<uint8>(Values, FDMXSACN::MaxChannels);
+	OutData = TArray<uint8>(Values, DMX_UNIVERSE_SIZE);
 	return true;
 }
 

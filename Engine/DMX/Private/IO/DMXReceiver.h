@@ -94,7 +94,7 @@ private:
 	std::unique_ptr<FBatch> Batch;
 
 	mutable std::mutex Mutex;
-	std::unordered_map<int32, std::array<uint8, 512>> ArtNetUniverses;
+	std::unordered_map<int32, std::array<uint8, DMX_UNIVERSE_SIZE>> ArtNetUniverses;
 	std::unordered_map<int32, FDMXSACNUniverse> SACNUniverses;
 
 	std::atomic<uint64> PacketsReceived = 0;

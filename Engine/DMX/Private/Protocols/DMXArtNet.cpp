@@ -46,7 +46,7 @@ EDMXPacketError FDMXArtNet::ParseDmx(TConstArrayView<uint8> Datagram, FDMXArtNet
 		return EDMXPacketError::BadField;
 	}
 	const int32 Length = (Datagram[16] << 8) | Datagram[17];
-	if (Length < 1 || Length > MaxChannels || static_cast<SIZE_T>(HeaderSize + Length) > Datagram.size())
+	if (Length < 1 || Length > DMX_UNIVERSE_SIZE || static_cast<SIZE_T>(HeaderSize + Length) > Datagram.size())
 	{
 		return EDMXPacketError::BadLength;
 	}
@@ -60,7 +60,7 @@ EDMXPacketError FDMXArtNet::ParseDmx(TConstArrayView<uint8> Datagram, FDMXArtNet
 TArray<uint8> FDMXArtNet::BuildDmx(const FDMXArtNetDmxPacket& Packet)
 {
 	check(!Packet.Data.empty() && Packet.PortAddress <= MaxPortAddress);
-	const int32 Length = std::min<int32>(static_cast<int32>(Packet.Data.size()), MaxChannels);
+	const int32 Length = std::min<int32>(static_cast<int32>(Packet.Data.size()), DMX_UNIVERSE_SIZE);
 	TArray<uint8> Datagram;
 	Datagram.SetNum(HeaderSize + Length);
 	std::memcpy(Datagram.GetData(), ArtNetId, sizeof(ArtNetId));

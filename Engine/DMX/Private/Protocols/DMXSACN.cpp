@@ -84,7 +84,7 @@ EDMXPacketError FDMXSACN::ParseData(TConstArrayView<uint8> Datagram, FDMXSACNDat
 	const int32 PropertyValueCount = ReadU16(Datagram, DmpLayerOffset + 8);
 	if (RootLayerOffset + RootLength > static_cast<int32>(Datagram.size()) || FramingLength != RootLength - (FramingLayerOffset - RootLayerOffset) ||
 		DmpLength != FramingLength - (DmpLayerOffset - FramingLayerOffset) || PropertyValueCount != DmpLength - (PropertyValuesOffset - DmpLayerOffset) ||
-		PropertyValueCount < 1 || PropertyValueCount > MaxChannels + 1)
+		PropertyValueCount < 1 || PropertyValueCount > DMX_UNIVERSE_SIZE + 1)
 	{
 		return EDMXPacketError::BadLength;
 	}
@@ -123,7 +123,7 @@ EDMXPacketError FDMXSACN::ParseData(TConstArrayView<uint8> Datagram, FDMXSACNDat
 TArray<uint8> FDMXSACN::BuildData(const FDMXSACNDataPacket& Packet)
 {
 	check(Packet.Universe >= MinUniverse && Packet.Universe <= MaxUniverse && Packet.Priority <= MaxPriority);
-	const int32 Channels = std::min<int32>(static_cast<int32>(Packet.Data.size()), MaxChannels);
+	const int32 Channels = std::min<int32>(static_cast<int32>(Packet.Data.size()), DMX_UNIVERSE_SIZE);
 	TArray<uint8> Datagram;
 	Datagram.SetNum(HeaderSize + Channels);
 

@@ -2,6 +2,7 @@
 
 #include "Containers/Array.h"
 #include "Containers/ArrayView.h"
+#include "DMXProtocolCommon.h"
 #include "Protocols/DMXPacketError.h"
 
 // One ArtDmx packet: the DMX levels of one universe. Data views the datagram it was parsed from
@@ -24,7 +25,6 @@ struct FDMXArtNet
 	static constexpr uint16 ProtocolVersion = 14;
 	static constexpr int32 HeaderSize = 18;
 	static constexpr int32 MaxPortAddress = 0x7FFF;
-	static constexpr int32 MaxChannels = 512;
 
 	// Checks the datagram and fills OutPacket only when it is a whole ArtDmx packet.
 	static EDMXPacketError ParseDmx(TConstArrayView<uint8> Datagram, FDMXArtNetDmxPacket& OutPacket);

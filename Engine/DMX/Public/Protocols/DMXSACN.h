@@ -2,6 +2,7 @@
 
 #include "Containers/Array.h"
 #include "Containers/ArrayView.h"
+#include "DMXProtocolCommon.h"
 #include "Containers/UnrealString.h"
 #include "Protocols/DMXPacketError.h"
 
@@ -34,7 +35,6 @@ struct FDMXSACN
 	static constexpr int32 MinUniverse = 1;
 	static constexpr int32 MaxUniverse = 63999;
 	static constexpr uint8 MaxPriority = 200;
-	static constexpr int32 MaxChannels = 512;
 	// Bytes before the first channel value: root, framing and DMP layers and the start code.
 	static constexpr int32 HeaderSize = 126;
 	static constexpr int32 SourceNameSize = 64;

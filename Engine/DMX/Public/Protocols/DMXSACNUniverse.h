@@ -36,11 +36,11 @@ public:
 	// False until a packet has been applied. Once there are values they stay when every source
 	// has gone, as a desk's last look stays on stage when its cable is pulled.
 	bool HasValues() const { return bHasValues; }
-	const std::array<uint8, FDMXSACN::MaxChannels>& GetValues() const { return Values; }
+	const std::array<uint8, DMX_UNIVERSE_SIZE>& GetValues() const { return Values; }
 	int32 NumSources() const { return Sources.Num(); }
 
 private:
-	using FChannels = std::array<uint8, FDMXSACN::MaxChannels>;
+	using FChannels = std::array<uint8, DMX_UNIVERSE_SIZE>;
 
 	struct FSource
 	{
