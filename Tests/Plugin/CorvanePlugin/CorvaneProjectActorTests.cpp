@@ -561,23 +561,23 @@ TEST_F(FCorvaneProjectActorTest, EachRowFieldSetsItsOwnLightPropertyAndIsFilledF
 	struct FPair
 	{
 		const char* Field;
-		void (FRow::*SetField)(float);
+		void (*SetField)(FRow&, float);
 		float (*GetField)(const FRow&);
 		float* (*Property)(FActor&);
 	};
 	const FPair Pairs[] = {
-		{"Intensity", &FRow::SetIntensity, [](const FRow& Row) { return Row.GetIntensity(); }, [](FActor& A) { return &A.Rect->Intensity; }},
-		{"VolumetricScatteringIntensity", &FRow::SetVolumetricScatteringIntensity, [](const FRow& Row) { return Row.GetVolumetricScatteringIntensity(); },
+		{"Intensity", [](FRow& Row, float Value) { Row.SetIntensity(Value); }, [](const FRow& Row) { return Row.GetIntensity(); }, [](FActor& A) { return &A.Rect->Intensity; }},
+		{"VolumetricScatteringIntensity", [](FRow& Row, float Value) { Row.SetVolumetricScatteringIntensity(Value); }, [](const FRow& Row) { return Row.GetVolumetricScatteringIntensity(); },
 			[](FActor& A) { return &A.Rect->VolumetricScatteringIntensity; }},
-		{"IESBrightnessScale", &FRow::SetIESBrightnessScale, [](const FRow& Row) { return Row.GetIESBrightnessScale(); }, [](FActor& A) { return &A.Rect->IESBrightnessScale; }},
-		{"AttenuationRadius", &FRow::SetAttenuationRadius, [](const FRow& Row) { return Row.GetAttenuationRadius(); }, [](FActor& A) { return &A.Rect->AttenuationRadius; }},
-		{"SourceRadius", &FRow::SetSourceRadius, [](const FRow& Row) { return Row.GetSourceRadius(); }, [](FActor& A) { return &A.Light->SourceRadius; }},
-		{"InnerConeAngle", &FRow::SetInnerConeAngle, [](const FRow& Row) { return Row.GetInnerConeAngle(); }, [](FActor& A) { return &A.Light->InnerConeAngle; }},
-		{"OuterConeAngle", &FRow::SetOuterConeAngle, [](const FRow& Row) { return Row.GetOuterConeAngle(); }, [](FActor& A) { return &A.Light->OuterConeAngle; }},
-		{"Rect_SourceWidth", &FRow::SetRect_SourceWidth, [](const FRow& Row) { return Row.GetRect_SourceWidth(); }, [](FActor& A) { return &A.Rect->SourceWidth; }},
-		{"Rect_SourceHeight", &FRow::SetRect_SourceHeight, [](const FRow& Row) { return Row.GetRect_SourceHeight(); }, [](FActor& A) { return &A.Rect->SourceHeight; }},
-		{"Rect_BarnDoorAngle", &FRow::SetRect_BarnDoorAngle, [](const FRow& Row) { return Row.GetRect_BarnDoorAngle(); }, [](FActor& A) { return &A.Rect->BarnDoorAngle; }},
-		{"Rect_BarnDoorLength", &FRow::SetRect_BarnDoorLength, [](const FRow& Row) { return Row.GetRect_BarnDoorLength(); }, [](FActor& A) { return &A.Rect->BarnDoorLength; }},
+		{"IESBrightnessScale", [](FRow& Row, float Value) { Row.SetIESBrightnessScale(Value); }, [](const FRow& Row) { return Row.GetIESBrightnessScale(); }, [](FActor& A) { return &A.Rect->IESBrightnessScale; }},
+		{"AttenuationRadius", [](FRow& Row, float Value) { Row.SetAttenuationRadius(Value); }, [](const FRow& Row) { return Row.GetAttenuationRadius(); }, [](FActor& A) { return &A.Rect->AttenuationRadius; }},
+		{"SourceRadius", [](FRow& Row, float Value) { Row.SetSourceRadius(Value); }, [](const FRow& Row) { return Row.GetSourceRadius(); }, [](FActor& A) { return &A.Light->SourceRadius; }},
+		{"InnerConeAngle", [](FRow& Row, float Value) { Row.SetInnerConeAngle(Value); }, [](const FRow& Row) { return Row.GetInnerConeAngle(); }, [](FActor& A) { return &A.Light->InnerConeAngle; }},
+		{"OuterConeAngle", [](FRow& Row, float Value) { Row.SetOuterConeAngle(Value); }, [](const FRow& Row) { return Row.GetOuterConeAngle(); }, [](FActor& A) { return &A.Light->OuterConeAngle; }},
+		{"Rect_SourceWidth", [](FRow& Row, float Value) { Row.SetRect_SourceWidth(Value); }, [](const FRow& Row) { return Row.GetRect_SourceWidth(); }, [](FActor& A) { return &A.Rect->SourceWidth; }},
+		{"Rect_SourceHeight", [](FRow& Row, float Value) { Row.SetRect_SourceHeight(Value); }, [](const FRow& Row) { return Row.GetRect_SourceHeight(); }, [](FActor& A) { return &A.Rect->SourceHeight; }},
+		{"Rect_BarnDoorAngle", [](FRow& Row, float Value) { Row.SetRect_BarnDoorAngle(Value); }, [](const FRow& Row) { return Row.GetRect_BarnDoorAngle(); }, [](FActor& A) { return &A.Rect->BarnDoorAngle; }},
+		{"Rect_BarnDoorLength", [](FRow& Row, float Value) { Row.SetRect_BarnDoorLength(Value); }, [](const FRow& Row) { return Row.GetRect_BarnDoorLength(); }, [](FActor& A) { return &A.Rect->BarnDoorLength; }},
 	};
 
 	ACorvaneProjectActor::GetFixturesLibrarySceneItemDataTableRow(SpotGuid, false, false)->SceneItemActorClass = FActor::StaticClass();
@@ -599,7 +599,7 @@ TEST_F(FCorvaneProjectActorTest, EachRowFieldSetsItsOwnLightPropertyAndIsFilledF
 	const auto RowValue = [](int32 Index) { return 1000.0f + 10.0f * static_cast<float>(Index); };
 	for (int32 Index = 0; Index < static_cast<int32>(std::size(Pairs)); ++Index)
 	{
-		(Row->*Pairs[Index].SetField)(RowValue(Index));
+		Pairs[Index].SetField(*Row, RowValue(Index));
 	}
 	Row->SetbCastShadows(true);
 	Row->SetbUseIESBrightness(false);
