@@ -96,6 +96,27 @@ int OpenForReading(const TCHAR* Filename)
 {
 	return ::open(Filename, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
+
+// Reads Size bytes from the start of the file; false on an error or when the file ends first
+// (it was cut short while it was read).
+bool ReadFully(int Descriptor, uint8* Data, int64 Size)
+{
+	int64 Done = 0;
+	while (Done < Size)
+	{
+		const ssize_t Read = ::pread(Descriptor, Data + Done, static_cast<SIZE_T>(Size - Done), static_cast<off_t>(Done));
+		if (Read < 0 && errno == EINTR)
+		{
+			continue;
+		}
+		if (Read <= 0)
+		{
+			return false;
+		}
+		Done += Read;
+	}
+	return true;
+}
 } // namespace
 
 bool FFileHelper::LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename)
@@ -120,24 +141,13 @@ bool FFileHelper::LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename)
 		return false;
 	}
 	Result.SetNum(static_cast<int32>(Status.st_size));
-	int64 Done = 0;
-	while (Done < Status.st_size)
-	{
-		const ssize_t Read = ::read(Descriptor, Result.GetData() + Done, static_cast<SIZE_T>(Status.st_size - Done));
-		if (Read < 0 && errno == EINTR)
-		{
-			continue;
-		}
-		if (Read <= 0)
-		{
-			::close(Descriptor);
-			Result.Empty();
-			return false;
-		}
-		Done += Read;
-	}
+	const bool bRead = ReadFully(Descriptor, Result.GetData(), Status.st_size);
 	::close(Descriptor);
-	return true;
+	if (!bRead)
+	{
+		Result.Empty();
+	}
+	return bRead;
 }
 
 FString FFileHelper::GetLoadProblem(const TCHAR* Filename)
@@ -197,25 +207,13 @@ bool FFileHelper::LoadFileToBytes(FFileBytes& Result, const TCHAR* Filename)
 		Result.Data = static_cast<uint8*>(Memory);
 		Result.Size = Status.st_size;
 	}
-	int64 Done = 0;
-	while (Done < Result.Size)
-	{
-		const ssize_t Read = ::pread(Descriptor, Result.Data + Done, static_cast<SIZE_T>(Result.Size - Done), static_cast<off_t>(Done));
-		if (Read < 0 && errno == EINTR)
-		{
-			continue;
-		}
-		// Zero bytes before the end: the file was cut short while it was read.
-		if (Read <= 0)
-		{
-			::close(Descriptor);
-			Result.Reset();
-			return false;
-		}
-		Done += Read;
-	}
+	const bool bRead = ReadFully(Descriptor, Result.Data, Result.Size);
 	::close(Descriptor);
-	return true;
+	if (!bRead)
+	{
+		Result.Reset();
+	}
+	return bRead;
 }
 
 void FFileBytes::Reset()
@@ -266,7 +264,7 @@ bool FFileHelper::SaveArrayToFile(const uint8* Data, int64 Size, const TCHAR* Fi
 	return Writer.IsOpen() && Writer.WriteAt(0, Data, Size) && Writer.Commit();
 }
 
-bool FFileHelper::MapFileReadOnly(FMappedFile& Result, const TCHAR* Filename)
+bool FFileHelper::MapFileReadOnly(FFileBytes& Result, const TCHAR* Filename)
 {
 	Result.Reset();
 	const int Descriptor = OpenForReading(Filename);
@@ -290,16 +288,6 @@ bool FFileHelper::MapFileReadOnly(FMappedFile& Result, const TCHAR* Filename)
 	}
 	::close(Descriptor);
 	return bOk;
-}
-
-void FMappedFile::Reset()
-{
-	if (Data)
-	{
-		::munmap(Data, static_cast<SIZE_T>(Size));
-	}
-	Data = nullptr;
-	Size = 0;
 }
 
 FAtomicFileWriter::FAtomicFileWriter(const TCHAR* Filename) : Target(Filename)
