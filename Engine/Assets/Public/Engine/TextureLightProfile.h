@@ -29,8 +29,8 @@ class UTextureLightProfile : public UTexture2D
 {
 	DECLARE_CLASS(UTextureLightProfile, UTexture2D)
 
-	// As the engine's importer sets them (UE 5 documents Brightness as "in Candelas" and
-	// TextureMultiplier as mapping "texture value to result to integrate over the sphere to 1"):
+	// As the engine documents them (Brightness "in Candelas", TextureMultiplier mapping the
+	// "texture value to result to integrate over the sphere to 1"):
 	// Brightness is the peak candela of the profile, or 1000 for a profile that gives no light;
 	// TextureMultiplier is the peak candela over the profile's mean candela over the whole sphere,
 	// so that texels times it average 1 over the sphere. Older engines took Brightness from the
