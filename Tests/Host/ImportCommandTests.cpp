@@ -138,6 +138,25 @@ TEST_F(ImportCommandTests, AFailedImportNamesTheFileAndWhyAndLeavesNoAsset)
 	EXPECT_TRUE(HasAsset("SampleProject"));
 }
 
+TEST_F(ImportCommandTests, AnIESFileBecomesALightProfileAndABadOneIsRefusedAtItsLine)
+{
+	const std::string Spot = Source("Spot 1.ies", "IESNA:LM-63-2002\n[TEST] 1\nTILT=NONE\n1 -1 1 3 1 1 2 0 0 0\n1 1 20\n0 45 90\n0\n1000 500 0\n");
+	const FEditorRun Import = Editor({"import", Spot, "--to", "/Game/CorvanePlugin/Data/IES"});
+	ASSERT_EQ(Import.ExitCode, 0) << Import.Err;
+	EXPECT_EQ(Import.Out, "/Game/CorvanePlugin/Data/IES/Spot_1.Spot_1\n");
+	const FEditorRun Show = Editor({"show", "/Game/CorvanePlugin/Data/IES/Spot_1"});
+	ASSERT_EQ(Show.ExitCode, 0) << Show.Err;
+	EXPECT_NE(Show.Out.find("\"Brightness\": 1000,"), std::string::npos) << Show.Out;
+	EXPECT_NE(Show.Out.find("\"TextureMultiplier\": "), std::string::npos) << Show.Out;
+	EXPECT_EQ(Show.Out.find("Texels"), std::string::npos) << "the texels are saved, not shown";
+
+	const std::string Torn = Source("Torn.ies", "IESNA:LM-63-2002\nTILT=NONE\n1 -1 1 3 1 1 2 0 0 0\n1 1 20\n0 45 90\n0\n1000.5 500.5\n");
+	const FEditorRun Failed = Editor({"import", Torn, "--to", "/Game/CorvanePlugin/Data/IES"});
+	EXPECT_EQ(Failed.ExitCode, 1);
+	EXPECT_NE(Failed.Err.find("Failed to import '" + Torn + "': Torn.ies:7: expected 3 candela values, found 2"), std::string::npos) << Failed.Err;
+	EXPECT_FALSE(std::filesystem::exists(Temp.Path() / "Project/Content/CorvanePlugin/Data/IES/Torn.asset"));
+}
+
 TEST_F(ImportCommandTests, AnAssetWhoseFileCannotBeCreatedFailsTheCommandWithTheReason)
 {
 	// A plain file stands where the asset's folder would be made.

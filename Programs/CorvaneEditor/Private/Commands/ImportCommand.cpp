@@ -11,7 +11,7 @@ namespace
 class FImportCommand : public FEditorCommand
 {
 public:
-	FImportCommand() : FEditorCommand("import", "Import files (.cv, .cvlib, .cue, .cvue) as assets, the importer chosen by extension") {}
+	FImportCommand() : FEditorCommand("import", "Import files (.cv, .cvlib, .cue, .cvue, .ies) as assets, the importer chosen by extension") {}
 
 	EHostExit Run(FEditorSession*) override
 	{
