@@ -44,19 +44,19 @@ bool SDockTab::RequestCloseTab()
 	return true;
 }
 
-FGlobalTabmanager& FGlobalTabmanager::Get()
+const TSharedRef<FGlobalTabmanager>& FGlobalTabmanager::GetShared()
 {
-	static FGlobalTabmanager Manager;
+	static const TSharedRef<FGlobalTabmanager> Manager = MakeShared<FGlobalTabmanager>();
 	return Manager;
 }
 
-TSharedPtr<SDockTab> FGlobalTabmanager::FindExistingLiveTab(const FTabId& TabId) const
+TSharedPtr<SDockTab> FTabManager::FindExistingLiveTab(const FTabId& TabId) const
 {
 	const TSharedRef<SDockTab>* Found = LiveTabs.FindByPredicate([&TabId](const TSharedRef<SDockTab>& Tab) { return Tab->TabId == TabId.TabType; });
 	return Found ? *Found : TSharedPtr<SDockTab>();
 }
 
-TSharedRef<SDockTab> FGlobalTabmanager::OpenTab(FName TabId, UUserWidget* Content, const FText& Label)
+TSharedRef<SDockTab> FTabManager::OpenTab(FName TabId, UUserWidget* Content, const FText& Label)
 {
 	if (TSharedPtr<SDockTab> Existing = FindExistingLiveTab(TabId))
 	{
@@ -71,7 +71,7 @@ TSharedRef<SDockTab> FGlobalTabmanager::OpenTab(FName TabId, UUserWidget* Conten
 	return Tab;
 }
 
-void FGlobalTabmanager::TickLiveTabs(float DeltaTime)
+void FTabManager::TickLiveTabs(float DeltaTime)
 {
 	// A tick may close tabs; the copy keeps each one alive while its widget ticks.
 	for (const TSharedRef<SDockTab>& Tab : GetLiveTabs())
@@ -83,7 +83,7 @@ void FGlobalTabmanager::TickLiveTabs(float DeltaTime)
 	}
 }
 
-void FGlobalTabmanager::CloseAllTabs()
+void FTabManager::CloseAllTabs()
 {
 	for (const TSharedRef<SDockTab>& Tab : GetLiveTabs())
 	{

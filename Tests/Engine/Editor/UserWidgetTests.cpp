@@ -9,6 +9,8 @@
 #include "EditorUtilityWidgetComponents.h"
 #include "Engine/Texture.h"
 #include "Framework/Docking/TabManager.h"
+#include "LevelEditor.h"
+#include "Modules/ModuleManager.h"
 #include "Styling/SlateBrush.h"
 #include "UObject/Package.h"
 
@@ -369,7 +371,10 @@ TEST_F(FUserWidgetTest, TabsConstructTickAndOnClosingDestructTheWidgetTheyShow)
 	FName TabId;
 	UTestPanelWidget* Panel = Cast<UTestPanelWidget>(Subsystem->SpawnAndRegisterTabAndGetID(Blueprint, TabId));
 	ASSERT_TRUE(Panel);
-	TSharedPtr<SDockTab> Tab = FGlobalTabmanager::Get().FindExistingLiveTab(TabId);
+	// The level editor's tab manager knows the tab, as the widget finds its own tab through it.
+	const TSharedPtr<FTabManager> LevelEditorTabs = FModuleManager::LoadModuleChecked<FLevelEditorModule>("LevelEditor").GetLevelEditorTabManager();
+	ASSERT_TRUE(LevelEditorTabs);
+	TSharedPtr<SDockTab> Tab = LevelEditorTabs->FindExistingLiveTab(TabId);
 	ASSERT_TRUE(Tab);
 	EXPECT_EQ(Tab->GetTabLabel().ToString(), "Test Panel");
 	EXPECT_EQ(Tab->GetContent(), Panel);
@@ -387,7 +392,7 @@ TEST_F(FUserWidgetTest, TabsConstructTickAndOnClosingDestructTheWidgetTheyShow)
 	FGlobalTabmanager::Get().TickLiveTabs(0.5f);
 	EXPECT_EQ(Panel->Lifecycle, (std::vector<std::string>{"construct", "tick 0.500000", "tick 0.250000", "destruct"}));
 	EXPECT_FALSE(IsValid(Panel)) << "a closed tab drops its widget";
-	EXPECT_FALSE(FGlobalTabmanager::Get().FindExistingLiveTab(TabId));
+	EXPECT_FALSE(LevelEditorTabs->FindExistingLiveTab(TabId));
 	Subsystem->MarkAsGarbage();
 }
 

@@ -29,18 +29,18 @@ public:
 	bool RequestCloseTab();
 
 private:
-	friend class FGlobalTabmanager;
+	friend class FTabManager;
 	FName TabId;
 	FText Label;
 	const FSlateBrush* Icon = nullptr;
 	TWeakObjectPtr<UUserWidget> Content;
 };
 
-// The editor's open tabs, by id, in the order they were opened.
-class FGlobalTabmanager
+// Open tabs, by id, in the order they were opened.
+class FTabManager
 {
 public:
-	static FGlobalTabmanager& Get();
+	virtual ~FTabManager() = default;
 
 	TSharedPtr<SDockTab> FindExistingLiveTab(const FTabId& TabId) const;
 	// Opens a tab showing the widget and constructs it; a live tab of that id is brought forward
@@ -54,4 +54,12 @@ public:
 private:
 	friend class SDockTab;
 	TArray<TSharedRef<SDockTab>> LiveTabs;
+};
+
+// The editor's one tab manager: every tab of the editor, the level editor's included.
+class FGlobalTabmanager : public FTabManager
+{
+public:
+	static FGlobalTabmanager& Get() { return *GetShared(); }
+	static const TSharedRef<FGlobalTabmanager>& GetShared();
 };
