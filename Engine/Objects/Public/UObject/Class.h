@@ -201,7 +201,7 @@ private:
 const FReflectedFunction* FindFunctionReturning(const UObject* Object, FName Name, std::type_index ReturnType, FString& OutError);
 
 // Calls the reflected function Name of the object, which must return nothing; false, with the
-// reason, when the class has no such function.
+// reason, when the class has no such function or it returns a value.
 bool CallFunctionByName(UObject* Object, FName Name, FString& OutError);
 
 // Calls the reflected function Name of the object, which must return a TResult, and returns its
