@@ -75,7 +75,7 @@ void FSlateStyleSet::Set(FName PropertyName, FSlateBrush* InBrush)
 			return;
 		}
 	}
-	Brushes.Add(TPair<FName, TUniquePtr<FSlateBrush>>(PropertyName, TUniquePtr<FSlateBrush>(InBrush)));
+	Brushes.Add(TPair<FName, TUniquePtr<FSlateBrush>>{PropertyName, TUniquePtr<FSlateBrush>(InBrush)});
 }
 
 TArray<FName> FSlateStyleSet::GetBrushNames() const
