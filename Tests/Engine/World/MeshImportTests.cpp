@@ -358,6 +358,7 @@ struct FSceneCase
 	unsigned int NumMaterials;
 	bool bConverts;
 	int32 Triangles;
+	int32 JoinedVertices;
 	int32 Slots;
 };
 
@@ -391,7 +392,8 @@ aiScene* MakeScene(const FSceneCase& Case)
 
 // What the conversion takes from assimp is checked, not trusted: faces that are no triangles,
 // indices out of range and vertices at no finite place are left out, a mesh naming no material
-// gets a slot of its own, and a scene without triangles converts to nothing.
+// gets a slot of its own, and a scene without triangles converts to nothing. Vertices a mesh
+// repeats exactly are joined.
 TEST(MeshImportConversionTest, FaultyScenesConvertToWholeGeometryOrNothing)
 {
 	const aiVector3D O(0, 0, 0);
@@ -400,16 +402,17 @@ TEST(MeshImportConversionTest, FaultyScenesConvertToWholeGeometryOrNothing)
 	const aiVector3D Bad(NaN, 0, 0);
 	const aiVector3D Far(std::numeric_limits<float>::infinity(), 0, 0);
 	const FSceneCase Cases[] = {
-		{"a sound triangle", {O, X, Y}, {{0, 1, 2}}, 0, 1, true, 1, 1},
-		{"no faces", {O, X, Y}, {}, 0, 1, false, 0, 0},
-		{"no vertices", {}, {{0, 1, 2}}, 0, 1, false, 0, 0},
-		{"an index out of range", {O, X, Y}, {{0, 1, 2}, {0, 1, 3}}, 0, 1, true, 1, 1},
-		{"only out of range", {O, X, Y}, {{0, 1, 4000000000u}}, 0, 1, false, 0, 0},
-		{"a NaN vertex", {O, X, Y, Bad}, {{0, 1, 2}, {1, 2, 3}}, 0, 1, true, 1, 1},
-		{"an infinite vertex", {O, X, Y, Far}, {{3, 1, 2}, {0, 1, 2}}, 0, 1, true, 1, 1},
-		{"a quad and a line", {O, X, Y, Bad}, {{0, 1, 2, 3}, {0, 1}, {2, 1, 0}}, 0, 1, true, 1, 1},
-		{"no materials", {O, X, Y}, {{0, 1, 2}}, 0, 0, true, 1, 1},
-		{"a material that is not there", {O, X, Y}, {{0, 1, 2}}, 5, 2, true, 1, 3},
+		{"a sound triangle", {O, X, Y}, {{0, 1, 2}}, 0, 1, true, 1, 3, 1},
+		{"repeated vertices are one", {O, X, Y, X, O}, {{0, 1, 2}, {3, 4, 2}}, 0, 1, true, 2, 3, 1},
+		{"no faces", {O, X, Y}, {}, 0, 1, false, 0, 0, 0},
+		{"no vertices", {}, {{0, 1, 2}}, 0, 1, false, 0, 0, 0},
+		{"an index out of range", {O, X, Y}, {{0, 1, 2}, {0, 1, 3}}, 0, 1, true, 1, 3, 1},
+		{"only out of range", {O, X, Y}, {{0, 1, 4000000000u}}, 0, 1, false, 0, 0, 0},
+		{"a NaN vertex", {O, X, Y, Bad}, {{0, 1, 2}, {1, 2, 3}}, 0, 1, true, 1, 3, 1},
+		{"an infinite vertex", {O, X, Y, Far}, {{3, 1, 2}, {0, 1, 2}}, 0, 1, true, 1, 3, 1},
+		{"a quad and a line", {O, X, Y, Bad}, {{0, 1, 2, 3}, {0, 1}, {2, 1, 0}}, 0, 1, true, 1, 3, 1},
+		{"no materials", {O, X, Y}, {{0, 1, 2}}, 0, 0, true, 1, 3, 1},
+		{"a material that is not there", {O, X, Y}, {{0, 1, 2}}, 5, 2, true, 1, 3, 3},
 	};
 	for (const FSceneCase& Case : Cases)
 	{
@@ -423,6 +426,7 @@ TEST(MeshImportConversionTest, FaultyScenesConvertToWholeGeometryOrNothing)
 			continue;
 		}
 		EXPECT_EQ(Mesh.Indices.Num(), Case.Triangles * 3) << Case.What;
+		EXPECT_EQ(Mesh.Positions.Num(), Case.JoinedVertices) << Case.What;
 		EXPECT_EQ(Mesh.Materials.Num(), Case.Slots) << Case.What;
 		UStaticMesh* Asset = NewObject<UStaticMesh>(GetTransientPackage());
 		Asset->StaticMaterials.SetNum(Mesh.Materials.Num());

@@ -9,7 +9,9 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <bit>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -96,6 +98,68 @@ FImportedTexture CopyEmbeddedPicture(const aiTexture& Embedded)
 	Texture.SizeY = static_cast<int32>(Embedded.mHeight);
 	return Texture;
 }
+
+// Adds a mesh's vertices to the imported ones, once each: a vertex the mesh repeats exactly (same
+// place, normal and texture coordinates) is the one added first. Done here rather than by assimp,
+// whose joining step compares within a tolerance and takes many times as long as reading the file.
+class FVertexWelder
+{
+public:
+	FVertexWelder(FImportedMesh& InOut, bool bInWithUVs, unsigned int NumVertices) : Out(InOut), bWithUVs(bInWithUVs)
+	{
+		uint32 Size = 16;
+		while (Size < 2u * NumVertices)
+		{
+			Size *= 2;
+		}
+		Slots.assign(Size, Empty);
+	}
+
+	// The index of the vertex among the imported ones.
+	uint32 Add(const FVector3f& Position, const FVector3f& Normal, const FVector2f& UV)
+	{
+		const uint32 Mask = static_cast<uint32>(Slots.size()) - 1;
+		for (uint32 Slot = Hash(Position, Normal, UV) & Mask;; Slot = (Slot + 1) & Mask)
+		{
+			const uint32 Index = Slots[Slot];
+			if (Index == Empty)
+			{
+				Slots[Slot] = static_cast<uint32>(Out.Positions.Num());
+				Out.Positions.Add(Position);
+				Out.Normals.Add(Normal);
+				if (bWithUVs)
+				{
+					Out.UVs.Add(UV);
+				}
+				return Slots[Slot];
+			}
+			const int32 Existing = static_cast<int32>(Index);
+			if (Out.Positions[Existing] == Position && Out.Normals[Existing] == Normal && (!bWithUVs || Out.UVs[Existing] == UV))
+			{
+				return Index;
+			}
+		}
+	}
+
+private:
+	static constexpr uint32 Empty = std::numeric_limits<uint32>::max();
+
+	static uint32 Hash(const FVector3f& Position, const FVector3f& Normal, const FVector2f& UV)
+	{
+		const float Values[] = {Position.X, Position.Y, Position.Z, Normal.X, Normal.Y, Normal.Z, UV.X, UV.Y};
+		uint64 Hash = 0xcbf29ce484222325ull;
+		for (const float Value : Values)
+		{
+			Hash = (Hash ^ std::bit_cast<uint32>(Value)) * 0x100000001b3ull;
+			Hash ^= Hash >> 29;
+		}
+		return static_cast<uint32>(Hash ^ (Hash >> 32));
+	}
+
+	FImportedMesh& Out;
+	bool bWithUVs;
+	std::vector<uint32> Slots;
+};
 
 class FSceneConverter
 {
@@ -255,6 +319,7 @@ private:
 		TArray<uint32> NewIndex;
 		NewIndex.SetNum(static_cast<int32>(Mesh.mNumVertices));
 		const aiVector3D* UVs = Mesh.mTextureCoords[0];
+		FVertexWelder Welder(Out, bWithUVs, Mesh.mNumVertices);
 		for (unsigned int Vertex = 0; Vertex < Mesh.mNumVertices; ++Vertex)
 		{
 			if (!IsFinite(Mesh.mVertices[Vertex]))
@@ -262,15 +327,10 @@ private:
 				NewIndex[Vertex] = Dropped;
 				continue;
 			}
-			NewIndex[Vertex] = static_cast<uint32>(Out.Positions.Num());
-			Out.Positions.Add(Frame.Position(Mesh.mVertices[Vertex]));
 			const bool bNormal = Mesh.mNormals && IsFinite(Mesh.mNormals[Vertex]);
-			Out.Normals.Add(bNormal ? FFrameConversion::Direction(Mesh.mNormals[Vertex]) : FVector3f());
-			if (bWithUVs)
-			{
-				const bool bUV = UVs && IsFinite(UVs[Vertex]);
-				Out.UVs.Add(bUV ? FFrameConversion::TextureCoordinate(UVs[Vertex]) : FVector2f());
-			}
+			const bool bUV = bWithUVs && UVs && IsFinite(UVs[Vertex]);
+			NewIndex[Vertex] = Welder.Add(Frame.Position(Mesh.mVertices[Vertex]), bNormal ? FFrameConversion::Direction(Mesh.mNormals[Vertex]) : FVector3f(),
+				bUV ? FFrameConversion::TextureCoordinate(UVs[Vertex]) : FVector2f());
 		}
 
 		const int32 FirstTriangle = Out.Indices.Num() / 3;
@@ -325,8 +385,7 @@ void ConfigureImporter(Assimp::Importer& Importer)
 
 unsigned int GetPostProcessSteps()
 {
-	return aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_PreTransformVertices | aiProcess_SortByPType | aiProcess_GenNormals
-		| aiProcess_RemoveRedundantMaterials;
+	return aiProcess_Triangulate | aiProcess_PreTransformVertices | aiProcess_SortByPType | aiProcess_GenNormals | aiProcess_RemoveRedundantMaterials;
 }
 
 bool ConvertScene(const aiScene& Scene, const FString& SourceFilename, FImportedMesh& Out, FString& OutError)

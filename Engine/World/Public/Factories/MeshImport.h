@@ -49,14 +49,15 @@ namespace MeshImport
 {
 // Sets the importer up as the mesh import reads files: triangles only, points and lines dropped.
 void ConfigureImporter(Assimp::Importer& Importer);
-// The assimp post-processing steps the conversion expects: triangulated, identical vertices
-// joined, node transforms applied to the vertices, normals made where the file has none.
+// The assimp post-processing steps the conversion expects: triangulated, node transforms applied
+// to the vertices, normals made where the file has none. The conversion joins identical vertices.
 unsigned int GetPostProcessSteps();
 
-// Converts a scene that an importer configured as above has read. Nothing the scene holds is
-// trusted: faces that are not triangles, indices out of range and vertices at no finite position
-// are left out. False, with the reason, when no triangle is left or there are more than a mesh
-// holds. Pictures that materials refer to by file are read relative to SourceFilename's folder.
+// Converts a scene that an importer configured as above has read, each mesh's identical vertices
+// joined into one. Nothing the scene holds is trusted: faces that are not triangles, indices out of
+// range and vertices at no finite position are left out. False, with the reason, when no triangle
+// is left or there are more than a mesh holds. Pictures that materials refer to by file are read
+// relative to SourceFilename's folder.
 bool ConvertScene(const aiScene& Scene, const FString& SourceFilename, FImportedMesh& Out, FString& OutError);
 
 // Reads and converts a mesh file; false with the reason when it cannot be read.
