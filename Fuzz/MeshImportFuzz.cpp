@@ -13,6 +13,13 @@
 #include <cstdlib>
 #include <iterator>
 
+// assimp 5.2 leaks what its readers were filling when some damaged files end early (a text STL
+// cut short, say); those leaks are the library's, and the leak checker is told to leave them be.
+extern "C" const char* __lsan_default_suppressions()
+{
+	return "leak:libassimp.so";
+}
+
 namespace
 {
 const char* const FormatHints[] = {"obj", "stl", "ply", "gltf", "glb", "dae", "fbx", "3ds"};
