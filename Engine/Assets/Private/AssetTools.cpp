@@ -189,9 +189,11 @@ private:
 		{
 			SlowTask.EnterProgressFrame(1.0f, FText::FromString(FString::Printf("Importing %s", *GetFileName(File))));
 			FString Reason;
-			if (UObject* Asset = ImportFile(File, DestinationPath, ChosenFactory, Existing, Reason))
+			TArray<UObject*> Additional;
+			if (UObject* Asset = ImportFile(File, DestinationPath, ChosenFactory, Existing, Reason, Additional))
 			{
 				Imported.Add(Asset);
+				Imported.Append(Additional);
 			}
 			else
 			{
@@ -201,9 +203,11 @@ private:
 		return Imported;
 	}
 
-	// One file into the folder; null with the reason when nothing was imported, in which case
-	// nothing the import made is left and an asset it was to replace is as it was.
-	static UObject* ImportFile(const FString& File, const FString& DestinationPath, UFactory* ChosenFactory, EExistingAsset Existing, FString& OutReason)
+	// One file into the folder, and the assets of their own the factory made besides it; null with
+	// the reason when nothing was imported, in which case nothing the import made is left and an
+	// asset it was to replace is as it was.
+	static UObject* ImportFile(const FString& File, const FString& DestinationPath, UFactory* ChosenFactory, EExistingAsset Existing, FString& OutReason,
+		TArray<UObject*>& OutAdditional)
 	{
 		if (!FPaths::FileExists(File))
 		{
@@ -275,6 +279,7 @@ private:
 
 		if (!NewAsset)
 		{
+			DiscardAdditional(Factory->AdditionalImportedObjects);
 			// Whatever the import left in the package goes; the asset it was to replace comes back.
 			TArray<UObject*> After;
 			GetObjectsWithOuter(Package, After, false);
@@ -314,7 +319,37 @@ private:
 		}
 		FAssetRegistryModule::AssetCreated(NewAsset);
 		NewAsset->MarkPackageDirty();
+		for (UObject* Additional : Factory->AdditionalImportedObjects)
+		{
+			if (IsValid(Additional))
+			{
+				FAssetRegistryModule::AssetCreated(Additional);
+				Additional->MarkPackageDirty();
+				OutAdditional.Add(Additional);
+			}
+		}
 		return NewAsset;
+	}
+
+	// The assets a failed import made besides its own go, with their packages when nothing else
+	// is in them.
+	static void DiscardAdditional(const TArray<UObject*>& Additional)
+	{
+		for (UObject* Object : Additional)
+		{
+			if (!IsValid(Object))
+			{
+				continue;
+			}
+			UPackage* Package = Object->GetPackage();
+			Object->MarkAsGarbage();
+			TArray<UObject*> Remaining;
+			GetObjectsWithOuter(Package, Remaining, false);
+			if (Remaining.IsEmpty())
+			{
+				Package->MarkAsGarbage();
+			}
+		}
 	}
 
 	// Whether the import may go ahead; OutOldAsset is the asset it replaces, if any.

@@ -28,7 +28,9 @@ public:
 	// valid object name). Without a chosen factory, the first import factory whose formats list the
 	// file's extension is used. An asset already at the target is replaced only when the user
 	// answers Yes. Each failure is logged with its file and reason, and leaves nothing behind; an
-	// asset that was to be replaced stays as it was. Returns the imported assets (dirty, not saved).
+	// asset that was to be replaced stays as it was. Returns the imported assets (dirty, not saved):
+	// each file's asset followed by the assets of their own its factory made besides it (the
+	// materials and textures of a mesh, say).
 	virtual TArray<UObject*> ImportAssets(const TArray<FString>& Files, const FString& DestinationPath, UFactory* ChosenFactory = nullptr,
 		bool bSyncToBrowser = true, TArray<TPair<FString, FString>>* FilesAndDestinations = nullptr, bool bAllowAsyncImport = false,
 		bool bSceneImport = false) const = 0;

@@ -10,6 +10,11 @@ IMPLEMENT_CLASS(UTexture)
 
 IMPLEMENT_CLASS(UTexture2D)
 {
+	// The picture's bytes are far too many to show.
+	PROPERTY(Source);
+	PROPERTY(SourceFormat).Flags(CPF_VisibleAnywhere).Category("Texture");
+	PROPERTY(SizeX).Flags(CPF_VisibleAnywhere).Category("Texture");
+	PROPERTY(SizeY).Flags(CPF_VisibleAnywhere).Category("Texture");
 }
 
 IMPLEMENT_STRUCT(FTextureLightProfileData)

@@ -105,6 +105,7 @@ UObject* UFactory::ImportObject(UClass* InClass, UObject* InParent, FName InName
 	// An import may start another one (a factory that imports what a file refers to).
 	const FString PreviousFilename = CurrentFilename;
 	CurrentFilename = Filename;
+	AdditionalImportedObjects.Reset();
 	UObject* Result = FactoryCreateFile(InClass, InParent, InName, Flags, Filename, Parms, Warn, bOutOperationCanceled);
 	CurrentFilename = PreviousFilename;
 	return Result;

@@ -24,6 +24,9 @@ class UFactory : public UObject
 	// The file of the import that is running, for factories that work from the file itself; empty
 	// when no import runs.
 	static FString CurrentFilename;
+	// Assets of their own that the last import made besides the one it returned (the materials and
+	// textures of a mesh), each in its own package; the asset tools hand them back with it.
+	TArray<UObject*> AdditionalImportedObjects;
 
 	UClass* GetSupportedClass() const { return SupportedClass.Get(); }
 

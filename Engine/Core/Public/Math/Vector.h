@@ -84,6 +84,21 @@ struct FVector
 	FString ToString() const;
 };
 
+// Single precision, as the engine keeps the vertices of its meshes: half the memory of FVector,
+// and as precise as the files they come from.
+struct FVector3f
+{
+	float X = 0.0f;
+	float Y = 0.0f;
+	float Z = 0.0f;
+
+	constexpr FVector3f() = default;
+	constexpr FVector3f(float InX, float InY, float InZ) : X(InX), Y(InY), Z(InZ) {}
+	constexpr explicit FVector3f(const FVector& V) : X(static_cast<float>(V.X)), Y(static_cast<float>(V.Y)), Z(static_cast<float>(V.Z)) {}
+	constexpr explicit operator FVector() const { return FVector(X, Y, Z); }
+	constexpr bool operator==(const FVector3f& V) const = default;
+};
+
 // Equal vectors hash alike, so +0 and -0 do too.
 uint32 GetTypeHash(const FVector& Vector);
 inline FString LexToString(const FVector& Vector) { return Vector.ToString(); }

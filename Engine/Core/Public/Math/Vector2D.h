@@ -40,3 +40,14 @@ struct FVector2D
 	constexpr bool IsZero() const { return X == 0.0 && Y == 0.0; }
 	FString ToString() const;
 };
+
+// Single precision, as the engine keeps the texture coordinates of its meshes.
+struct FVector2f
+{
+	float X = 0.0f;
+	float Y = 0.0f;
+
+	constexpr FVector2f() = default;
+	constexpr FVector2f(float InX, float InY) : X(InX), Y(InY) {}
+	constexpr bool operator==(const FVector2f& V) const = default;
+};
