@@ -75,13 +75,97 @@ FString JoinReasons(const FFeedbackContext& Feedback)
 	return Reasons;
 }
 
+IAssetToolsEditorServices* GEditorServices = nullptr;
+
+// The format's extensions with their descriptions, each extension once, in the order of the
+// factories' classes.
+TArray<TPair<FString, FString>> GetImportFormats()
+{
+	TArray<UClass*> FactoryClasses;
+	GetDerivedClasses(UFactory::StaticClass(), FactoryClasses);
+	TArray<TPair<FString, FString>> Formats;
+	TSet<FString> Seen;
+	for (UClass* Class : FactoryClasses)
+	{
+		const UFactory* Factory = Class->HasAnyClassFlags(CLASS_Abstract) ? nullptr : Class->GetDefaultObject<UFactory>();
+		for (const FString& Format : Factory && Factory->bEditorImport ? Factory->Formats : TArray<FString>())
+		{
+			FString Extension;
+			FString Description;
+			if (!Format.Split(";", &Extension, &Description))
+			{
+				Extension = Format;
+			}
+			if (!Extension.IsEmpty() && !Seen.Contains(Extension.ToLower()))
+			{
+				Seen.Add(Extension.ToLower());
+				Formats.Add({Extension, Description});
+			}
+		}
+	}
+	return Formats;
+}
+
 class FAssetToolsImpl final : public IAssetTools
 {
 public:
 	TArray<UObject*> ImportAssets(const TArray<FString>& Files, const FString& DestinationPath, UFactory* ChosenFactory, bool bSyncToBrowser,
 		TArray<TPair<FString, FString>>* FilesAndDestinations, bool bAllowAsyncImport, bool bSceneImport) const override
 	{
-		return ImportFiles(Files, DestinationPath, ChosenFactory, EExistingAsset::Ask);
+		TArray<UObject*> Imported = ImportFiles(Files, DestinationPath, ChosenFactory, EExistingAsset::Ask);
+		if (bSyncToBrowser && !Imported.IsEmpty() && GEditorServices)
+		{
+			GEditorServices->SyncBrowserToAssets(Imported);
+		}
+		return Imported;
+	}
+
+	TArray<UObject*> ImportAssetsWithDialog(const FString& DestinationPath) override
+	{
+		TArray<FString> Files;
+		if (!GEditorServices || !GEditorServices->PickFilesToImport(GetImportFileTypes(), Files) || Files.IsEmpty())
+		{
+			return {};
+		}
+		return ImportAssets(Files, DestinationPath, nullptr, true, nullptr, false, false);
+	}
+
+	FString GetImportFileTypes() const override
+	{
+		FString AllPatterns;
+		FString EachFormat;
+		for (const TPair<FString, FString>& Format : GetImportFormats())
+		{
+			const FString Pattern = "*." + Format.Key;
+			AllPatterns += (AllPatterns.IsEmpty() ? "" : ";") + Pattern;
+			EachFormat += "|" + Format.Value + " (" + Pattern + ")|" + Pattern;
+		}
+		return "All Files (" + AllPatterns + ")|" + AllPatterns + EachFormat;
+	}
+
+	UObject* CreateAssetWithDialog(UClass* AssetClass, UFactory* Factory, FName CallingContext) override
+	{
+		UClass* ClassToUse = AssetClass ? AssetClass : (Factory ? Factory->GetSupportedClass() : nullptr);
+		FString ObjectPath;
+		if (!ClassToUse || !GEditorServices || !GEditorServices->PickNewAssetPath("/Game", "New" + ClassToUse->GetName(), ObjectPath))
+		{
+			return nullptr;
+		}
+		const FString PackageName = FPackageName::ObjectPathToPackageName(ObjectPath);
+		FString AssetName;
+		if (!ObjectPath.Split(".", nullptr, &AssetName))
+		{
+			AssetName = FPackageName::GetLongPackageAssetName(PackageName);
+		}
+		return CreateAsset(AssetName, FPackageName::GetLongPackagePath(PackageName), ClassToUse, Factory, CallingContext);
+	}
+
+	void OpenEditorForAssets(const TArray<UObject*>& Assets) override
+	{
+		if (GEditorServices)
+		{
+			GEditorServices->OpenEditorForAssets(Assets);
+		}
 	}
 
 	TArray<UObject*> ImportAssetsAutomated(const UAutomatedAssetImportData* ImportData) const override
@@ -442,6 +526,11 @@ void FAssetToolsModule::ShutdownModule()
 FAssetToolsModule& FAssetToolsModule::GetModule()
 {
 	return FModuleManager::LoadModuleChecked<FAssetToolsModule>(ModuleName);
+}
+
+void IAssetTools::SetEditorServices(IAssetToolsEditorServices* Services)
+{
+	GEditorServices = Services;
 }
 
 IAssetTools& IAssetTools::Get()
