@@ -16,6 +16,8 @@
 #include "UObject/Reflection.h"
 #include "UObject/UObjectGlobals.h"
 
+#include <algorithm>
+
 DEFINE_LOG_CATEGORY_STATIC(LogAssetTools, Log, All);
 
 namespace
@@ -35,23 +37,33 @@ enum class EExistingAsset
 	Keep,
 };
 
-// The first factory, among those of every class linked into the process, that imports files of
-// this extension; factories are tried in class path order so the choice does not vary.
-UFactory* FindImportFactory(const FString& Filename)
+// The default objects of the import factories of every class linked into the process, the highest
+// import priority first and, between equals, in class path order, so the choice does not vary.
+TArray<UFactory*> GetImportFactories()
 {
 	TArray<UClass*> FactoryClasses;
 	GetDerivedClasses(UFactory::StaticClass(), FactoryClasses);
+	TArray<UFactory*> Factories;
 	for (UClass* Class : FactoryClasses)
 	{
-		if (Class->HasAnyClassFlags(CLASS_Abstract) || !Class->GetClassConstructor())
+		UFactory* Factory = Class->HasAnyClassFlags(CLASS_Abstract) || !Class->GetClassConstructor() ? nullptr : Class->GetDefaultObject<UFactory>();
+		if (Factory && Factory->bEditorImport)
 		{
-			continue;
+			Factories.Add(Factory);
 		}
-		UFactory* Factory = Class->GetDefaultObject<UFactory>();
-		if (Factory->bEditorImport && Factory->FactoryCanImport(Filename))
+	}
+	std::stable_sort(Factories.begin(), Factories.end(), [](const UFactory* A, const UFactory* B) { return A->ImportPriority > B->ImportPriority; });
+	return Factories;
+}
+
+UFactory* FindImportFactory(const FString& Filename)
+{
+	for (UFactory* Factory : GetImportFactories())
+	{
+		if (Factory->FactoryCanImport(Filename))
 		{
 			// The default object is a template; each import gets a factory of its own.
-			return NewObject<UFactory>(GetTransientPackage(), Class);
+			return NewObject<UFactory>(GetTransientPackage(), Factory->GetClass());
 		}
 	}
 	return nullptr;
@@ -77,18 +89,15 @@ FString JoinReasons(const FFeedbackContext& Feedback)
 
 IAssetToolsEditorServices* GEditorServices = nullptr;
 
-// The format's extensions with their descriptions, each extension once, in the order of the
-// factories' classes.
+// The formats' extensions with their descriptions, each extension once, as the factory that would
+// import it describes it.
 TArray<TPair<FString, FString>> GetImportFormats()
 {
-	TArray<UClass*> FactoryClasses;
-	GetDerivedClasses(UFactory::StaticClass(), FactoryClasses);
 	TArray<TPair<FString, FString>> Formats;
 	TSet<FString> Seen;
-	for (UClass* Class : FactoryClasses)
+	for (const UFactory* Factory : GetImportFactories())
 	{
-		const UFactory* Factory = Class->HasAnyClassFlags(CLASS_Abstract) ? nullptr : Class->GetDefaultObject<UFactory>();
-		for (const FString& Format : Factory && Factory->bEditorImport ? Factory->Formats : TArray<FString>())
+		for (const FString& Format : Factory->Formats)
 		{
 			FString Extension;
 			FString Description;

@@ -25,6 +25,7 @@ TEST_F(FAssetToolsDialogTest, TheImportDialogOffersEveryImportFormatOnceBehindAl
 	Parts[1].ParseIntoArray(AllPatterns, ";", true);
 	EXPECT_TRUE(AllPatterns.Contains("*.etxt")) << *FileTypes;
 	EXPECT_TRUE(FileTypes.Contains("|Editor test text (*.etxt)|*.etxt")) << *FileTypes;
+	EXPECT_FALSE(FileTypes.Contains("Second-choice")) << "an extension is described by the factory that imports it: " << *FileTypes;
 	EXPECT_EQ(Parts.Num() / 2 - 1, AllPatterns.Num()) << "one entry per extension: " << *FileTypes;
 }
 
