@@ -84,6 +84,10 @@ TEST_F(ImportCommandTests, EveryFileTheDesignerGivesBecomesAnAssetAndTheCUEReimp
 							  "\t\t\t\"TypeName\": \"CorvaneCUEDataAsset\",\n\t\t\t\"TypeColor\": {\n\t\t\t\t\"R\": 200,\n\t\t\t\t\"G\": 73,\n\t\t\t\t\"B\": 23,"),
 		std::string::npos) << Browse.Out;
 	EXPECT_NE(Browse.Out.find(std::string("\"Label\": \"") + ReimportLabel + "\""), std::string::npos) << Browse.Out;
+	EXPECT_NE(Browse.Out.find("\"SyncedTo\": {\n\t\t\"Assets\": [\n\t\t\t\"/Game/CorvanePlugin/Data/SampleProject.SampleProject\",\n"
+							  "\t\t\t\"/Game/CorvanePlugin/Data/SampleFixtures.SampleFixtures\",\n\t\t\t\"/Game/CorvanePlugin/Data/SampleGeometry.SampleGeometry\",\n"
+							  "\t\t\t\"/Game/CorvanePlugin/Data/Show.Show\"\n\t\t],\n\t\t\"Folders\": []\n\t}"),
+		std::string::npos) << "the browser shows what the import made, in the next command: " << Browse.Out;
 	const FEditorRun Root = Editor({"browse"});
 	EXPECT_NE(Root.Out.find("\"Path\": \"/Game/CorvanePlugin\",\n\t\t\t\"Color\": {\n\t\t\t\t\"R\": 0.717647,"), std::string::npos) << Root.Out;
 
