@@ -240,7 +240,7 @@ TEST_F(SpawnCommandTests, TableDetailsAndComponentEditsReachTheSpawnedActors)
 	ASSERT_TRUE(Rows && Rows->HasField("Spot 1") && Rows->HasField("Pixel Line 1")) << Show.Out;
 	EXPECT_EQ(Rows->GetObjectField("Spot 1")->GetNumberField("Intensity"), 1234);
 	EXPECT_TRUE(Rows->GetObjectField("Spot 1")->GetBoolField("bSetByTable"));
-	EXPECT_FALSE(Rows->GetObjectField("Spot 2")->GetBoolField("bSetByTable"));
+	EXPECT_NE(Rows->GetObjectField("Spot 2")->GetNumberField("Intensity"), 1234);
 	EXPECT_LT(Show.Out.find("\"Spot 1\": {"), Show.Out.find("\"Spot 2\": {"));
 }
 
