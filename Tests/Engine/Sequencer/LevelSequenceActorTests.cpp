@@ -9,6 +9,7 @@
 #include "LevelSequencePlayer.h"
 #include "MovieScene.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
+#include "MountedProjectTest.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,12 @@ void ExpectNear(const FVector& Actual, const FVector& Expected, const char* What
 }
 
 // A project with the editor running on its level, as the editor host runs one command.
-class FLevelSequenceActorTest : public ::testing::Test
+class FLevelSequenceActorTest : public FMountedProjectTest
 {
 protected:
 	void SetUp() override
 	{
-		FEngineAssets::MountProject(FString(Project.Path().string()));
+		FMountedProjectTest::SetUp();
 		ProcessNewlyLoadedUObjects();
 		GEditor = NewObject<UEditorEngine>(GetTransientPackage());
 		GEngine = GEditor;
@@ -42,19 +43,7 @@ protected:
 		GEditor->MarkAsGarbage();
 		GEditor = nullptr;
 		GEngine = nullptr;
-		ForgetAssets();
-	}
-
-	static void ForgetAssets()
-	{
-		for (UPackage* Package : GetObjectsOfClass<UPackage>())
-		{
-			if (Package->GetName().StartsWith("/Game/"))
-			{
-				Package->MarkAsGarbage();
-			}
-		}
-		CollectGarbage();
+		FMountedProjectTest::TearDown();
 	}
 
 	static ULevelSequence* NewSequence(const char* Name)
@@ -69,7 +58,6 @@ protected:
 	UUnrealEditorSubsystem* Editor() const { return GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>(); }
 	FString LevelFile() const { return FLevelFile::GetLevelFilename(FString(Project.Path().string())); }
 
-	FTempDirectory Project;
 };
 } // namespace
 
@@ -97,7 +85,7 @@ TEST_F(FLevelSequenceActorTest, ANewSequenceIsPlacedInFrontOfTheCameraAndSurvive
 
 	ASSERT_TRUE(Editor()->SaveEditorLevel(LevelFile()));
 	Viewport.SetViewLocation(FVector(-1, -1, -1));
-	ForgetAssets();
+	ForgetGameAssets();
 	ASSERT_TRUE(Editor()->LoadEditorLevel(LevelFile()));
 	TArray<ALevelSequenceActor*> Loaded;
 	for (TActorIterator<ALevelSequenceActor> It(Editor()->GetEditorWorld()); It; ++It)

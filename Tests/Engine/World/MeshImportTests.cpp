@@ -9,6 +9,7 @@
 #include "IAssetTools.h"
 #include "Materials/Material.h"
 #include "Misc/Base64.h"
+#include "MountedProjectTest.h"
 #include "TestSupport.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -89,24 +90,9 @@ map_Kd blue.png
 )";
 const char* const BluePicture = "\x89PNG\r\n\x1a\nnot decoded, kept";
 
-class MeshImportTest : public ::testing::Test
+class MeshImportTest : public FMountedProjectTest
 {
 protected:
-	void SetUp() override { FEngineAssets::MountProject(FString(Project.Path().string())); }
-	void TearDown() override { ForgetAssets(); }
-
-	static void ForgetAssets()
-	{
-		for (UPackage* Package : GetObjectsOfClass<UPackage>())
-		{
-			if (Package->GetName().StartsWith("/Game/"))
-			{
-				Package->MarkAsGarbage();
-			}
-		}
-		CollectGarbage();
-	}
-
 	static TArray<UObject*> Import(const FString& File)
 	{
 		UAutomatedAssetImportData* Data = NewObject<UAutomatedAssetImportData>(GetTransientPackage());
@@ -136,7 +122,6 @@ protected:
 		return Files.WriteFile(Name, TwoMaterialObj);
 	}
 
-	FTempDirectory Project;
 	FTempDirectory Files;
 };
 
@@ -280,7 +265,7 @@ TEST_F(MeshImportTest, ASavedMeshLoadsAsItWasImported)
 	const int32 Sections = Before->GetSections().Num();
 	ASSERT_FALSE(UVs.IsEmpty());
 	ASSERT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
-	ForgetAssets();
+	ForgetGameAssets();
 
 	const UStaticMesh* After = LoadObject<UStaticMesh>(nullptr, "/Game/Meshes/Two.Two");
 	ASSERT_NE(After, nullptr);
