@@ -3,10 +3,10 @@
 // negative, and from them texels from 0 to 1 with a finite brightness and multiplier. A file it
 // refuses must be named, with a line, in the reason.
 
+#include "FuzzTargetSetup.h"
 #include "Engine/TextureLightProfile.h"
 #include "Factories/TextureFactory.h"
 #include "IESFile/IESReader.h"
-#include "Logging/LogMacros.h"
 #include "Misc/AssertionMacros.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -30,11 +30,7 @@ bool Ascending(const TArray<float>& Angles, float Max)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
 	// The seeds are the files of Fuzz/Corpus/IESReader; only the texture class needs registering.
-	static const bool bInitialized = [] {
-		FLog::SetConsoleOutputEnabled(false);
-		ProcessNewlyLoadedUObjects();
-		return true;
-	}();
+	static const bool bInitialized = InitializeFuzzTarget();
 	(void)bInitialized;
 
 	FIESProfile Profile;

@@ -3,9 +3,9 @@
 // that converts must give geometry a static mesh accepts as whole, and that saves and loads back
 // unchanged. Fuzz/Corpus/MeshImport holds a small file of the text formats as seeds.
 
+#include "FuzzTargetSetup.h"
 #include "Engine/StaticMesh.h"
 #include "Factories/MeshImport.h"
-#include "Logging/LogMacros.h"
 #include "Serialization/Archive.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -51,11 +51,7 @@ void CheckConverted(FImportedMesh& Imported)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-	static const bool bInitialized = [] {
-		FLog::SetConsoleOutputEnabled(false);
-		ProcessNewlyLoadedUObjects();
-		return true;
-	}();
+	static const bool bInitialized = InitializeFuzzTarget();
 	(void)bInitialized;
 	if (Size < 2)
 	{

@@ -6,15 +6,20 @@
 
 namespace
 {
-FString SettingsFile()
+// Values may hold anything a path can. One that would not read back as it stands (a leading
+// quote, a line break, spaces at either end, nothing at all) is quoted, so that quotes,
+// backslashes and line breaks come back as they were; any other is written plainly.
+bool NeedsQuotes(const FString& Value)
 {
-	return FPaths::Combine(FPaths::ProjectConfigDir(), "EditorPerProjectUserSettings.ini");
+	return Value.IsEmpty() || Value.StartsWith("\"") || Value.Contains("\n") || Value.Contains("\r") || Value.TrimStartAndEnd() != Value;
 }
 
-// Values may hold anything a path can: quoted, so that quotes, backslashes and line breaks
-// come back as they were.
 FString Quote(const FString& Value)
 {
+	if (!NeedsQuotes(Value))
+	{
+		return Value;
+	}
 	FString Quoted = "\"";
 	for (const char Character : Value.View())
 	{
@@ -39,11 +44,11 @@ TMap<FString, TMap<FString, TArray<FString>>>& UnsavedSections()
 FConfigFile ReadSettings(const FString& Section)
 {
 	FConfigFile Config;
-	const TMap<FString, TArray<FString>>* Unsaved = UnsavedSections().Find(SettingsFile());
+	const TMap<FString, TArray<FString>>* Unsaved = UnsavedSections().Find(EditorPerProjectUserSettings::GetFilename());
 	const TArray<FString>* Lines = Unsaved ? Unsaved->Find(Section) : nullptr;
 	if (!Lines)
 	{
-		Config.Read(SettingsFile());
+		Config.Read(EditorPerProjectUserSettings::GetFilename());
 		return Config;
 	}
 	FString Text = "[" + Section + "]\n";
@@ -51,10 +56,15 @@ FConfigFile ReadSettings(const FString& Section)
 	{
 		Text += Line + "\n";
 	}
-	Config.ParseText(Text.View(), SettingsFile());
+	Config.ParseText(Text.View(), EditorPerProjectUserSettings::GetFilename());
 	return Config;
 }
 } // namespace
+
+FString EditorPerProjectUserSettings::GetFilename()
+{
+	return FPaths::Combine(FPaths::ProjectConfigDir(), "EditorPerProjectUserSettings.ini");
+}
 
 TArray<FString> EditorPerProjectUserSettings::GetValues(const FString& Section, const FString& Key)
 {
@@ -84,14 +94,14 @@ bool EditorPerProjectUserSettings::SetSection(const FString& Section, const TArr
 	}
 	if (FApp::IsProjectReadOnly())
 	{
-		UnsavedSections().FindOrAdd(SettingsFile()).Add(Section, Lines);
+		UnsavedSections().FindOrAdd(EditorPerProjectUserSettings::GetFilename()).Add(Section, Lines);
 		return true;
 	}
-	if (TMap<FString, TArray<FString>>* Unsaved = UnsavedSections().Find(SettingsFile()))
+	if (TMap<FString, TArray<FString>>* Unsaved = UnsavedSections().Find(EditorPerProjectUserSettings::GetFilename()))
 	{
 		Unsaved->Remove(Section);
 	}
-	if (!FConfigFile::WriteSection(SettingsFile(), Section, Lines))
+	if (!FConfigFile::WriteSection(EditorPerProjectUserSettings::GetFilename(), Section, Lines))
 	{
 		return false;
 	}

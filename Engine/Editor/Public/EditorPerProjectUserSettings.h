@@ -8,6 +8,8 @@
 // commands that only look never write it.
 namespace EditorPerProjectUserSettings
 {
+// The file of the project that is mounted.
+FString GetFilename();
 // Every value of the key in the section, in the order written.
 TArray<FString> GetValues(const FString& Section, const FString& Key);
 // The one value of the key; empty when it has none.

@@ -97,6 +97,26 @@ int OpenForReading(const TCHAR* Filename)
 	return ::open(Filename, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
+// Opens a regular file for reading and gives its size; -1, with nothing left open, for anything
+// else (a pipe, a device, a folder, a file that cannot be opened).
+int OpenRegularFile(const TCHAR* Filename, int64& OutSize)
+{
+	const int Descriptor = OpenForReading(Filename);
+	if (Descriptor < 0)
+	{
+		return -1;
+	}
+	++GFileOpenCount;
+	struct stat Status;
+	if (::fstat(Descriptor, &Status) != 0 || !S_ISREG(Status.st_mode))
+	{
+		::close(Descriptor);
+		return -1;
+	}
+	OutSize = Status.st_size;
+	return Descriptor;
+}
+
 // Reads Size bytes from the start of the file; false on an error or when the file ends first
 // (it was cut short while it was read).
 bool ReadFully(int Descriptor, uint8* Data, int64 Size)
@@ -122,26 +142,20 @@ bool ReadFully(int Descriptor, uint8* Data, int64 Size)
 bool FFileHelper::LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename)
 {
 	Result.Reset();
-	const int Descriptor = OpenForReading(Filename);
+	int64 Size = 0;
+	const int Descriptor = OpenRegularFile(Filename, Size);
 	if (Descriptor < 0)
 	{
 		return false;
 	}
-	++GFileOpenCount;
-	struct stat Status;
-	if (::fstat(Descriptor, &Status) != 0 || !S_ISREG(Status.st_mode))
-	{
-		::close(Descriptor);
-		return false;
-	}
-	if (Status.st_size > INT32_MAX)
+	if (Size > INT32_MAX)
 	{
 		// Arrays are indexed by int32; a larger file cannot be held.
 		::close(Descriptor);
 		return false;
 	}
-	Result.SetNum(static_cast<int32>(Status.st_size));
-	const bool bRead = ReadFully(Descriptor, Result.GetData(), Status.st_size);
+	Result.SetNum(static_cast<int32>(Size));
+	const bool bRead = ReadFully(Descriptor, Result.GetData(), Size);
 	::close(Descriptor);
 	if (!bRead)
 	{
@@ -181,31 +195,25 @@ FString FFileHelper::GetLoadProblem(const TCHAR* Filename)
 bool FFileHelper::LoadFileToBytes(FFileBytes& Result, const TCHAR* Filename)
 {
 	Result.Reset();
-	const int Descriptor = OpenForReading(Filename);
+	int64 Size = 0;
+	const int Descriptor = OpenRegularFile(Filename, Size);
 	if (Descriptor < 0)
 	{
 		return false;
 	}
-	++GFileOpenCount;
-	struct stat Status;
-	if (::fstat(Descriptor, &Status) != 0 || !S_ISREG(Status.st_mode))
-	{
-		::close(Descriptor);
-		return false;
-	}
-	if (Status.st_size > 0)
+	if (Size > 0)
 	{
 		// Memory of its own, asked for in large pages where the system has them: faulting in a
 		// fresh page for every 4 KiB made reading a large file several times slower than the disk.
-		void* Memory = ::mmap(nullptr, static_cast<SIZE_T>(Status.st_size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+		void* Memory = ::mmap(nullptr, static_cast<SIZE_T>(Size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
 		if (Memory == MAP_FAILED)
 		{
 			::close(Descriptor);
 			return false;
 		}
-		::madvise(Memory, static_cast<SIZE_T>(Status.st_size), MADV_HUGEPAGE);
+		::madvise(Memory, static_cast<SIZE_T>(Size), MADV_HUGEPAGE);
 		Result.Data = static_cast<uint8*>(Memory);
-		Result.Size = Status.st_size;
+		Result.Size = Size;
 	}
 	const bool bRead = ReadFully(Descriptor, Result.Data, Result.Size);
 	::close(Descriptor);
@@ -267,23 +275,22 @@ bool FFileHelper::SaveArrayToFile(const uint8* Data, int64 Size, const TCHAR* Fi
 bool FFileHelper::MapFileReadOnly(FFileBytes& Result, const TCHAR* Filename)
 {
 	Result.Reset();
-	const int Descriptor = OpenForReading(Filename);
+	int64 Size = 0;
+	const int Descriptor = OpenRegularFile(Filename, Size);
 	if (Descriptor < 0)
 	{
 		return false;
 	}
-	++GFileOpenCount;
-	struct stat Status;
-	bool bOk = ::fstat(Descriptor, &Status) == 0 && S_ISREG(Status.st_mode);
+	bool bOk = true;
 	// An empty file has nothing to map; it is an empty view.
-	if (bOk && Status.st_size > 0)
+	if (Size > 0)
 	{
-		void* Mapping = ::mmap(nullptr, static_cast<SIZE_T>(Status.st_size), PROT_READ, MAP_PRIVATE, Descriptor, 0);
+		void* Mapping = ::mmap(nullptr, static_cast<SIZE_T>(Size), PROT_READ, MAP_PRIVATE, Descriptor, 0);
 		bOk = Mapping != MAP_FAILED;
 		if (bOk)
 		{
 			Result.Data = static_cast<uint8*>(Mapping);
-			Result.Size = Status.st_size;
+			Result.Size = Size;
 		}
 	}
 	::close(Descriptor);
