@@ -2,9 +2,43 @@
 #include "Blueprint/WidgetTreeLoader.h"
 #include "EditorUtilityWidgetBlueprint.h"
 #include "Framework/Docking/TabManager.h"
+#include "Dom/JsonObject.h"
+#include "Misc/FileHelper.h"
+#include "Misc/PackageName.h"
+#include "Serialization/JsonSerializer.h"
+#include "UObject/Package.h"
+#include "UObject/PackageFile.h"
 #include "UObject/Reflection.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogEditorUtilityBlueprint, Log, All);
+
+namespace
+{
+// A widget blueprint shipped as content is its widget's description (see FWidgetTreeLoader),
+// kept as a readable file: the blueprint takes the file's name and holds the text.
+UPackage* LoadWidgetBlueprintPackage(const FString& LongPackageName, const FString& Filename)
+{
+	FString Text;
+	TSharedPtr<FJsonObject> Root;
+	if (!FFileHelper::LoadFileToString(Text, *Filename) || !FJsonSerializer::Deserialize(Text, Root) || !Root)
+	{
+		UE_LOG(LogEditorUtilityBlueprint, Error, "Failed to load '%s': it is not a widget description (a JSON object).", *Filename);
+		return nullptr;
+	}
+	UPackage* Package = CreatePackage(*LongPackageName);
+	UEditorUtilityWidgetBlueprint* Blueprint = NewObject<UEditorUtilityWidgetBlueprint>(
+		Package, FName(FPackageName::GetLongPackageAssetName(LongPackageName)), RF_Public | RF_Standalone);
+	Blueprint->WidgetDescription = std::move(Text);
+	Package->SetLoadedPath(Filename);
+	Package->SetDirtyFlag(false);
+	return Package;
+}
+
+const bool GRegisteredWidgetBlueprintFormat = [] {
+	FPackageFile::RegisterPackageFormat(UEditorUtilityWidgetBlueprint::GetDataFileExtension(), &LoadWidgetBlueprintPackage);
+	return true;
+}();
+} // namespace
 
 IMPLEMENT_CLASS(UEditorUtilityWidget)
 {
@@ -18,6 +52,12 @@ IMPLEMENT_CLASS(UEditorUtilityWidgetBlueprint)
 {
 	PROPERTY(GeneratedClass);
 	PROPERTY(WidgetDescription);
+}
+
+const FString& UEditorUtilityWidgetBlueprint::GetDataFileExtension()
+{
+	static const FString Extension(".widget.json");
+	return Extension;
 }
 
 IMPLEMENT_CLASS(UEditorUtilitySubsystem)

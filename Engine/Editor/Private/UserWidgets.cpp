@@ -69,6 +69,35 @@ bool UWidget::BindToFunction(FName Slot, UObject* Source, FName FunctionName, FS
 	return false;
 }
 
+std::function<std::any()> UWidget::MakePureCall(UObject* Source, FName FunctionName, std::type_index ResultType, FString& OutError)
+{
+	const FString Expression = FunctionName.ToString();
+	const int32 Open = Expression.Find("(");
+	if (Open == INDEX_NONE)
+	{
+		const FReflectedFunction* Function = FindFunctionReturning(Source, FunctionName, ResultType, OutError);
+		return Function ? std::function<std::any()>([Source, Function] { return Function->Invoke(Source, std::any()); }) : nullptr;
+	}
+	if (!Expression.EndsWith(")"))
+	{
+		OutError = FString::Printf("'%s' is neither a function nor a call of one with another's result", *Expression);
+		return nullptr;
+	}
+	const FName InnerName(Expression.Mid(Open + 1, Expression.Len() - Open - 2));
+	const FReflectedFunction* Inner = Source->GetClass()->FindFunctionByName(InnerName);
+	if (!Inner || Inner->TakesArgument() || Inner->ReturnType == typeid(void))
+	{
+		OutError = FString::Printf("%s has no function '%s' that returns a value without arguments", *Source->GetClass()->GetName(), *InnerName.ToString());
+		return nullptr;
+	}
+	const FReflectedFunction* Outer = FindFunctionReturning(Source, FName(Expression.Left(Open)), ResultType, OutError, Inner->ReturnType);
+	if (!Outer)
+	{
+		return nullptr;
+	}
+	return [Source, Outer, Inner] { return Outer->Invoke(Source, Inner->Invoke(Source, std::any())); };
+}
+
 void UWidget::AddReferencedObjects(FReferenceVisitor& Visitor)
 {
 	Parent = static_cast<UPanelWidget*>(Visitor.Visit(Parent));

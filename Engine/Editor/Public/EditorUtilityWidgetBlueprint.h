@@ -8,6 +8,9 @@ class UEditorUtilityWidgetBlueprint : public UObject
 {
 	DECLARE_CLASS(UEditorUtilityWidgetBlueprint, UObject)
 
+	// Content may also keep a blueprint as its description alone, in a file of this extension.
+	static const FString& GetDataFileExtension();
+
 	// The class of the widget the blueprint makes when it has no description.
 	TSubclassOf<UEditorUtilityWidget> GeneratedClass;
 	// The widget's description (see FWidgetTreeLoader): its class and its tree of widgets. Each

@@ -6,6 +6,8 @@
 #include "EditorTestProject.h"
 #include "EditorUtilitySubsystem.h"
 #include "EditorUtilityWidgetBlueprint.h"
+#include "AssetRegistry/IAssetRegistry.h"
+#include "EditorAssetLibrary.h"
 #include "EditorUtilityWidgetComponents.h"
 #include "Engine/Texture.h"
 #include "Framework/Docking/TabManager.h"
@@ -35,6 +37,9 @@ public:
 	std::vector<std::pair<std::string, ESelectInfo::Type>> Selections;
 
 	void HandleRunClicked() { ++Runs; }
+	int32 GetRuns() const { return Runs; }
+	// Content a blueprint composes: the icon for a count, fed with the count.
+	UTexture2D* GetIconForRuns(int32 Count) const { return Count > 1 ? CurrentIcon : nullptr; }
 	FText GetTitleText() const { return FText::FromString(FString::Printf("Runs: %d", Runs)); }
 	UTexture2D* GetStateIcon() const { return CurrentIcon; }
 	void HandleSelectionChanged(FString Item, ESelectInfo::Type SelectionType) { Selections.emplace_back(Item.ToStdString(), SelectionType); }
@@ -55,6 +60,8 @@ IMPLEMENT_CLASS(UTestPanelWidget)
 	FUNCTION(HandleRunClicked, FUNC_BlueprintCallable);
 	FUNCTION(GetTitleText, FUNC_BlueprintPure);
 	FUNCTION(GetStateIcon, FUNC_BlueprintPure);
+	FUNCTION(GetRuns, FUNC_BlueprintPure);
+	FUNCTION(GetIconForRuns, FUNC_BlueprintPure);
 }
 
 namespace
@@ -322,6 +329,31 @@ TEST_F(FUserWidgetTest, ComboBoxSelectionFiresOnEveryChangeByCodeOrByAPerson)
 	EXPECT_EQ(Choices->GetSelectedOption(), "X");
 }
 
+TEST_F(FUserWidgetTest, ContentBoundToACallFedByAnotherFunctionFollowsBoth)
+{
+	UTestPanelWidget* Panel = BuildPanel(PanelDescriptionWith("\"Brush\": \"GetStateIcon\"", "\"Brush\": \"GetIconForRuns(GetRuns)\""));
+	ASSERT_TRUE(Panel);
+	Panel->CurrentIcon = HelpTexture;
+	EXPECT_EQ(Panel->StateIcon->GetTexture(), nullptr);
+	Panel->RunButton->Click();
+	Panel->RunButton->Click();
+	EXPECT_EQ(Panel->StateIcon->GetTexture(), HelpTexture);
+
+	const std::pair<const char*, const char*> Refused[] = {
+		{"GetIconForRuns(GetTitleText)", "StateIcon: TestPanelWidget::GetIconForRuns takes int, not FText"},
+		{"GetIconForRuns(HandleRunClicked)", "StateIcon: TestPanelWidget has no function 'HandleRunClicked' that returns a value without arguments"},
+		{"GetIconForRuns", "StateIcon: TestPanelWidget::GetIconForRuns takes int, not nothing"},
+		{"GetIconForRuns(GetRuns", "StateIcon: 'GetIconForRuns(GetRuns' is neither a function nor a call of one with another's result"},
+	};
+	for (const auto& [Binding, Reason] : Refused)
+	{
+		FString Error;
+		const std::string Description = PanelDescriptionWith("\"Brush\": \"GetStateIcon\"", std::string("\"Brush\": \"") + Binding + "\"");
+		EXPECT_EQ(FWidgetTreeLoader::CreateWidget(Description, UEditorUtilityWidget::StaticClass(), nullptr, Error), nullptr) << Binding;
+		EXPECT_EQ(Error.ToStdString(), Reason) << Binding;
+	}
+}
+
 TEST_F(FUserWidgetTest, DescriptionsThatCannotBeBuiltAreRefusedWithTheReasonAndLeaveNothing)
 {
 	struct FCase
@@ -420,5 +452,35 @@ TEST_F(FUserWidgetTest, ABlueprintWhoseDescriptionCannotBeBuiltOpensNoTabAndSays
 	EXPECT_EQ(Subsystem->SpawnAndRegisterTab(Blueprint), nullptr);
 	EXPECT_TRUE(FGlobalTabmanager::Get().GetLiveTabs().IsEmpty());
 	EXPECT_TRUE(Log.Contains("/Game/Tools/Broken.Broken cannot make its widget: TestPanelWidget needs a widget named RunButton, which its tree lacks."));
+	Subsystem->MarkAsGarbage();
+}
+
+TEST_F(FUserWidgetTest, ContentKeepsWidgetBlueprintsAsDescriptionsAndIconsAsPictures)
+{
+	// A 2 x 3 picture: the signature and the header chunk are all a texture reads of it.
+	const std::string Png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x03\x08\x06\0\0\0", 29);
+	Temp.WriteFile("Project/Content/Tools/Icons/Ok.png", Png);
+	Temp.WriteFile("Project/Content/Tools/Icons/Broken.png", "not a picture");
+	Temp.WriteFile("Project/Content/Tools/Panel.widget.json", PanelDescriptionWith());
+	FLogCapture Log;
+	IAssetRegistry::GetChecked().SearchAllAssets();
+
+	EXPECT_TRUE(UEditorAssetLibrary::DoesAssetExist("/Game/Tools/Panel"));
+	EXPECT_TRUE(UEditorAssetLibrary::DoesAssetExist("/Game/Tools/Icons/Ok"));
+	EXPECT_FALSE(UEditorAssetLibrary::DoesAssetExist("/Game/Tools/Icons/Broken"));
+	EXPECT_TRUE(Log.Contains("Broken.png': it is not a readable PNG picture."));
+
+	UTexture2D* Icon = Cast<UTexture2D>(UEditorAssetLibrary::LoadAsset("/Game/Tools/Icons/Ok"));
+	ASSERT_TRUE(Icon);
+	EXPECT_EQ(std::make_pair(Icon->SizeX, Icon->SizeY), std::make_pair(2, 3));
+	EXPECT_EQ(Icon->SourceFormat, "png");
+	EXPECT_EQ(Icon->Source.Num(), 29);
+
+	UEditorUtilityWidgetBlueprint* Blueprint = Cast<UEditorUtilityWidgetBlueprint>(UEditorAssetLibrary::LoadAsset("/Game/Tools/Panel"));
+	ASSERT_TRUE(Blueprint);
+	UEditorUtilitySubsystem* Subsystem = NewObject<UEditorUtilitySubsystem>();
+	UTestPanelWidget* Panel = Cast<UTestPanelWidget>(Subsystem->SpawnAndRegisterTab(Blueprint));
+	ASSERT_TRUE(Panel);
+	EXPECT_EQ(Panel->TitleText->GetText().ToString(), "Runs: 0");
 	Subsystem->MarkAsGarbage();
 }

@@ -191,13 +191,13 @@ TEST_F(FCorvaneProjectDataAssetsTest, ReimportButtonReadsTheGeometryFileAgain)
 	TArray<uint8> Saved;
 	FFileHelper::LoadFileToArray(Saved, *AssetFile("Data/Geometry"));
 	Asset->FilePath.FilePath = Temp.WriteFile("Stage.cvue", GeometryFile("Front line"));
-	Reimport->Invoke(Asset);
+	Reimport->Invoke(Asset, std::any());
 	ASSERT_EQ(Asset->Data.Splines.Num(), 1);
 	EXPECT_EQ(Asset->Data.Splines[0].Name.ToStdString(), "Front line");
 
 	std::filesystem::remove(*Asset->FilePath.FilePath);
 	FLogCapture Log;
-	Reimport->Invoke(Asset);
+	Reimport->Invoke(Asset, std::any());
 	EXPECT_TRUE(Log.Contains("cannot be read"));
 	ASSERT_EQ(Asset->Data.Splines.Num(), 1) << "a missing file leaves the data as it was";
 	EXPECT_EQ(Asset->Data.Splines[0].Name.ToStdString(), "Front line");

@@ -275,6 +275,7 @@ private:
 			}
 			SetPackageAssets(FName(PackageName), std::move(Assets));
 		}
+		ScanContentFormats(Directory, FoundPackages);
 
 		TArray<FName> Gone;
 		for (const auto& Pair : AssetsByPackage)
@@ -287,6 +288,35 @@ private:
 		for (FName PackageName : Gone)
 		{
 			SetPackageAssets(PackageName, {});
+		}
+	}
+
+	// Content kept in a format of its own (a described class, a widget blueprint, a picture) says
+	// what it holds only once read; such files are small and few, so they are loaded here.
+	void ScanContentFormats(const FString& Directory, TSet<FName>& FoundPackages)
+	{
+		if (!IFileManager::Get().DirectoryExists(*Directory))
+		{
+			return;
+		}
+		for (const FString& Extension : FPackageFile::GetPackageFormatExtensions())
+		{
+			TArray<FString> Files;
+			IFileManager::Get().FindFilesRecursive(Files, *Directory, *(FString("*") + Extension), true, false);
+			for (const FString& File : Files)
+			{
+				FString PackageName;
+				const FString AsAssetFile = File.LeftChop(Extension.Len()) + FPackageName::GetAssetPackageExtension();
+				if (!FPackageName::TryConvertFilenameToLongPackageName(AsAssetFile, PackageName) || FoundPackages.Contains(FName(PackageName)))
+				{
+					continue;
+				}
+				if (const UPackage* Loaded = FPackageFile::LoadFromDisk(PackageName))
+				{
+					FoundPackages.Add(FName(PackageName));
+					PackageUpdated(Loaded);
+				}
+			}
 		}
 	}
 

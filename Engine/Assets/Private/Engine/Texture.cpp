@@ -1,8 +1,16 @@
 #include "Engine/Texture.h"
 
 #include "Engine/TextureLightProfile.h"
+#include "Misc/FileHelper.h"
+#include "Misc/PackageName.h"
 #include "Serialization/Archive.h"
+#include "UObject/Package.h"
+#include "UObject/PackageFile.h"
 #include "UObject/Reflection.h"
+
+#include <cstring>
+
+DEFINE_LOG_CATEGORY_STATIC(LogTexture, Log, All);
 
 IMPLEMENT_CLASS(UTexture)
 {
@@ -16,6 +24,61 @@ IMPLEMENT_CLASS(UTexture2D)
 	PROPERTY(SizeX).Flags(CPF_VisibleAnywhere).Category("Texture");
 	PROPERTY(SizeY).Flags(CPF_VisibleAnywhere).Category("Texture");
 }
+
+namespace
+{
+// The picture's size from its header: the signature, then the IHDR chunk with width and height
+// as big-endian 32-bit numbers.
+bool ReadPngSize(const TArray<uint8>& Bytes, int32& OutWidth, int32& OutHeight)
+{
+	static constexpr uint8 Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+	static constexpr uint8 HeaderChunk[8] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+	if (Bytes.Num() < 24 || std::memcmp(Bytes.GetData(), Signature, 8) != 0 || std::memcmp(Bytes.GetData() + 8, HeaderChunk, 8) != 0)
+	{
+		return false;
+	}
+	const auto BigEndian = [&Bytes](int32 At) {
+		return (uint32(Bytes[At]) << 24) | (uint32(Bytes[At + 1]) << 16) | (uint32(Bytes[At + 2]) << 8) | uint32(Bytes[At + 3]);
+	};
+	const uint32 Width = BigEndian(16);
+	const uint32 Height = BigEndian(20);
+	// The format allows up to 2^31 - 1; zero is no picture.
+	if (Width == 0 || Height == 0 || Width > INT32_MAX || Height > INT32_MAX)
+	{
+		return false;
+	}
+	OutWidth = static_cast<int32>(Width);
+	OutHeight = static_cast<int32>(Height);
+	return true;
+}
+
+// A picture shipped as content (an icon) is a texture of the file's name, its bytes its source.
+UPackage* LoadPngPackage(const FString& LongPackageName, const FString& Filename)
+{
+	TArray<uint8> Bytes;
+	int32 Width = 0;
+	int32 Height = 0;
+	if (!FFileHelper::LoadFileToArray(Bytes, *Filename) || !ReadPngSize(Bytes, Width, Height))
+	{
+		UE_LOG(LogTexture, Error, "Failed to load '%s': it is not a readable PNG picture.", *Filename);
+		return nullptr;
+	}
+	UPackage* Package = CreatePackage(*LongPackageName);
+	UTexture2D* Texture = NewObject<UTexture2D>(Package, FName(FPackageName::GetLongPackageAssetName(LongPackageName)), RF_Public | RF_Standalone);
+	Texture->Source = std::move(Bytes);
+	Texture->SourceFormat = "png";
+	Texture->SizeX = Width;
+	Texture->SizeY = Height;
+	Package->SetLoadedPath(Filename);
+	Package->SetDirtyFlag(false);
+	return Package;
+}
+
+const bool GRegisteredPngFormat = [] {
+	FPackageFile::RegisterPackageFormat(".png", &LoadPngPackage);
+	return true;
+}();
+} // namespace
 
 IMPLEMENT_STRUCT(FTextureLightProfileData)
 {

@@ -476,6 +476,16 @@ void FPackageFile::RegisterPackageFormat(const FString& Extension, FFormatLoader
 	GetPackageFormats().Add(TPair<FString, FFormatLoader>{Extension, Loader});
 }
 
+TArray<FString> FPackageFile::GetPackageFormatExtensions()
+{
+	TArray<FString> Extensions;
+	for (const TPair<FString, FFormatLoader>& Format : GetPackageFormats())
+	{
+		Extensions.Add(Format.Key);
+	}
+	return Extensions;
+}
+
 UPackage* FPackageFile::LoadFromDisk(const FString& LongPackageName)
 {
 	// A package in memory is either loaded, being loaded (a reference back to it) or new; none of

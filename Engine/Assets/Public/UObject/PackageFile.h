@@ -44,6 +44,7 @@ struct FPackageFile
 	// package has no asset file, LoadFromDisk reads the file with a registered extension instead.
 	using FFormatLoader = UPackage* (*)(const FString& LongPackageName, const FString& Filename);
 	static void RegisterPackageFormat(const FString& Extension, FFormatLoader Loader);
+	static TArray<FString> GetPackageFormatExtensions();
 	// Reads the summary and tables of a file: the top-level public objects it holds.
 	static bool ReadAssetList(const FString& Filename, TArray<FPackageFileAsset>& OutAssets, FString& OutError);
 	// Recomputes the checksums of package file bytes whose summary places the tables inside

@@ -42,22 +42,25 @@ public:
 
 protected:
 	// Binds Binding to the reflected function FunctionName of Source, which must return TResult;
-	// the binding lapses with Source.
+	// the binding lapses with Source. "Outer(Inner)" binds to Outer called with what Inner (a
+	// function without arguments) returns, as a blueprint feeds one pure node into another.
 	template <typename TResult>
 	static bool BindPureFunction(TDelegate<TResult()>& Binding, UObject* Source, FName FunctionName, FString& OutError)
 	{
-		if (!FindFunctionReturning(Source, FunctionName, typeid(TResult), OutError))
+		std::function<std::any()> Call = MakePureCall(Source, FunctionName, typeid(TResult), OutError);
+		if (!Call)
 		{
 			return false;
 		}
-		Binding = TDelegate<TResult()>::CreateWeakLambda(Source, [Source, FunctionName] {
-			FString Unused;
-			return CallPureFunctionByName<TResult>(Source, FunctionName, Unused).GetValue();
-		});
+		Binding = TDelegate<TResult()>::CreateWeakLambda(Source, [Call = std::move(Call)] { return std::any_cast<TResult>(Call()); });
 		return true;
 	}
 
 private:
+	// What a binding of FunctionName calls (see BindPureFunction); unset, with the reason, when
+	// the functions do not exist or do not fit.
+	static std::function<std::any()> MakePureCall(UObject* Source, FName FunctionName, std::type_index ResultType, FString& OutError);
+
 	friend class UPanelWidget;
 
 	ESlateVisibility Visibility = ESlateVisibility::Visible;

@@ -378,7 +378,7 @@ FString DescribeType(std::type_index Type)
 }
 } // namespace
 
-const FReflectedFunction* FindFunctionReturning(const UObject* Object, FName Name, std::type_index ReturnType, FString& OutError)
+const FReflectedFunction* FindFunctionReturning(const UObject* Object, FName Name, std::type_index ReturnType, FString& OutError, std::type_index ParameterType)
 {
 	const UClass* Class = Object->GetClass();
 	const FReflectedFunction* Function = Class->FindFunctionByName(Name);
@@ -392,6 +392,11 @@ const FReflectedFunction* FindFunctionReturning(const UObject* Object, FName Nam
 		OutError = FString::Printf("%s::%s returns %s, not %s", *Class->GetName(), *Name.ToString(), *DescribeType(Function->ReturnType), *DescribeType(ReturnType));
 		return nullptr;
 	}
+	if (Function->ParameterType != ParameterType)
+	{
+		OutError = FString::Printf("%s::%s takes %s, not %s", *Class->GetName(), *Name.ToString(), *DescribeType(Function->ParameterType), *DescribeType(ParameterType));
+		return nullptr;
+	}
 	return Function;
 }
 
@@ -400,7 +405,7 @@ bool CallFunctionByName(UObject* Object, FName Name, FString& OutError)
 	const FReflectedFunction* Function = FindFunctionReturning(Object, Name, typeid(void), OutError);
 	if (Function)
 	{
-		Function->Invoke(Object);
+		Function->Invoke(Object, std::any());
 	}
 	return Function != nullptr;
 }

@@ -121,8 +121,10 @@ private:
 	TArray<TPair<FName, int64>> Names;
 };
 
-// A member function without arguments, reflected so that it can be called by name: the details
-// view offers it as a button, widgets bind their events and their content to it.
+// A member function of at most one argument, reflected so that it can be called by name: the
+// details view offers one without arguments as a button, widgets bind their events and their
+// content to it, and a widget's content may pass one function's result to another, as a
+// blueprint graph does.
 struct FReflectedFunction
 {
 	FName Name;
@@ -130,8 +132,13 @@ struct FReflectedFunction
 	FString Category;
 	// The C++ type the function returns; void when it returns nothing.
 	std::type_index ReturnType = typeid(void);
-	// Calls the function on the object; what it returns comes back in the std::any (empty for void).
-	std::any (*Invoke)(UObject* Object) = nullptr;
+	// The type of its one argument; void when it takes none.
+	std::type_index ParameterType = typeid(void);
+	// Calls the function on the object with Argument (empty when it takes none, else a value of
+	// ParameterType); what it returns comes back in the std::any (empty for void).
+	std::any (*Invoke)(UObject* Object, const std::any& Argument) = nullptr;
+
+	bool TakesArgument() const { return ParameterType != typeid(void); }
 };
 
 class UClass : public UStruct
@@ -197,8 +204,10 @@ private:
 };
 
 // The reflected function Name of the object's class (inherited ones included) when it returns
-// TResult; otherwise null, with the reason naming the class and the function.
-const FReflectedFunction* FindFunctionReturning(const UObject* Object, FName Name, std::type_index ReturnType, FString& OutError);
+// ReturnType and takes an argument of ParameterType (void: none); otherwise null, with the reason
+// naming the class and the function.
+const FReflectedFunction* FindFunctionReturning(const UObject* Object, FName Name, std::type_index ReturnType, FString& OutError,
+	std::type_index ParameterType = typeid(void));
 
 // Calls the reflected function Name of the object, which must return nothing; false, with the
 // reason, when the class has no such function or it returns a value.
@@ -215,7 +224,7 @@ TOptional<TResult> CallPureFunctionByName(const UObject* Object, FName Name, FSt
 		return TOptional<TResult>();
 	}
 	// A pure function leaves the object as it was, so calling it on a const object is sound.
-	return std::any_cast<TResult>(Function->Invoke(const_cast<UObject*>(Object)));
+	return std::any_cast<TResult>(Function->Invoke(const_cast<UObject*>(Object), std::any()));
 }
 
 // Looks up a native enum or struct by its C++ type.

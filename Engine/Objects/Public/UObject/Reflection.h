@@ -25,9 +25,28 @@
 #include <concepts>
 #include <cstddef>
 #include <new>
+#include <tuple>
 #include <type_traits>
 
 #include "UObject/CoreStructs.h"
+
+namespace ReflectionPrivate
+{
+// What a reflected member function returns and the one argument it takes (void: none), by value.
+template <typename TMethod>
+struct TMethodSignature;
+template <typename TOwnerClass, typename TReturn, typename... TParameters>
+struct TMethodSignature<TReturn (TOwnerClass::*)(TParameters...)>
+{
+	static_assert(sizeof...(TParameters) <= 1, "a reflected function takes at most one argument");
+	using FReturn = TReturn;
+	using FParameter = std::decay_t<std::tuple_element_t<0, std::tuple<TParameters..., void>>>;
+};
+template <typename TOwnerClass, typename TReturn, typename... TParameters>
+struct TMethodSignature<TReturn (TOwnerClass::*)(TParameters...) const> : TMethodSignature<TReturn (TOwnerClass::*)(TParameters...)>
+{
+};
+} // namespace ReflectionPrivate
 
 #define DECLARE_STRUCT(TStruct) \
 public: \
@@ -439,22 +458,35 @@ public:
 	void Function(const char* Name, EFunctionFlags Flags = FUNC_CallInEditor, FString Category = FString())
 	{
 		static_assert(std::is_base_of_v<UObject, TOwner>);
-		static_assert(std::is_invocable_v<decltype(Method), TOwner*>, "a reflected function takes no arguments");
-		using ReturnType = std::invoke_result_t<decltype(Method), TOwner*>;
+		using FSignature = ReflectionPrivate::TMethodSignature<decltype(Method)>;
+		using ReturnType = typename FSignature::FReturn;
+		using ParameterType = typename FSignature::FParameter;
 		FReflectedFunction NewFunction;
 		NewFunction.Name = FName(Name);
 		NewFunction.Flags = Flags;
 		NewFunction.Category = std::move(Category);
 		NewFunction.ReturnType = typeid(ReturnType);
-		NewFunction.Invoke = [](UObject* Object) -> std::any {
+		NewFunction.ParameterType = typeid(ParameterType);
+		NewFunction.Invoke = [](UObject* Object, [[maybe_unused]] const std::any& Argument) -> std::any {
+			TOwner* Owner = static_cast<TOwner*>(Object);
+			const auto Call = [&] {
+				if constexpr (std::is_void_v<ParameterType>)
+				{
+					return (Owner->*Method)();
+				}
+				else
+				{
+					return (Owner->*Method)(std::any_cast<const ParameterType&>(Argument));
+				}
+			};
 			if constexpr (std::is_void_v<ReturnType>)
 			{
-				(static_cast<TOwner*>(Object)->*Method)();
+				Call();
 				return std::any();
 			}
 			else
 			{
-				return (static_cast<TOwner*>(Object)->*Method)();
+				return Call();
 			}
 		};
 		GetClass()->AddFunction(std::move(NewFunction));

@@ -94,7 +94,7 @@ void WriteGrouped(FJsonWriter& Writer, UObject* Object)
 	{
 		for (const FReflectedFunction& Function : Owner->GetFunctions())
 		{
-			if (Function.Flags & FUNC_CallInEditor)
+			if ((Function.Flags & FUNC_CallInEditor) && !Function.TakesArgument())
 			{
 				Writer.BeginObject();
 				Writer.Key("Name").WriteString(Function.Name.View());

@@ -242,7 +242,7 @@ bool SetRowFieldFromJson(UDataTable* Table, const FString& RowAndField, const FS
 bool CallEditorFunction(UObject* Object, const FString& FunctionName, FString& OutError)
 {
 	const FReflectedFunction* Function = Object->GetClass()->FindFunctionByName(FName(FunctionName));
-	if (!Function || !(Function->Flags & FUNC_CallInEditor))
+	if (!Function || !(Function->Flags & FUNC_CallInEditor) || Function->TakesArgument())
 	{
 		OutError = FString::Printf("%s has no button '%s'", *Object->GetClass()->GetName(), *FunctionName);
 		return false;
@@ -250,6 +250,6 @@ bool CallEditorFunction(UObject* Object, const FString& FunctionName, FString& O
 	// As for an edit: the button may change the object, and only a package marked dirty is saved.
 	FScopedTransaction Transaction(FText::FromString(FunctionName));
 	Object->Modify();
-	Function->Invoke(Object);
+	Function->Invoke(Object, std::any());
 	return true;
 }
