@@ -2,6 +2,7 @@
 #include "EditorHostRunner.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -159,6 +160,43 @@ TEST_F(ImportCommandTests, AnIESFileBecomesALightProfileAndABadOneIsRefusedAtIts
 	EXPECT_EQ(Failed.ExitCode, 1);
 	EXPECT_NE(Failed.Err.find("Failed to import '" + Torn + "': Torn.ies:7: expected 3 candela values, found 2"), std::string::npos) << Failed.Err;
 	EXPECT_FALSE(std::filesystem::exists(Temp.Path() / "Project/Content/CorvanePlugin/Data/IES/Torn.asset"));
+}
+
+// The generated samples (scripts/make-samples): one light profile per fixture type of the sample
+// library, named after it, and the stage mesh with its two materials.
+TEST_F(ImportCommandTests, TheSampleLightProfilesAndStageImport)
+{
+	std::vector<std::filesystem::path> Profiles;
+	for (const auto& Entry : std::filesystem::directory_iterator(Sample("IES")))
+	{
+		Profiles.push_back(Entry.path());
+	}
+	std::sort(Profiles.begin(), Profiles.end());
+	const FEditorRun Library = Editor({"read", Sample("SampleFixtures.cvlib")});
+	ASSERT_EQ(Library.ExitCode, 0) << Library.Err;
+	ASSERT_EQ(Profiles.size(), 6u) << "one per fixture type of the library";
+
+	std::vector<std::string> Import = {"import"};
+	std::string ExpectedOut;
+	for (const std::filesystem::path& Profile : Profiles)
+	{
+		const std::string Name = Profile.stem().string();
+		EXPECT_NE(Library.Out.find("\"Name\": \"" + Name + "\""), std::string::npos) << Name << " is no fixture of the library";
+		Import.push_back(Profile.string());
+		std::string AssetName = Name;
+		std::replace(AssetName.begin(), AssetName.end(), ' ', '_');
+		ExpectedOut += "/Game/CorvanePlugin/Data/IES/" + AssetName + "." + AssetName + "\n";
+	}
+	Import.insert(Import.end(), {"--to", "/Game/CorvanePlugin/Data/IES"});
+	const FEditorRun Imported = Editor(Import);
+	ASSERT_EQ(Imported.ExitCode, 0) << Imported.Err;
+	EXPECT_EQ(Imported.Out, ExpectedOut);
+
+	const FEditorRun Stage = Editor({"import", Sample("Stage/Stage.gltf"), "--to", "/Game/CorvanePlugin/Data/Meshes"});
+	ASSERT_EQ(Stage.ExitCode, 0) << Stage.Err;
+	EXPECT_EQ(Stage.Out, "/Game/CorvanePlugin/Data/Meshes/Stage.Stage\n/Game/CorvanePlugin/Data/Meshes/Floor.Floor\n/Game/CorvanePlugin/Data/Meshes/Truss.Truss\n");
+	const FEditorRun Truss = Editor({"show", "/Game/CorvanePlugin/Data/Meshes/Truss"});
+	EXPECT_NE(Truss.Out.find("\"BaseColor\": {\n\t\t\"R\": 0.75,"), std::string::npos) << Truss.Out;
 }
 
 TEST_F(ImportCommandTests, AnAssetWhoseFileCannotBeCreatedFailsTheCommandWithTheReason)
