@@ -97,6 +97,7 @@ bool FEditorSession::Boot(FString& OutError)
 	}
 	FEngineAssets::MountProject(ProjectDir);
 
+	// This process is the editor: modules register their editor parts (asset actions) only in one.
 	GIsEditor = true;
 	if (!LoadPluginModules(OutError))
 	{
