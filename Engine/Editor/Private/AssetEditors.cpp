@@ -3,6 +3,7 @@
 #include "ContentBrowserModule.h"
 #include "EditorAssetLibrary.h"
 #include "EditorPerProjectUserSettings.h"
+#include "EditorReimportHandler.h"
 #include "Modules/ModuleManager.h"
 #include "Subsystems/AssetEditorSubsystem.h"
 #include "Toolkits/SimpleAssetEditor.h"
@@ -53,24 +54,24 @@ void RememberOpenEditors()
 TSharedRef<FSimpleAssetEditor> FSimpleAssetEditor::CreateEditor(EToolkitMode::Type Mode, const TSharedPtr<IToolkitHost>& InitToolkitHost,
 	const TArray<UObject*>& ObjectsToEdit)
 {
-	return OpenEditor(MakeShared<FSimpleAssetEditor>(), Mode, InitToolkitHost, ObjectsToEdit);
+	const TSharedRef<FSimpleAssetEditor> Editor = MakeShared<FSimpleAssetEditor>();
+	Editor->InitEditor(Mode, InitToolkitHost, ObjectsToEdit);
+	return Editor;
 }
 
-TSharedRef<FSimpleAssetEditor> FSimpleAssetEditor::OpenEditor(const TSharedRef<FSimpleAssetEditor>& Editor, EToolkitMode::Type Mode,
-	const TSharedPtr<IToolkitHost>& InitToolkitHost, const TArray<UObject*>& ObjectsToEdit)
+void FSimpleAssetEditor::InitEditor(EToolkitMode::Type InMode, const TSharedPtr<IToolkitHost>& InitToolkitHost, const TArray<UObject*>& ObjectsToEdit)
 {
-	Editor->Mode = Mode;
+	Mode = InMode;
 	for (UObject* Object : ObjectsToEdit)
 	{
 		if (IsValid(Object))
 		{
-			Editor->EditingObjects.Add(Object);
+			EditingObjects.Add(Object);
 		}
 	}
-	Editor->AddAssetToolbarButtons();
-	OpenEditors().Add(Editor);
+	RegenerateMenusAndToolbars();
+	OpenEditors().Add(TSharedRef<FSimpleAssetEditor>(shared_from_this()));
 	RememberOpenEditors();
-	return Editor;
 }
 
 const TArray<TSharedRef<FSimpleAssetEditor>>& FSimpleAssetEditor::GetOpenEditors()
@@ -97,45 +98,70 @@ void FSimpleAssetEditor::CloseWindow()
 	RememberOpenEditors();
 }
 
-void FSimpleAssetEditor::AddToolbarButton(const FText& Label, const FUIAction& Action)
+void FSimpleAssetEditor::RegenerateMenusAndToolbars()
 {
-	ToolbarButtons.Add({Label, Action});
+	FToolBarBuilder ToolbarBuilder(ToolkitCommands, FExtender::Combine(ToolbarExtenders));
+	ToolbarBuilder.BeginSection("Asset");
+	FillAssetToolbarSection(ToolbarBuilder);
+	ToolbarBuilder.EndSection();
+	Toolbar = ToolbarBuilder.GetSections();
 }
 
 TArray<FText> FSimpleAssetEditor::GetToolbarButtonLabels() const
 {
 	TArray<FText> Labels;
-	for (const FToolbarButton& Button : ToolbarButtons)
+	for (const FToolBarBuilder::FSection& Section : Toolbar)
 	{
-		Labels.Add(Button.Label);
+		for (const FToolBarBuilder::FButton& Button : Section.Buttons)
+		{
+			Labels.Add(Button.Label);
+		}
 	}
 	return Labels;
 }
 
 bool FSimpleAssetEditor::PressToolbarButton(const FString& Label) const
 {
-	for (const FToolbarButton& Button : ToolbarButtons)
+	for (const FToolBarBuilder::FSection& Section : Toolbar)
 	{
-		if (Button.Label.ToString().Equals(Label, ESearchCase::IgnoreCase))
+		for (const FToolBarBuilder::FButton& Button : Section.Buttons)
 		{
-			return Button.Action.Execute();
+			if (Button.Label.ToString().Equals(Label, ESearchCase::IgnoreCase))
+			{
+				return Button.Action.Execute();
+			}
 		}
 	}
 	return false;
 }
 
-// The asset section every asset editor's toolbar starts with.
-void FSimpleAssetEditor::AddAssetToolbarButtons()
+void FSimpleAssetEditor::Reimport_Execute()
 {
-	AddToolbarButton(FText::FromString("Save"), FUIAction(FExecuteAction::CreateLambda([this]() {
+	for (UObject* Object : GetEditingObjects())
+	{
+		FReimportManager::Instance()->Reimport(Object, true);
+	}
+}
+
+bool FSimpleAssetEditor::CanReimport() const
+{
+	return GetEditingObjects().ContainsByPredicate([](UObject* Object) { return FReimportManager::Instance()->CanReimport(Object); });
+}
+
+// The asset section every asset editor's toolbar starts with.
+void FSimpleAssetEditor::FillAssetToolbarSection(FToolBarBuilder& ToolbarBuilder)
+{
+	ToolbarBuilder.AddToolBarButton(FUIAction(FExecuteAction::CreateLambda([this]() {
 		for (UObject* Object : GetEditingObjects())
 		{
 			UEditorAssetLibrary::SaveLoadedAsset(Object);
 		}
-	})));
-	AddToolbarButton(FText::FromString("Browse"), FUIAction(FExecuteAction::CreateLambda([this]() {
+	})),
+		NAME_None, FText::FromString("Save"));
+	ToolbarBuilder.AddToolBarButton(FUIAction(FExecuteAction::CreateLambda([this]() {
 		FModuleManager::LoadModuleChecked<FContentBrowserModule>(FContentBrowserModule::ModuleName).Get().SyncBrowserToAssets(GetEditingObjects());
-	})));
+	})),
+		NAME_None, FText::FromString("Browse"));
 }
 
 void FAssetTypeActions_Base::OpenAssetEditor(const TArray<UObject*>& InObjects, TSharedPtr<IToolkitHost> EditWithinLevelEditor)

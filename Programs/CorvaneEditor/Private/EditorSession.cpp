@@ -1,7 +1,6 @@
 #include "EditorSession.h"
 
-#include "CorvaneEditorPlugin.h"
-#include "CorvanePlugin.h"
+#include "CoreGlobals.h"
 #include "DesktopPlatformModule.h"
 #include "Editor/EditorEngine.h"
 #include "EditorAssetLibrary.h"
@@ -47,6 +46,7 @@ FEditorSession::~FEditorSession()
 		FModuleManager::Get().UnloadModulesAtShutdown();
 		CollectGarbage();
 	}
+	GIsEditor = false;
 	FApp::SetProjectReadOnly(false);
 	FMessageDialog::SetBackend(nullptr);
 	FMessageLog::SetBackend(nullptr);
@@ -97,10 +97,12 @@ bool FEditorSession::Boot(FString& OutError)
 	}
 	FEngineAssets::MountProject(ProjectDir);
 
-	// The plugin modules this editor is built with, in load order.
-	for (const FName& Module : {ICorvanePlugin::ModuleNameAsName, FCorvaneEditorPluginModule::ModuleName})
+	// This process is the editor: modules register their editor parts (asset actions) only in one.
+	GIsEditor = true;
+	if (!LoadPluginModules(OutError))
 	{
-		FModuleManager::Get().LoadModuleChecked(Module);
+		FModuleManager::Get().UnloadModulesAtShutdown();
+		return false;
 	}
 	GEditor = NewObject<UEditorEngine>(GetTransientPackage(), "Engine");
 	GEngine = GEditor;
@@ -115,6 +117,23 @@ bool FEditorSession::Boot(FString& OutError)
 	UToolMenus::Get()->RunStartupCallbacks();
 	OpenSequence::Restore();
 	GEditor->GetEditorSubsystem<UAssetEditorSubsystem>()->RestoreOpenEditors();
+	return true;
+}
+
+bool FEditorSession::LoadPluginModules(FString& OutError)
+{
+	for (const TSharedRef<IPlugin>& Plugin : IPluginManager::Get().GetEnabledPlugins())
+	{
+		for (const FModuleDescriptor& Module : Plugin->GetDescriptor().Modules)
+		{
+			if (!FModuleManager::Get().LoadModule(Module.Name))
+			{
+				OutError = FString::Printf("the plugin descriptor '%s' lists the module '%s', which this editor does not have", *Plugin->GetDescriptorFileName(),
+					*Module.Name.ToString());
+				return false;
+			}
+		}
+	}
 	return true;
 }
 

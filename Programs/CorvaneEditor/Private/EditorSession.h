@@ -46,6 +46,10 @@ public:
 	FConsoleDesktopPlatform& GetFileDialogs() { return FileDialogs; }
 
 private:
+	// Loads the modules the plugins' descriptors list, in their order; false, with the reason,
+	// when one is not part of this editor.
+	static bool LoadPluginModules(FString& OutError);
+
 	FOptions Options;
 	// An opened message log is printed, one line per message.
 	class FConsoleMessageLogBackend : public IMessageLogBackend

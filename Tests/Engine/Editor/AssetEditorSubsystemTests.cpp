@@ -30,8 +30,13 @@ public:
 	void OpenAssetEditor(const TArray<UObject*>& InObjects, TSharedPtr<IToolkitHost> Host) override
 	{
 		const TSharedRef<FTextAssetEditor> Editor = MakeShared<FTextAssetEditor>();
-		FSimpleAssetEditor::OpenEditor(Editor, EToolkitMode::Standalone, Host, InObjects);
-		Editor->AddToolbarButton(FText::FromString("Count"), FUIAction(FExecuteAction::CreateLambda([&Target = *Editor]() { ++Target.Presses; })));
+		Editor->InitEditor(EToolkitMode::Standalone, Host, InObjects);
+		const TSharedRef<FExtender> Extender = MakeShared<FExtender>();
+		Extender->AddToolBarExtension("Asset", EExtensionHook::After, Editor->GetToolkitCommands(), FToolBarExtensionDelegate::CreateLambda([&Target = *Editor](FToolBarBuilder& Builder) {
+			Builder.AddToolBarButton(FUIAction(FExecuteAction::CreateLambda([&Target]() { ++Target.Presses; })), NAME_None, FText::FromString("Count"));
+		}));
+		Editor->AddToolbarExtender(Extender);
+		Editor->RegenerateMenusAndToolbars();
 	}
 };
 

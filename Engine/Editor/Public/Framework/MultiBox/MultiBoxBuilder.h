@@ -2,6 +2,8 @@
 
 #include "Framework/Commands/UIAction.h"
 #include "Framework/Commands/UICommandList.h"
+#include "Framework/MultiBox/MultiBoxExtender.h"
+#include "Misc/Attribute.h"
 #include "Textures/SlateIcon.h"
 #include "Widgets/SWidget.h"
 
@@ -73,4 +75,50 @@ private:
 	bool bSearchable;
 	bool bCloseAfterSelection;
 	bool bOpen = true;
+};
+
+// Builds a toolbar, section by section. Extensions hooked to a section's name run as it is built:
+// Before ahead of it, First at its start, After once it has ended.
+class FToolBarBuilder
+{
+public:
+	struct FButton
+	{
+		FText Label;
+		FText ToolTip;
+		FSlateIcon Icon;
+		FUIAction Action;
+		FName ExtensionHook;
+		EUserInterfaceActionType UserInterfaceActionType = EUserInterfaceActionType::Button;
+	};
+	struct FSection
+	{
+		FName Name;
+		TArray<FButton> Buttons;
+	};
+
+	// The buttons here carry their own actions, so the command list is not kept.
+	explicit FToolBarBuilder(const TSharedPtr<const FUICommandList>& InCommandList, TSharedPtr<FExtender> InExtender = TSharedPtr<FExtender>())
+		: Extender(std::move(InExtender))
+	{
+	}
+
+	// Opens a section named by its hook; the section open before is ended first.
+	void BeginSection(FName InExtensionHook);
+	void EndSection();
+	// Adds a button to the open section (to a section without a name when none is open). The
+	// label, tooltip and icon are taken as they are now.
+	void AddToolBarButton(const FUIAction& InAction, FName InExtensionHook = NAME_None, const TAttribute<FText>& InLabelOverride = TAttribute<FText>(),
+		const TAttribute<FText>& InToolTipOverride = TAttribute<FText>(), const TAttribute<FSlateIcon>& InIconOverride = TAttribute<FSlateIcon>(),
+		EUserInterfaceActionType UserInterfaceActionType = EUserInterfaceActionType::Button);
+
+	// The toolbar as built so far, section by section.
+	const TArray<FSection>& GetSections() const { return Sections; }
+
+private:
+	void ApplyHook(FName Hook, EExtensionHook::Position Position);
+
+	TSharedPtr<FExtender> Extender;
+	TArray<FSection> Sections;
+	bool bSectionOpen = false;
 };
