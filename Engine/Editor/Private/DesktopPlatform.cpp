@@ -9,7 +9,7 @@ namespace
 IDesktopPlatform* GBackend = nullptr;
 } // namespace
 
-FConsoleDesktopPlatform::FConsoleDesktopPlatform() : FConsoleDesktopPlatform(std::cin, std::cout, ::isatty(STDIN_FILENO) == 1)
+FConsoleDesktopPlatform::FConsoleDesktopPlatform() : FConsoleDesktopPlatform(std::cin, std::cerr, ::isatty(STDIN_FILENO) == 1)
 {
 }
 

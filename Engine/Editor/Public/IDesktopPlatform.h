@@ -34,7 +34,7 @@ public:
 class FConsoleDesktopPlatform : public IDesktopPlatform
 {
 public:
-	// Standard input and output; asks only when standard input is a terminal.
+	// Standard input and error; asks only when standard input is a terminal.
 	FConsoleDesktopPlatform();
 	FConsoleDesktopPlatform(std::istream& InInput, std::ostream& InOutput, bool bInInputIsInteractive);
 

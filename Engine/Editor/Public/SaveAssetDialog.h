@@ -2,6 +2,8 @@
 
 #include "CoreMinimal.h"
 
+#include <iosfwd>
+
 // What the save-asset dialog proposes.
 struct FSaveAssetDialogConfig
 {
@@ -19,6 +21,27 @@ public:
 	virtual ~ISaveAssetDialog() = default;
 	// The chosen object path ("/Game/Data/Name.Name"), or an empty string when cancelled.
 	virtual FString ShowSaveAssetDialog(const FSaveAssetDialogConfig& Config) = 0;
+};
+
+// Asks on the terminal: writes the title and the proposal, then takes the preset answer when
+// there is one, else reads an object path from the input when it is interactive (an empty line
+// cancels). Without either the dialog counts as cancelled.
+class FConsoleSaveAssetDialog : public ISaveAssetDialog
+{
+public:
+	// Standard input and error; asks only when standard input is a terminal.
+	FConsoleSaveAssetDialog();
+	FConsoleSaveAssetDialog(std::istream& InInput, std::ostream& InOutput, bool bInInputIsInteractive);
+
+	// The host sets this from its command line (--save-as).
+	void SetPresetAnswer(FString ObjectPath) { PresetAnswer = std::move(ObjectPath); }
+	FString ShowSaveAssetDialog(const FSaveAssetDialogConfig& Config) override;
+
+private:
+	std::istream& Input;
+	std::ostream& Output;
+	bool bInputIsInteractive;
+	FString PresetAnswer;
 };
 
 // For tests: records every dialog and answers with the paths pushed beforehand, first pushed

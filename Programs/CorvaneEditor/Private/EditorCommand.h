@@ -42,6 +42,9 @@ public:
 	CLI::App* AddTo(CLI::App& CommandLine);
 
 	virtual EProjectAccess GetAccess() const { return EProjectAccess::Modify; }
+	// Whether the command runs plugin handlers that may change assets in memory without marking
+	// them modified; the host then keeps such changes (see FEditorSession::FOptions).
+	virtual bool KeepsUnmarkedChanges() const { return false; }
 	// Runs before the project is locked and opened; false (with a reason) stops the command.
 	virtual bool PrepareProjectDirectory(const FString& ProjectDir, FString& OutError) { return true; }
 	// Session is null for commands of EProjectAccess::None.

@@ -13,6 +13,7 @@
 #include "Interfaces/IPluginManager.h"
 #include "Misc/App.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/FileHelper.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "LevelSequenceEditorBlueprintLibrary.h"
@@ -20,6 +21,8 @@
 #include "Sequencer/OpenSequence.h"
 #include "Subsystems/AssetEditorSubsystem.h"
 #include "ToolMenus.h"
+#include "UObject/Package.h"
+#include "UObject/PackageFile.h"
 #include "UObject/UObjectGlobals.h"
 
 FEditorSession::FEditorSession(FOptions InOptions) : Options(std::move(InOptions))
@@ -30,6 +33,7 @@ FEditorSession::FEditorSession(FOptions InOptions) : Options(std::move(InOptions
 	}
 	FMessageDialog::SetBackend(&Dialogs);
 	FDesktopPlatformModule::SetBackend(&FileDialogs);
+	FSaveAssetDialogModule::SetBackend(&SaveAssetDialog);
 }
 
 FEditorSession::~FEditorSession()
@@ -137,8 +141,34 @@ bool FEditorSession::LoadPluginModules(FString& OutError)
 	return true;
 }
 
+namespace
+{
+// Marks modified every package loaded from its asset file whose contents no longer match the file.
+void MarkUnmarkedChanges()
+{
+	for (UPackage* Package : GetObjectsOfClass<UPackage>())
+	{
+		const FString& File = Package->GetLoadedPath();
+		if (!IsValid(Package) || Package->IsDirty() || !File.EndsWith(FPackageName::GetAssetPackageExtension(), ESearchCase::CaseSensitive))
+		{
+			continue;
+		}
+		TArray<uint8> Saved;
+		TArray<uint8> OnDisk;
+		if (FPackageFile::SaveToMemory(Package, Saved) && (!FFileHelper::LoadFileToArray(OnDisk, *File) || OnDisk != Saved))
+		{
+			Package->SetDirtyFlag(true);
+		}
+	}
+}
+} // namespace
+
 bool FEditorSession::SaveOnExit()
 {
+	if (Options.bSaveOnExit && Options.bKeepUnmarkedChanges)
+	{
+		MarkUnmarkedChanges();
+	}
 	bool bSaved = !Options.bSaveOnExit || UEditorAssetLibrary::SaveDirtyPackages();
 	UUnrealEditorSubsystem* Editor = GEngine ? GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>() : nullptr;
 	UWorld* World = Editor ? Editor->GetEditorWorld() : nullptr;

@@ -5,6 +5,7 @@
 #include "IDesktopPlatform.h"
 #include "Misc/MessageDialog.h"
 #include "ProjectLock.h"
+#include "SaveAssetDialog.h"
 
 #include <optional>
 
@@ -28,6 +29,9 @@ public:
 		// Only look at the project: whatever the editor or the plugin would save (a table made on
 		// demand, a config setting) stays in memory.
 		bool bReadOnly = false;
+		// Also save the packages that a handler changed in memory without marking them modified:
+		// in an editor that stays open the next click would still see those changes.
+		bool bKeepUnmarkedChanges = false;
 	};
 
 	explicit FEditorSession(FOptions InOptions);
@@ -44,6 +48,8 @@ public:
 	const FOptions& GetOptions() const { return Options; }
 	// The file dialogs of this run: they ask on the terminal unless a command gives the answer.
 	FConsoleDesktopPlatform& GetFileDialogs() { return FileDialogs; }
+	FConsoleMessageDialogBackend& GetMessageDialogs() { return Dialogs; }
+	FConsoleSaveAssetDialog& GetSaveAssetDialog() { return SaveAssetDialog; }
 
 private:
 	// Loads the modules the plugins' descriptors list, in their order; false, with the reason,
@@ -61,6 +67,7 @@ private:
 	FConsoleMessageDialogBackend Dialogs;
 	FConsoleMessageLogBackend MessageLogs;
 	FConsoleDesktopPlatform FileDialogs;
+	FConsoleSaveAssetDialog SaveAssetDialog;
 	FProjectLock Lock;
 	bool bBooted = false;
 };

@@ -26,6 +26,7 @@ EHostExit RunCommand(FEditorCommand& Command, FEditorSession::FOptions Options)
 	Options.LockHolder = FString::Printf("corvane-editor %s (pid %d)", Command.GetName(), static_cast<int>(::getpid()));
 	Options.bSaveOnExit = Options.bSaveOnExit && Access == EProjectAccess::Modify;
 	Options.bReadOnly = Access == EProjectAccess::ReadOnly;
+	Options.bKeepUnmarkedChanges = Command.KeepsUnmarkedChanges();
 
 	FEditorSession Session(Options);
 	if (!Session.Boot(Error))

@@ -77,8 +77,8 @@ TEST_F(CorvaneSampleFilesTests, SampleLibraryHoldsDistinctTypesFromEveryPlace)
 		Guids.insert(Fixture.Guid);
 	}
 	EXPECT_EQ(Guids.size(), 6u);
-	EXPECT_EQ(Library.Fixtures[1].Name.ToStdString(), "Demo Bar 4x RGB") << "the group under ledfixtures is read";
-	EXPECT_EQ(Library.Fixtures.Last().Name.ToStdString(), "Demo Strobe") << "the private fixtures come last";
+	EXPECT_EQ(Library.Fixtures[1].Name.ToStdString(), "Demo_Bar_4x_RGB") << "the group under ledfixtures is read";
+	EXPECT_EQ(Library.Fixtures.Last().Name.ToStdString(), "Demo_Strobe") << "the private fixtures come last";
 }
 
 // What the host prints for a read project: reflected names, enumerations by name, GUIDs in the

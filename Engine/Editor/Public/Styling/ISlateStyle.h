@@ -11,4 +11,5 @@ public:
 	virtual FName GetStyleSetName() const = 0;
 	// The brush of that name; null when the style has none.
 	virtual const FSlateBrush* GetBrush(FName PropertyName) const = 0;
+	virtual TArray<FName> GetBrushNames() const = 0;
 };

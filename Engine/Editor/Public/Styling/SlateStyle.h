@@ -23,7 +23,7 @@ public:
 	void Set(FName PropertyName, FSlateBrush* InBrush);
 
 	// The names of the brushes, in the order they were first set.
-	TArray<FName> GetBrushNames() const;
+	TArray<FName> GetBrushNames() const override;
 
 private:
 	FName StyleSetName;
