@@ -4,18 +4,12 @@
 // step at each size and the ratio of the larger size to the smaller: a ratio near 10 is linear,
 // one far above it means a step scans the level or a table once per item.
 
-#include "CorvaneDataTableRows.h"
-#include "CorvanePluginSettings.h"
 #include "CorvaneProjectActor.h"
 #include "CorvaneProjectDataAsset.h"
 #include "CorvaneProjectEditorSubsystem.h"
-#include "CorvaneProjectMetaDataAsset.h"
 #include "Engine/Engine.h"
-#include "Engine/Level.h"
 #include "Engine/World.h"
-#include "EngineAssets.h"
-#include "Misc/ConfigCacheIni.h"
-#include "Misc/PackageName.h"
+#include "GeneratedProject.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
 #include "UObject/Package.h"
 
@@ -29,60 +23,9 @@ namespace
 {
 namespace fs = std::filesystem;
 
-const FGuid FixtureGuid(0x11111111, 0x22222222, 0x33333333, 0x44444444);
-constexpr int32 SamplesPerLine = 10;
-
 double SecondsSince(std::chrono::steady_clock::time_point Start)
 {
 	return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-}
-
-FCorvaneSceneItem MakeItem(int32 Index, ECorvaneSceneItemType Type)
-{
-	FCorvaneSceneItem Item;
-	Item.Name = FString::Printf("Fixture %d", Index);
-	Item.Type = Type;
-	Item.PatchToPoint = Index;
-	Item.Transform.PosX = (Index % 200) * 50.0;
-	Item.Transform.PosY = (Index / 200) * 50.0;
-	Item.Transform.PosZ = 600.0;
-	Item.Transform.ScaleX = Item.Transform.ScaleY = Item.Transform.ScaleZ = 1.0;
-	Item.Length = 300.0f;
-	return Item;
-}
-
-UCorvaneProjectDataAsset* MakeProject(int32 ItemCount)
-{
-	const FString Name = FString::Printf("Generated%d", ItemCount);
-	UPackage* Package = CreatePackage(*("/Game/CorvanePlugin/Data/" + Name));
-	auto* Project = NewObject<UCorvaneProjectDataAsset>(Package, FName(Name), RF_Public | RF_Standalone);
-	FCorvaneProject& Model = Project->Project;
-	for (int32 Index = 0; Index < ItemCount; ++Index)
-	{
-		const bool bLine = Index % 10 == 9;
-		if (bLine)
-		{
-			FCorvanePathFixtureSpline Line;
-			Line.Name = FString::Printf("Fixture %d", Index);
-			Line.PatchToPoint = Index;
-			Line.Id = FixtureGuid;
-			Line.BeamSettings.Type = "1";
-			Line.CountFixtures = SamplesPerLine;
-			Model.Path.Fixtures.FixtureSplines.Add(Line);
-		}
-		else
-		{
-			FCorvanePathFixture Fixture;
-			Fixture.Name = FString::Printf("Fixture %d", Index);
-			Fixture.PatchToPoint = Index;
-			Fixture.Id = FixtureGuid;
-			Fixture.BeamSettings.Type = "2";
-			Fixture.BeamSettings.Angle = 30.0;
-			Model.Path.Fixtures.Fixtures.Add(Fixture);
-		}
-		Model.Scene.SceneItems.SceneItems.Add(MakeItem(Index, bLine ? ECorvaneSceneItemType::Pixel : ECorvaneSceneItemType::Spotlight));
-	}
-	return Project;
 }
 
 struct FTimes
@@ -95,7 +38,7 @@ struct FTimes
 
 FTimes SpawnSaveLoad(int32 ItemCount, const FString& LevelFile)
 {
-	UCorvaneProjectDataAsset* Project = MakeProject(ItemCount);
+	UCorvaneProjectDataAsset* Project = GeneratedProject::Make(ItemCount);
 	UUnrealEditorSubsystem* Editor = GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>();
 	FTimes Times;
 
@@ -130,25 +73,7 @@ int main()
 	std::random_device Random;
 	const fs::path Root = fs::temp_directory_path() / ("corvane-spawn-benchmark-" + std::to_string(Random()));
 	fs::create_directories(Root / "Saved");
-	FEngineAssets::MountProject(FString(Root.string()));
-	FPackageName::RegisterMountPoint("/CorvanePlugin/", FString(CORVANE_PLUGIN_DIR) + "/Content/");
-	GConfig->Reset();
-	UCorvanePluginSettings::Get()->LoadConfig();
-	GEngine = NewObject<UEngine>();
-	GEngine->Init();
-
-	// One fixture type for every item; no class configured for it, so the sample classes spawn.
-	UCorvaneProjectMetaDataAsset* Meta = UCorvaneProjectEditorSubsystem::AcquireProjectMetaDataAsset(true);
-	UCorvaneProjectEditorSubsystem::AcquireProjectSettingsDataAsset(true);
-	UPackage* LibraryPackage = CreatePackage("/Game/CorvanePlugin/Data/FixturesLibraryDataTable");
-	auto* Library = NewObject<UDataTable>(LibraryPackage, "FixturesLibraryDataTable", RF_Public | RF_Standalone);
-	Library->SetRowStruct(FCorvaneFixturesLibraryDataTableRow::StaticStruct());
-	FCorvaneFixturesLibraryDataTableRow LibraryRow;
-	LibraryRow.LibraryFixture.Guid = FixtureGuid;
-	LibraryRow.LibraryFixture.Name = "Generated Spot";
-	Library->AddRow(UCorvanePluginSettings::GetFixtureGuidAsName(FixtureGuid), LibraryRow);
-	Meta->SetFixturesLibraryDataTable(Library);
-
+	GeneratedProject::StartEditor(FString(Root.string()), CORVANE_PLUGIN_DIR);
 	const FString LevelFile = FString((Root / "Saved" / "Level.cvlevel").string());
 	const FTimes Small = SpawnSaveLoad(2000, LevelFile);
 	const FTimes Large = SpawnSaveLoad(20000, LevelFile);
