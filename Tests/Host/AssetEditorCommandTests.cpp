@@ -58,7 +58,7 @@ TEST_F(AssetEditorCommandTests, AProjectOpensInItsEditorWhichStaysOpenAndWhoseRe
 	std::filesystem::remove(ShowFile());
 	const FEditorRun Unanswered = Editor({"editor", ShowPath, "--press", "Reimport"});
 	EXPECT_EQ(Unanswered.ExitCode, 1);
-	EXPECT_NE(Unanswered.Out.find("Select a new source file for Show"), std::string::npos) << Unanswered.Out;
+	EXPECT_NE(Unanswered.Err.find("Select a new source file for Show"), std::string::npos) << Unanswered.Err;
 	EXPECT_NE(Unanswered.Out.find("Cannot reimport Show: its source file is missing."), std::string::npos) << Unanswered.Out;
 	EXPECT_NE(Unanswered.Err.find("\"Reimport\" in the editor of /Game/CorvanePlugin/Data/Show.Show reported problems"), std::string::npos) << Unanswered.Err;
 

@@ -268,7 +268,7 @@ TEST_F(ImportCommandTests, ReimportAsksForAMissingSourceFileAndFailsWhenNoneIsGi
 
 	const FEditorRun Unanswered = Editor({"reimport", CUEPath});
 	EXPECT_EQ(Unanswered.ExitCode, 1);
-	EXPECT_NE(Unanswered.Out.find("Select a new source file for Show"), std::string::npos) << Unanswered.Out;
+	EXPECT_NE(Unanswered.Err.find("Select a new source file for Show"), std::string::npos) << Unanswered.Err;
 	EXPECT_NE(Unanswered.Out.find("Cannot reimport Show: its source file is missing."), std::string::npos) << Unanswered.Out;
 	EXPECT_NE(Unanswered.Err.find("corvane-editor: /Game/CorvanePlugin/Data/Show.Show was not reimported"), std::string::npos) << Unanswered.Err;
 
@@ -333,12 +333,10 @@ TEST_F(ImportCommandTests, MenusListTheToolbarButtonAndClickPressesIt)
 		std::string::npos) << Menus.Out;
 	EXPECT_TRUE(std::filesystem::exists(SourcePath("Content/Slate/Corvane_Icon.svg")));
 
-	// The widget is not part of the plugin's content yet: the press says so, and fails.
+	// The button opens the project editor panel from the plugin's content, quietly.
 	const FEditorRun Click = Editor({"click", "LevelEditor.LevelEditorToolBar.User", "CorvaneEditorWidgetButton"});
-	EXPECT_EQ(Click.ExitCode, 1) << Click.Err;
-	EXPECT_EQ(Click.Out, "") << "a message box is no result of the command";
-	EXPECT_NE(Click.Err.find("Asset does not exist: '/CorvanePlugin/Editor/ProjectEditor/CorvaneProjectEditor_EUW'!\n"), std::string::npos) << Click.Err;
-	EXPECT_NE(Click.Err.find("corvane-editor: pressing 'CorvaneEditorWidgetButton' reported problems (see above)"), std::string::npos) << Click.Err;
+	EXPECT_EQ(Click.ExitCode, 0) << Click.Err;
+	EXPECT_EQ(Click.Out + Click.Err, "");
 	EXPECT_EQ(Editor({"click", "LevelEditor.LevelEditorToolBar.User", "Nothing"}).ExitCode, 1);
 	EXPECT_EQ(Editor({"click", "No.Menu", "CorvaneEditorWidgetButton"}).ExitCode, 1);
 }
