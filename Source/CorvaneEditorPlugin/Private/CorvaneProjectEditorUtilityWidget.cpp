@@ -575,21 +575,18 @@ void UCorvaneProjectEditorUtilityWidget::HandleImportProjectPressed()
 		return;
 	}
 
-	if (UCorvaneProjectMetaDataAsset* MetaDataAsset = AcquireMetaData(true))
+	UCorvaneProjectMetaDataAsset* MetaDataAsset = AcquireMetaData(true);
+	if (MetaDataAsset)
 	{
 		MetaDataAsset->SetProjectDataAsset(Project);
 		MetaDataAsset->Modify();
 		OnProjectMetaDataAssetChanged(MetaDataAsset);
 		ACorvaneProjectActor::FillFixturesLibrarySceneItemDataTable(true);
-		FCorvaneEditorHelper::SaveAsset(Project);
-		FCorvaneEditorHelper::SaveAsset(Geometry);
-		FCorvaneEditorHelper::SaveAsset(MetaDataAsset);
 	}
-	else
-	{
-		FCorvaneEditorHelper::SaveAsset(Project);
-		FCorvaneEditorHelper::SaveAsset(Geometry);
-	}
+	// Each only when there is one.
+	FCorvaneEditorHelper::SaveAsset(Project);
+	FCorvaneEditorHelper::SaveAsset(Geometry);
+	FCorvaneEditorHelper::SaveAsset(MetaDataAsset);
 }
 
 void UCorvaneProjectEditorUtilityWidget::HandleImportFixturesLibraryPressed()
