@@ -38,7 +38,6 @@ public:
 	void SetColorTint(const FColor& InColorTint) { ColorTint = InColorTint; }
 	bool IsActive() const { return bIsActive; }
 	void SetIsActive(bool bInIsActive);
-	bool IsLocked() const { return bIsLocked; }
 	void SetIsLocked(bool bInIsLocked);
 
 	// Locked, or inside a read-only movie scene: edits are refused.

@@ -121,7 +121,6 @@ public:
 	static TRange All() { return TRange(BoundsType::Open(), BoundsType::Open()); }
 	static TRange AtLeast(const ElementType& Value) { return TRange(BoundsType::Inclusive(Value), BoundsType::Open()); }
 	static TRange AtMost(const ElementType& Value) { return TRange(BoundsType::Open(), BoundsType::Inclusive(Value)); }
-	static TRange GreaterThan(const ElementType& Value) { return TRange(BoundsType::Exclusive(Value), BoundsType::Open()); }
 	static TRange LessThan(const ElementType& Value) { return TRange(BoundsType::Open(), BoundsType::Exclusive(Value)); }
 	static TRange Inclusive(const ElementType& Min, const ElementType& Max) { return TRange(BoundsType::Inclusive(Min), BoundsType::Inclusive(Max)); }
 	static TRange Exclusive(const ElementType& Min, const ElementType& Max) { return TRange(BoundsType::Exclusive(Min), BoundsType::Exclusive(Max)); }
@@ -152,11 +151,6 @@ public:
 			return true;
 		}
 		return !(Lower < Upper) && (LowerBound.IsExclusive() || UpperBound.IsExclusive());
-	}
-	// Both bounds include the same single value.
-	bool IsDegenerate() const
-	{
-		return LowerBound.IsInclusive() && UpperBound.IsInclusive() && !(LowerBound.GetValue() < UpperBound.GetValue()) && !(UpperBound.GetValue() < LowerBound.GetValue());
 	}
 
 	bool Contains(const ElementType& Element) const

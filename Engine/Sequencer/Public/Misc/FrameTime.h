@@ -31,12 +31,8 @@ struct FFrameTime
 	{
 		return A.FrameNumber < B.FrameNumber || (A.FrameNumber == B.FrameNumber && A.SubFrame < B.SubFrame);
 	}
-	friend bool operator>(const FFrameTime& A, const FFrameTime& B) { return B < A; }
-	friend bool operator<=(const FFrameTime& A, const FFrameTime& B) { return !(B < A); }
-	friend bool operator>=(const FFrameTime& A, const FFrameTime& B) { return !(A < B); }
 	friend FFrameTime operator+(const FFrameTime& A, const FFrameTime& B);
 	friend FFrameTime operator-(const FFrameTime& A, const FFrameTime& B);
-	friend FFrameTime operator*(const FFrameTime& A, double Scalar) { return FromDecimal(A.AsDecimal() * Scalar); }
 
 	FFrameNumber FrameNumber;
 
