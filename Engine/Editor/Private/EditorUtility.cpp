@@ -36,7 +36,7 @@ TSharedPtr<SDockTab> FGlobalTabmanager::FindExistingLiveTab(const FTabId& TabId)
 	return Found ? *Found : TSharedPtr<SDockTab>();
 }
 
-TSharedRef<SDockTab> FGlobalTabmanager::OpenTab(FName TabId, UObject* Content, const FText& Label)
+TSharedRef<SDockTab> FGlobalTabmanager::OpenTab(FName TabId, UObject* Content)
 {
 	if (TSharedPtr<SDockTab> Existing = FindExistingLiveTab(TabId))
 	{
@@ -44,7 +44,6 @@ TSharedRef<SDockTab> FGlobalTabmanager::OpenTab(FName TabId, UObject* Content, c
 	}
 	TSharedRef<SDockTab> Tab = MakeShared<SDockTab>();
 	Tab->TabId = TabId;
-	Tab->Label = Label;
 	Tab->Content = Content;
 	LiveTabs.Add(Tab);
 	return Tab;
@@ -80,7 +79,7 @@ UEditorUtilityWidget* UEditorUtilitySubsystem::SpawnAndRegisterTabAndGetID(UEdit
 		return nullptr;
 	}
 	UEditorUtilityWidget* Widget = NewObject<UEditorUtilityWidget>(this, WidgetClass);
-	FGlobalTabmanager::Get().OpenTab(NewTabID, Widget, FText::FromString(InBlueprint->GetName()));
+	FGlobalTabmanager::Get().OpenTab(NewTabID, Widget);
 	return Widget;
 }
 

@@ -31,12 +31,6 @@ FSlateVectorImageBrush::FSlateVectorImageBrush(const FString& ImagePath, const F
 	InitBrush(*this, ImagePath, InImageSize, InTint, InTiling, InDrawType, ESlateBrushImageType::Vector);
 }
 
-FSlateImageBrush::FSlateImageBrush(const FString& ImagePath, const FVector2D& InImageSize, const FLinearColor& InTint, ESlateBrushTileType InTiling,
-	ESlateBrushDrawType InDrawType)
-{
-	InitBrush(*this, ImagePath, InImageSize, InTint, InTiling, InDrawType, ESlateBrushImageType::FullColor);
-}
-
 FSlateColorBrush::FSlateColorBrush(const FLinearColor& InColor)
 {
 	InitBrush(*this, FString(), FVector2D(0.0, 0.0), InColor, ESlateBrushTileType::NoTile, ESlateBrushDrawType::Image, ESlateBrushImageType::NoImage);
@@ -78,16 +72,6 @@ void FSlateStyleSet::Set(FName PropertyName, FSlateBrush* InBrush)
 	Brushes.Add(TPair<FName, TUniquePtr<FSlateBrush>>(PropertyName, TUniquePtr<FSlateBrush>(InBrush)));
 }
 
-TArray<FName> FSlateStyleSet::GetBrushNames() const
-{
-	TArray<FName> Names;
-	for (const TPair<FName, TUniquePtr<FSlateBrush>>& Brush : Brushes)
-	{
-		Names.Add(Brush.Key);
-	}
-	return Names;
-}
-
 bool FSlateStyleRegistry::RegisterSlateStyle(const ISlateStyle& InSlateStyle)
 {
 	const FName Name = InSlateStyle.GetStyleSetName();
@@ -113,16 +97,6 @@ const ISlateStyle* FSlateStyleRegistry::FindSlateStyle(FName InSlateStyleName)
 {
 	const ISlateStyle* const* Found = Registry().Find(InSlateStyleName);
 	return Found ? *Found : nullptr;
-}
-
-TArray<FName> FSlateStyleRegistry::GetSlateStyleNames()
-{
-	TArray<FName> Names;
-	for (const auto& Style : Registry())
-	{
-		Names.Add(Style.Key);
-	}
-	return Names;
 }
 
 const FSlateBrush* FSlateIcon::GetIcon() const

@@ -121,14 +121,6 @@ FDelegateHandle UToolMenus::RegisterStartupCallback(const FSimpleMulticastDelega
 	return ToolMenus->StartupCallbacks.Add(InDelegate);
 }
 
-void UToolMenus::UnRegisterStartupCallback(FDelegateHandle InHandle)
-{
-	if (UToolMenus* ToolMenus = TryGet())
-	{
-		ToolMenus->StartupCallbacks.Remove(InHandle);
-	}
-}
-
 void UToolMenus::UnRegisterStartupCallback(const void* UserPointer)
 {
 	if (UToolMenus* ToolMenus = TryGet())

@@ -9,14 +9,12 @@ struct FToolMenuOwner
 {
 	FToolMenuOwner() = default;
 	FToolMenuOwner(const void* InPointer) : Pointer(InPointer) {}
-	FToolMenuOwner(FName InName) : Name(InName) {}
 
-	bool IsSet() const { return Pointer != nullptr || !Name.IsNone(); }
+	bool IsSet() const { return Pointer != nullptr; }
 	bool operator==(const FToolMenuOwner& Other) const = default;
 
 private:
 	const void* Pointer = nullptr;
-	FName Name;
 };
 
 enum class EMultiBlockType : uint8
@@ -84,7 +82,6 @@ class UToolMenus : public UObject
 
 	// Runs the callback once the menus are ready (at once when they are).
 	static FDelegateHandle RegisterStartupCallback(const FSimpleMulticastDelegate::FDelegate& InDelegate);
-	static void UnRegisterStartupCallback(FDelegateHandle InHandle);
 	// Every callback bound to that object.
 	static void UnRegisterStartupCallback(const void* UserPointer);
 	// Removes every entry the owner added, from every menu.

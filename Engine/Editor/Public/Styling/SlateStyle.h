@@ -15,15 +15,11 @@ public:
 	const FSlateBrush* GetBrush(FName PropertyName) const override;
 
 	void SetContentRoot(const FString& InContentRootDir) { ContentRootDir = InContentRootDir; }
-	const FString& GetContentRootDir() const { return ContentRootDir; }
 	// "<content root>/<RelativePath><Extension>".
 	FString RootToContentDir(const FString& RelativePath, const TCHAR* Extension) const;
 
 	// Takes ownership of the brush; a brush already of that name is replaced.
 	void Set(FName PropertyName, FSlateBrush* InBrush);
-
-	// The names of the brushes, in the order they were first set.
-	TArray<FName> GetBrushNames() const;
 
 private:
 	FName StyleSetName;

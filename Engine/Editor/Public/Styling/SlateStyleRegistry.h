@@ -11,5 +11,4 @@ public:
 	// Removes the style when it is the one registered under its name.
 	static void UnRegisterSlateStyle(const ISlateStyle& InSlateStyle);
 	static const ISlateStyle* FindSlateStyle(FName InSlateStyleName);
-	static TArray<FName> GetSlateStyleNames();
 };

@@ -15,9 +15,6 @@ struct FTabId
 class SDockTab
 {
 public:
-	FName GetTabId() const { return TabId; }
-	const FText& GetTabLabel() const { return Label; }
-	void SetLabel(const FText& InLabel) { Label = InLabel; }
 	// The widget shown, while it lives.
 	UObject* GetContent() const { return Content.Get(); }
 	// Closes the tab; true when it was open.
@@ -26,7 +23,6 @@ public:
 private:
 	friend class FGlobalTabmanager;
 	FName TabId;
-	FText Label;
 	TWeakObjectPtr<UObject> Content;
 };
 
@@ -38,7 +34,7 @@ public:
 
 	TSharedPtr<SDockTab> FindExistingLiveTab(const FTabId& TabId) const;
 	// Opens a tab showing the widget; a live tab of that id is brought forward and kept as it is.
-	TSharedRef<SDockTab> OpenTab(FName TabId, UObject* Content, const FText& Label);
+	TSharedRef<SDockTab> OpenTab(FName TabId, UObject* Content);
 	TArray<TSharedRef<SDockTab>> GetLiveTabs() const { return LiveTabs; }
 	void CloseAllTabs() { LiveTabs.Reset(); }
 

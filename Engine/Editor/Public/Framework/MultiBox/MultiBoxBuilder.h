@@ -32,8 +32,6 @@ public:
 	void AddSearchWidget() { bSearchable = true; }
 
 	const TArray<FMenuEntry>& GetEntries() const { return Entries; }
-	bool ShouldCloseWindowAfterMenuSelection() const { return bShouldCloseWindowAfterMenuSelection; }
-	const TSharedPtr<const FUICommandList>& GetCommandList() const { return CommandList; }
 
 	// The menu as the user sees it: an SMultiBoxWidget with the entries added so far.
 	TSharedRef<SWidget> MakeWidget() const;
