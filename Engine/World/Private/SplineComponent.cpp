@@ -414,8 +414,3 @@ FVector USplineComponent::GetDirectionAtTime(float Time, ESplineCoordinateSpace:
 {
 	return Duration == 0.0f ? FVector::ZeroVector : GetDirectionAtSplineInputKey(TimeToInputKey(Time), CoordinateSpace);
 }
-
-FRotator USplineComponent::GetRotationAtTime(float Time, ESplineCoordinateSpace::Type CoordinateSpace, bool bUseConstantVelocity) const
-{
-	return Duration == 0.0f ? FRotator::ZeroRotator : GetRotationAtSplineInputKey(TimeToInputKey(Time), CoordinateSpace);
-}

@@ -92,7 +92,6 @@ class USplineComponent : public UPrimitiveComponent
 	void SetSplinePointType(int32 PointIndex, ESplinePointType::Type Type, bool bUpdateSpline = true);
 	ESplinePointType::Type GetSplinePointType(int32 PointIndex) const;
 	void SetClosedLoop(bool bInClosedLoop, bool bUpdateSpline = true);
-	bool IsClosedLoop() const { return bClosedLoop; }
 	// Recomputes the automatic tangents.
 	void UpdateSpline();
 
@@ -119,7 +118,6 @@ class USplineComponent : public UPrimitiveComponent
 	FVector GetLocationAtTime(float Time, ESplineCoordinateSpace::Type CoordinateSpace, bool bUseConstantVelocity = false) const;
 	FVector GetTangentAtTime(float Time, ESplineCoordinateSpace::Type CoordinateSpace, bool bUseConstantVelocity = false) const;
 	FVector GetDirectionAtTime(float Time, ESplineCoordinateSpace::Type CoordinateSpace, bool bUseConstantVelocity = false) const;
-	FRotator GetRotationAtTime(float Time, ESplineCoordinateSpace::Type CoordinateSpace, bool bUseConstantVelocity = false) const;
 
 	FInterpCurveVector Position;
 	bool bClosedLoop = false;

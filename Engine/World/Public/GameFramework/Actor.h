@@ -32,19 +32,13 @@ class AActor : public UObject
 	FTransform GetActorTransform() const;
 	FVector GetActorLocation() const { return GetActorTransform().GetTranslation(); }
 	FRotator GetActorRotation() const { return GetActorTransform().Rotator(); }
-	FQuat GetActorQuat() const { return GetActorTransform().GetRotation(); }
 	FVector GetActorScale3D() const { return GetActorTransform().GetScale3D(); }
 	FVector GetActorForwardVector() const { return GetActorTransform().GetUnitAxis(EAxis::X); }
 	bool SetActorTransform(const FTransform& NewTransform);
 	bool SetActorLocation(const FVector& NewLocation);
 	bool SetActorRotation(const FRotator& NewRotation);
 	bool SetActorRotation(const FQuat& NewRotation);
-	bool SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation);
-	void SetActorScale3D(const FVector& NewScale3D);
-	void SetActorRelativeTransform(const FTransform& NewRelativeTransform);
 	void SetActorRelativeLocation(const FVector& NewRelativeLocation);
-	void SetActorRelativeRotation(const FRotator& NewRelativeRotation);
-	void SetActorRelativeScale3D(const FVector& NewRelativeScale);
 
 	// Attaches the root component to the parent's root component.
 	bool AttachToActor(AActor* ParentActor, const FAttachmentTransformRules& AttachmentRules, FName SocketName = NAME_None);
@@ -80,7 +74,6 @@ class AActor : public UObject
 	const TArray<UActorComponent*>& GetInstanceComponents() const { return InstanceComponents; }
 	void AddInstanceComponent(UActorComponent* Component);
 	void RemoveInstanceComponent(UActorComponent* Component);
-	void ClearInstanceComponents(bool bDestroyComponents);
 
 	void RegisterAllComponents();
 
