@@ -22,7 +22,6 @@ struct FAssetData
 	bool IsValid() const { return !AssetName.IsNone(); }
 	// "/Game/Data/Table.Table".
 	FString GetObjectPathString() const;
-	FSoftObjectPath GetSoftObjectPath() const { return FSoftObjectPath(GetObjectPathString()); }
 	// The asset, loading its package when it is not in memory; null when it cannot be loaded.
 	UObject* GetAsset() const;
 	bool IsAssetLoaded() const;

@@ -60,12 +60,6 @@ class UDataTable : public UObject
 	{
 		ForeachRowChecked(T::StaticStruct(), ContextString, [&Predicate](const FName& Key, uint8* Value) { Predicate(Key, *reinterpret_cast<const T*>(Value)); });
 	}
-	template <typename T>
-	void GetAllRows(const FString& ContextString, TArray<T*>& OutRowArray) const
-	{
-		OutRowArray.Reset();
-		ForeachRowChecked(T::StaticStruct(), ContextString, [&OutRowArray](const FName&, uint8* Value) { OutRowArray.Add(reinterpret_cast<T*>(Value)); });
-	}
 
 	DECLARE_MULTICAST_DELEGATE(FOnDataTableChanged);
 	FOnDataTableChanged& OnDataTableChanged() { return OnDataTableChangedDelegate; }
