@@ -76,7 +76,6 @@ class UObject : public FWeakReferenceTarget
 	UClass* GetClass() const { return ClassPrivate; }
 	// The outermost object: the package the object is saved in.
 	UPackage* GetPackage() const;
-	UPackage* GetOutermost() const { return GetPackage(); }
 	// "/Game/Folder/Asset.Asset", "/Game/Folder/Asset.Asset:Inner".
 	virtual FString GetPathName() const;
 	// "ClassName /Game/Folder/Asset.Asset".
@@ -86,12 +85,10 @@ class UObject : public FWeakReferenceTarget
 	bool HasAnyFlags(EObjectFlags Mask) const { return (FlagsPrivate & Mask) != RF_NoFlags; }
 	void SetFlags(EObjectFlags Mask) { FlagsPrivate |= Mask; }
 	void ClearFlags(EObjectFlags Mask) { FlagsPrivate &= ~Mask; }
-	bool IsTemplate() const { return HasAnyFlags(RF_ClassDefaultObject | RF_ArchetypeObject); }
 
 	bool IsA(const UClass* SomeBase) const;
 	template <typename T>
 	bool IsA() const { return IsA(T::StaticClass()); }
-	bool IsInOuter(const UObject* SomeOuter) const;
 	// The nearest enclosing object of that class (the object itself is not considered).
 	UObject* GetTypedOuter(const UClass* Target) const;
 	template <typename T>

@@ -14,10 +14,8 @@ struct FSoftObjectPath
 	FSoftObjectPath(const UObject* Object);
 
 	bool IsNull() const { return Path.IsEmpty(); }
-	bool IsValid() const { return !Path.IsEmpty(); }
 	void Reset() { Path.Empty(); }
 	const FString& ToString() const { return Path; }
-	FString GetAssetPathString() const { return Path; }
 	FString GetLongPackageName() const;
 	FString GetAssetName() const;
 
@@ -32,8 +30,3 @@ struct FSoftObjectPath
 private:
 	FString Path;
 };
-
-inline uint32 GetTypeHash(const FSoftObjectPath& Path)
-{
-	return GetTypeHash(Path.ToString());
-}

@@ -22,8 +22,6 @@ public:
 		return Valid ? static_cast<T*>(Valid->GetDefaultObject()) : nullptr;
 	}
 
-	bool operator==(const TSubclassOf& Other) const { return Class == Other.Class; }
-
 	// As TObjectPtr: the path of a class that could not be loaded, kept for saving.
 	FName GetUnresolvedPath() const { return UnresolvedPath; }
 	void SetUnresolvedPath(FName Path)

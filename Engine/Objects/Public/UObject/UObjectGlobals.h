@@ -72,14 +72,6 @@ const T* Cast(const UObject* Object)
 	return Object && Object->IsA(T::StaticClass()) ? static_cast<const T*>(Object) : nullptr;
 }
 
-template <typename T>
-T* CastChecked(UObject* Object)
-{
-	T* Result = Cast<T>(Object);
-	checkf(Result != nullptr, "Cast of %s to %s failed", Object ? *Object->GetPathName() : "nullptr", *T::StaticClass()->GetName());
-	return Result;
-}
-
 // A copy of SourceObject named Name inside Outer: every reflected property copied, and the objects
 // inside the source duplicated with it, references to them pointing at their copies.
 UObject* StaticDuplicateObject(const UObject* SourceObject, UObject* Outer, FName Name = NAME_None);

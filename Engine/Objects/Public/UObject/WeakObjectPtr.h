@@ -29,7 +29,6 @@ public:
 
 	T* Get() const { return Handle.IsAlive() ? Ptr : nullptr; }
 	T* operator->() const { return Get(); }
-	T& operator*() const { return *Get(); }
 	bool IsValid() const { return Get() != nullptr; }
 	// Set once, but the object is gone.
 	bool IsStale() const { return Ptr != nullptr && !Handle.IsAlive(); }
