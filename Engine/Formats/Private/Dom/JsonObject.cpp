@@ -44,32 +44,12 @@ void FJsonObject::RemoveField(FStringView FieldName)
 	Values.Remove(FString(FieldName));
 }
 
-bool FJsonObject::TryGetNumberField(FStringView FieldName, double& OutNumber) const
-{
-	return TryGetNumberFrom(FindField(FieldName), OutNumber);
-}
-
 bool FJsonObject::TryGetNumberField(FStringView FieldName, float& OutNumber) const
 {
 	return TryGetNumberFrom(FindField(FieldName), OutNumber);
 }
 
 bool FJsonObject::TryGetNumberField(FStringView FieldName, int32& OutNumber) const
-{
-	return TryGetNumberFrom(FindField(FieldName), OutNumber);
-}
-
-bool FJsonObject::TryGetNumberField(FStringView FieldName, uint32& OutNumber) const
-{
-	return TryGetNumberFrom(FindField(FieldName), OutNumber);
-}
-
-bool FJsonObject::TryGetNumberField(FStringView FieldName, int64& OutNumber) const
-{
-	return TryGetNumberFrom(FindField(FieldName), OutNumber);
-}
-
-bool FJsonObject::TryGetNumberField(FStringView FieldName, uint8& OutNumber) const
 {
 	return TryGetNumberFrom(FindField(FieldName), OutNumber);
 }
@@ -130,11 +110,6 @@ FString FJsonObject::GetStringField(FStringView FieldName) const
 	return GetFieldForRead(FieldName).AsString();
 }
 
-bool FJsonObject::GetBoolField(FStringView FieldName) const
-{
-	return GetFieldForRead(FieldName).AsBool();
-}
-
 const TArray<TSharedPtr<FJsonValue>>& FJsonObject::GetArrayField(FStringView FieldName) const
 {
 	return GetFieldForRead(FieldName).AsArray();
@@ -163,9 +138,4 @@ void FJsonObject::SetBoolField(FStringView FieldName, bool bValue)
 void FJsonObject::SetArrayField(FStringView FieldName, TArray<TSharedPtr<FJsonValue>> Array)
 {
 	SetField(FieldName, MakeShared<FJsonValueArray>(std::move(Array)));
-}
-
-void FJsonObject::SetObjectField(FStringView FieldName, TSharedPtr<FJsonObject> JsonObject)
-{
-	SetField(FieldName, MakeShared<FJsonValueObject>(std::move(JsonObject)));
 }

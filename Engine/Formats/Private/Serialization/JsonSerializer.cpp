@@ -211,15 +211,3 @@ bool FJsonSerializer::Serialize(const TSharedPtr<FJsonObject>& Object, FString& 
 	WriteObject(Writer, *Object);
 	return true;
 }
-
-bool FJsonSerializer::Serialize(const TSharedPtr<FJsonValue>& Value, FString& Out, bool bPretty)
-{
-	Out.Reset();
-	if (!Value.IsValid())
-	{
-		return false;
-	}
-	FJsonWriter Writer(Out, ToPolicy(bPretty));
-	WriteValue(Writer, Value);
-	return true;
-}

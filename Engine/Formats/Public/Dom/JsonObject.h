@@ -18,12 +18,8 @@ public:
 	void RemoveField(FStringView FieldName);
 
 	// The TryGet functions convert as FJsonValue's do and fail when the field is missing.
-	bool TryGetNumberField(FStringView FieldName, double& OutNumber) const;
 	bool TryGetNumberField(FStringView FieldName, float& OutNumber) const;
 	bool TryGetNumberField(FStringView FieldName, int32& OutNumber) const;
-	bool TryGetNumberField(FStringView FieldName, uint32& OutNumber) const;
-	bool TryGetNumberField(FStringView FieldName, int64& OutNumber) const;
-	bool TryGetNumberField(FStringView FieldName, uint8& OutNumber) const;
 	bool TryGetStringField(FStringView FieldName, FString& OutString) const;
 	bool TryGetBoolField(FStringView FieldName, bool& OutBool) const;
 	bool TryGetArrayField(FStringView FieldName, const TArray<TSharedPtr<FJsonValue>>*& OutArray) const;
@@ -34,7 +30,6 @@ public:
 	double GetNumberField(FStringView FieldName) const;
 	int32 GetIntegerField(FStringView FieldName) const;
 	FString GetStringField(FStringView FieldName) const;
-	bool GetBoolField(FStringView FieldName) const;
 	const TArray<TSharedPtr<FJsonValue>>& GetArrayField(FStringView FieldName) const;
 	const TSharedPtr<FJsonObject>& GetObjectField(FStringView FieldName) const;
 
@@ -42,7 +37,6 @@ public:
 	void SetStringField(FStringView FieldName, FString StringValue);
 	void SetBoolField(FStringView FieldName, bool bValue);
 	void SetArrayField(FStringView FieldName, TArray<TSharedPtr<FJsonValue>> Array);
-	void SetObjectField(FStringView FieldName, TSharedPtr<FJsonObject> JsonObject);
 
 private:
 	// The field's value, or null when the field is missing or holds no value.

@@ -14,5 +14,4 @@ struct FJsonSerializer
 
 	// Replaces Out with the document; false (and Out empty) when there is nothing to write.
 	static bool Serialize(const TSharedPtr<FJsonObject>& Object, FString& Out, bool bPretty = true);
-	static bool Serialize(const TSharedPtr<FJsonValue>& Value, FString& Out, bool bPretty = true);
 };

@@ -34,7 +34,6 @@ public:
 		explicit FIterator(const FXmlNode* InNode) : Node(InNode) {}
 		const FXmlNode* operator*() const { return Node; }
 		FIterator& operator++();
-		bool operator==(const FIterator& Other) const { return Node == Other.Node; }
 		bool operator!=(const FIterator& Other) const { return Node != Other.Node; }
 
 	private:
