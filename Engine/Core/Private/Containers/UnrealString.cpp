@@ -391,34 +391,6 @@ FString FString::Join(const TArray<FString>& Parts, FStringView Separator)
 	return Result;
 }
 
-FString operator/(const FString& A, const FString& B)
-{
-	if (A.IsEmpty())
-	{
-		return B;
-	}
-	if (B.IsEmpty())
-	{
-		return A;
-	}
-	FString Result = A;
-	const bool bLeftSlash = A.EndsWith("/");
-	const bool bRightSlash = B.StartsWith("/");
-	if (bLeftSlash && bRightSlash)
-	{
-		Result += B.RightChop(1);
-	}
-	else
-	{
-		if (!bLeftSlash && !bRightSlash)
-		{
-			Result += '/';
-		}
-		Result += B;
-	}
-	return Result;
-}
-
 FString LexToString(int32 Value)
 {
 	return FString::FromInt(Value);
@@ -427,9 +399,4 @@ FString LexToString(int32 Value)
 FString LexToString(double Value)
 {
 	return FString::SanitizeFloat(Value);
-}
-
-FString LexToString(bool Value)
-{
-	return Value ? FString("true") : FString("false");
 }

@@ -31,44 +31,9 @@ FRotator UKismetMathLibrary::MakeRotFromX(const FVector& X)
 	return FRotationMatrix::MakeFromX(X).Rotator();
 }
 
-FRotator UKismetMathLibrary::MakeRotFromY(const FVector& Y)
-{
-	return FRotationMatrix::MakeFromY(Y).Rotator();
-}
-
-FRotator UKismetMathLibrary::MakeRotFromZ(const FVector& Z)
-{
-	return FRotationMatrix::MakeFromZ(Z).Rotator();
-}
-
-FRotator UKismetMathLibrary::MakeRotFromXY(const FVector& X, const FVector& Y)
-{
-	return FRotationMatrix::MakeFromXY(X, Y).Rotator();
-}
-
 FRotator UKismetMathLibrary::MakeRotFromXZ(const FVector& X, const FVector& Z)
 {
 	return FRotationMatrix::MakeFromXZ(X, Z).Rotator();
-}
-
-FRotator UKismetMathLibrary::MakeRotFromYX(const FVector& Y, const FVector& X)
-{
-	return FRotationMatrix::MakeFromYX(Y, X).Rotator();
-}
-
-FRotator UKismetMathLibrary::MakeRotFromYZ(const FVector& Y, const FVector& Z)
-{
-	return FRotationMatrix::MakeFromYZ(Y, Z).Rotator();
-}
-
-FRotator UKismetMathLibrary::MakeRotFromZX(const FVector& Z, const FVector& X)
-{
-	return FRotationMatrix::MakeFromZX(Z, X).Rotator();
-}
-
-FRotator UKismetMathLibrary::MakeRotFromZY(const FVector& Z, const FVector& Y)
-{
-	return FRotationMatrix::MakeFromZY(Z, Y).Rotator();
 }
 
 FRotator UKismetMathLibrary::FindLookAtRotation(const FVector& Start, const FVector& Target)

@@ -112,12 +112,6 @@ FLinearColor::FLinearColor(const FColor& Color)
 {
 }
 
-FLinearColor FLinearColor::FromPow22Color(const FColor& Color)
-{
-	const auto Decode = [](uint8 Channel) { return static_cast<float>(FMath::Pow(Channel / 255.0, 2.2)); };
-	return FLinearColor(Decode(Color.R), Decode(Color.G), Decode(Color.B), Color.A / 255.0f);
-}
-
 FColor FLinearColor::ToFColor(bool bSRGB) const
 {
 	return bSRGB ? ToFColorSRGB() : QuantizeRound();
@@ -141,12 +135,6 @@ bool FLinearColor::Equals(const FLinearColor& C, float Tolerance) const
 {
 	return FMath::Abs(R - C.R) < Tolerance && FMath::Abs(G - C.G) < Tolerance && FMath::Abs(B - C.B) < Tolerance
 		&& FMath::Abs(A - C.A) < Tolerance;
-}
-
-FLinearColor FLinearColor::GetClamped(float InMin, float InMax) const
-{
-	return FLinearColor(FMath::Clamp(R, InMin, InMax), FMath::Clamp(G, InMin, InMax), FMath::Clamp(B, InMin, InMax),
-		FMath::Clamp(A, InMin, InMax));
 }
 
 FLinearColor FLinearColor::Desaturate(float Desaturation) const

@@ -149,23 +149,6 @@ FRotator FQuat::Rotator() const
 	return Result;
 }
 
-FVector FQuat::GetRotationAxis() const
-{
-	const double SquareSum = X * X + Y * Y + Z * Z;
-	if (SquareSum < UE_SMALL_NUMBER)
-	{
-		// No rotation has no axis of its own; forward is as good as any.
-		return FVector::ForwardVector;
-	}
-	return FVector(X, Y, Z) * FMath::InvSqrt(SquareSum);
-}
-
-void FQuat::ToAxisAndAngle(FVector& Axis, double& AngleRad) const
-{
-	Axis = GetRotationAxis();
-	AngleRad = GetAngle();
-}
-
 double FQuat::AngularDistance(const FQuat& Q) const
 {
 	const double InnerProd = *this | Q;
@@ -179,9 +162,4 @@ bool FQuat::Equals(const FQuat& Q, double Tolerance) const
 	const bool bOppositeSign = FMath::Abs(X + Q.X) <= Tolerance && FMath::Abs(Y + Q.Y) <= Tolerance
 		&& FMath::Abs(Z + Q.Z) <= Tolerance && FMath::Abs(W + Q.W) <= Tolerance;
 	return bSameSign || bOppositeSign;
-}
-
-FString FQuat::ToString() const
-{
-	return FString::Printf("X=%.9f Y=%.9f Z=%.9f W=%.9f", X, Y, Z, W);
 }

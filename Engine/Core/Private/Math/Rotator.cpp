@@ -10,14 +10,6 @@ FRotator::FRotator(const FQuat& Quat)
 	*this = Quat.Rotator();
 }
 
-FRotator& FRotator::Add(double DeltaPitch, double DeltaYaw, double DeltaRoll)
-{
-	Pitch += DeltaPitch;
-	Yaw += DeltaYaw;
-	Roll += DeltaRoll;
-	return *this;
-}
-
 double FRotator::ClampAxis(double Angle)
 {
 	Angle = FMath::Fmod(Angle, 360.0);
@@ -80,11 +72,6 @@ FVector FRotator::UnrotateVector(const FVector& V) const
 	return FRotationMatrix(*this).GetTransposed().TransformVector(V);
 }
 
-FRotator FRotator::GetInverse() const
-{
-	return Quaternion().Inverse().Rotator();
-}
-
 void FRotator::Normalize()
 {
 	Pitch = NormalizeAxis(Pitch);
@@ -99,23 +86,11 @@ FRotator FRotator::GetNormalized() const
 	return Result;
 }
 
-FRotator FRotator::GetDenormalized() const
-{
-	return FRotator(ClampAxis(Pitch), ClampAxis(Yaw), ClampAxis(Roll));
-}
-
 bool FRotator::Equals(const FRotator& R, double Tolerance) const
 {
 	return FMath::Abs(NormalizeAxis(Pitch - R.Pitch)) <= Tolerance
 		&& FMath::Abs(NormalizeAxis(Yaw - R.Yaw)) <= Tolerance
 		&& FMath::Abs(NormalizeAxis(Roll - R.Roll)) <= Tolerance;
-}
-
-bool FRotator::IsNearlyZero(double Tolerance) const
-{
-	return FMath::Abs(NormalizeAxis(Pitch)) <= Tolerance
-		&& FMath::Abs(NormalizeAxis(Yaw)) <= Tolerance
-		&& FMath::Abs(NormalizeAxis(Roll)) <= Tolerance;
 }
 
 bool FRotator::IsZero() const

@@ -89,18 +89,6 @@ FVector FTransform::InverseTransformVector(const FVector& V) const
 	return Rotation.UnrotateVector(V) * GetSafeScaleReciprocal(Scale3D);
 }
 
-void FTransform::SetComponents(const FQuat& InRotation, const FVector& InTranslation, const FVector& InScale3D)
-{
-	Rotation = InRotation;
-	Translation = InTranslation;
-	Scale3D = InScale3D;
-}
-
-FVector FTransform::GetScaledAxis(EAxis::Type Axis) const
-{
-	return TransformVector(FMatrix::Identity.GetScaledAxis(Axis));
-}
-
 FVector FTransform::GetUnitAxis(EAxis::Type Axis) const
 {
 	return TransformVectorNoScale(FMatrix::Identity.GetScaledAxis(Axis));

@@ -17,21 +17,6 @@ const FVector FVector::BackwardVector(-1.0, 0.0, 0.0);
 const FVector FVector::RightVector(0.0, 1.0, 0.0);
 const FVector FVector::LeftVector(0.0, -1.0, 0.0);
 
-FVector2D FVector2D::GetSafeNormal(double Tolerance) const
-{
-	const double SquareSum = SizeSquared();
-	if (SquareSum > Tolerance)
-	{
-		return *this * FMath::InvSqrt(SquareSum);
-	}
-	return ZeroVector;
-}
-
-FString FVector2D::ToString() const
-{
-	return FString::Printf("X=%3.3f Y=%3.3f", X, Y);
-}
-
 FVector FVector::GetSafeNormal(double Tolerance, const FVector& ResultIfZero) const
 {
 	const double SquareSum = SizeSquared();

@@ -149,14 +149,6 @@ int32 FDateTime::DaysInMonth(int32 Year, int32 Month)
 	return Month == 2 && IsLeapYear(Year) ? 29 : Days[Month - 1];
 }
 
-void FDateTime::GetDate(int32& OutYear, int32& OutMonth, int32& OutDay) const
-{
-	const std::chrono::year_month_day Date = ToCalendarDate(Ticks);
-	OutYear = static_cast<int32>(Date.year());
-	OutMonth = static_cast<int32>(static_cast<unsigned>(Date.month()));
-	OutDay = static_cast<int32>(static_cast<unsigned>(Date.day()));
-}
-
 int32 FDateTime::GetYear() const
 {
 	return static_cast<int32>(ToCalendarDate(Ticks).year());

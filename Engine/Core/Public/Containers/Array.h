@@ -41,7 +41,6 @@ public:
 
 	T& Last(int32 IndexFromTheEnd = 0) { return (*this)[Num() - 1 - IndexFromTheEnd]; }
 	const T& Last(int32 IndexFromTheEnd = 0) const { return (*this)[Num() - 1 - IndexFromTheEnd]; }
-	T& Top() { return Last(); }
 
 	int32 Add(const T& Item) { this->push_back(Item); return Num() - 1; }
 	int32 Add(T&& Item) { this->push_back(std::move(Item)); return Num() - 1; }
@@ -82,16 +81,6 @@ public:
 		this->erase(NewEnd, this->end());
 		return Removed;
 	}
-	bool RemoveSingle(const T& Item)
-	{
-		const int32 Index = Find(Item);
-		if (Index == INDEX_NONE)
-		{
-			return false;
-		}
-		RemoveAt(Index);
-		return true;
-	}
 	T Pop()
 	{
 		check(!IsEmpty());
@@ -104,12 +93,6 @@ public:
 	{
 		const auto It = std::find(this->begin(), this->end(), Item);
 		return It == this->end() ? INDEX_NONE : static_cast<int32>(It - this->begin());
-	}
-	// The index of the last element equal to Item: cheap for an item added lately.
-	int32 FindLast(const T& Item) const
-	{
-		const auto It = std::find(this->rbegin(), this->rend(), Item);
-		return It == this->rend() ? INDEX_NONE : static_cast<int32>(this->rend() - It) - 1;
 	}
 	bool Contains(const T& Item) const { return Find(Item) != INDEX_NONE; }
 	template <typename Predicate>
@@ -141,7 +124,6 @@ public:
 	void Reset() { this->clear(); }
 	void Reserve(int32 Count) { this->reserve(Count); }
 	void SetNum(int32 Count) { check(Count >= 0); this->resize(Count); }
-	void Shrink() { this->shrink_to_fit(); }
 
 	void Sort() { std::sort(this->begin(), this->end()); }
 	template <typename Predicate>

@@ -40,7 +40,6 @@ public:
 			SkipHoles();
 			return *this;
 		}
-		bool operator==(const TIterator& Other) const { return Index == Other.Index; }
 		bool operator!=(const TIterator& Other) const { return Index != Other.Index; }
 	};
 

@@ -7,8 +7,6 @@ struct TPair
 {
 	KeyType Key;
 	ValueType Value;
-
-	bool operator==(const TPair& Other) const { return Key == Other.Key && Value == Other.Value; }
 };
 
 // The engine's map: unique keys, iteration in insertion order (until elements are removed).
@@ -36,7 +34,6 @@ public:
 	int32 Num() const { return Table.Num(); }
 	bool IsEmpty() const { return Table.IsEmpty(); }
 	void Empty(int32 Slack = 0) { Table.Empty(Slack); }
-	void Reset() { Table.Empty(); }
 	void Reserve(int32 Count) { Table.Reserve(Count); }
 
 	ValueType& Add(const KeyType& Key, ValueType Value = ValueType())
@@ -93,23 +90,6 @@ public:
 			OutKeys.Add(Pair.Key);
 		}
 		return OutKeys.Num();
-	}
-
-	bool operator==(const TMap& Other) const
-	{
-		if (Num() != Other.Num())
-		{
-			return false;
-		}
-		for (const ElementType& Pair : Table)
-		{
-			const ValueType* OtherValue = Other.Find(Pair.Key);
-			if (!OtherValue || !(*OtherValue == Pair.Value))
-			{
-				return false;
-			}
-		}
-		return true;
 	}
 
 	auto begin() { return Table.begin(); }

@@ -101,7 +101,6 @@ public:
 	friend FString operator+(const FString& A, const FString& B) { return FString(A.Data + B.Data); }
 	friend FString operator+(const FString& A, const char* B) { return FString(A.Data + B); }
 	friend FString operator+(const char* A, const FString& B) { return FString(A + B.Data); }
-	friend FString operator/(const FString& A, const FString& B);
 
 	auto begin() const { return Data.begin(); }
 	auto end() const { return Data.end(); }
@@ -118,4 +117,3 @@ inline uint32 GetTypeHash(const FString& Text)
 // Lexical conversions in the engine's LexToString spelling.
 FString LexToString(int32 Value);
 FString LexToString(double Value);
-FString LexToString(bool Value);

@@ -28,7 +28,6 @@ public:
 	void Reset() { ID = 0; }
 
 	bool operator==(const FDelegateHandle&) const = default;
-	friend uint32 GetTypeHash(const FDelegateHandle& Handle) { return GetTypeHash(Handle.ID); }
 
 private:
 	static uint64 GenerateNewID();
@@ -184,7 +183,6 @@ public:
 	}
 	template <typename FunctorType>
 	FDelegateHandle AddLambda(FunctorType&& Functor) { return Add(FDelegate::CreateLambda(std::forward<FunctorType>(Functor))); }
-	FDelegateHandle AddStatic(void (*Function)(ParamTypes...)) { return Add(FDelegate::CreateStatic(Function)); }
 	template <typename UserClass, typename MethodType>
 	FDelegateHandle AddRaw(UserClass* Object, MethodType Method) { return Add(FDelegate::CreateRaw(Object, Method)); }
 	template <typename UserClass, typename MethodType>

@@ -53,11 +53,6 @@ struct FColor
 	FString ToString() const;
 };
 
-inline uint32 GetTypeHash(const FColor& Color)
-{
-	return Color.DWColor();
-}
-
 // A color in linear light, float per channel as the engine's, unbounded. Default construction
 // gives transparent black.
 struct FLinearColor
@@ -82,8 +77,6 @@ struct FLinearColor
 	FLinearColor(const FColor& Color);
 
 	static FLinearColor FromSRGBColor(const FColor& Color) { return FLinearColor(Color); }
-	// Decodes with a plain 2.2 gamma instead of the sRGB curve.
-	static FLinearColor FromPow22Color(const FColor& Color);
 
 	// Clamps to [0, 1] and quantizes, sRGB-encoding the color channels when bSRGB is set; both
 	// round to nearest.
@@ -98,14 +91,10 @@ struct FLinearColor
 	constexpr FLinearColor operator*(float Scale) const { return FLinearColor(R * Scale, G * Scale, B * Scale, A * Scale); }
 	constexpr FLinearColor operator/(float Scale) const { return FLinearColor(R / Scale, G / Scale, B / Scale, A / Scale); }
 	friend constexpr FLinearColor operator*(float Scale, const FLinearColor& C) { return C * Scale; }
-	FLinearColor& operator+=(const FLinearColor& C) { return *this = *this + C; }
-	FLinearColor& operator*=(const FLinearColor& C) { return *this = *this * C; }
-	FLinearColor& operator*=(float Scale) { return *this = *this * Scale; }
 	constexpr bool operator==(const FLinearColor& C) const { return R == C.R && G == C.G && B == C.B && A == C.A; }
 
 	// Every channel, alpha included, strictly within Tolerance.
 	bool Equals(const FLinearColor& C, float Tolerance = UE_KINDA_SMALL_NUMBER) const;
-	FLinearColor GetClamped(float InMin = 0.0f, float InMax = 1.0f) const;
 	// The engine's weighting of the channels into brightness.
 	float GetLuminance() const { return R * 0.3f + G * 0.59f + B * 0.11f; }
 	// Moves towards grey of the same luminance by the given fraction. As in the engine, the grey

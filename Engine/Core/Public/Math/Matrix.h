@@ -21,7 +21,6 @@ struct FMatrix
 	FMatrix(const FVector& InX, const FVector& InY, const FVector& InZ, const FVector& InW);
 
 	FMatrix operator*(const FMatrix& Other) const;
-	FMatrix& operator*=(const FMatrix& Other) { return *this = *this * Other; }
 	bool operator==(const FMatrix& Other) const;
 	bool Equals(const FMatrix& Other, double Tolerance = UE_KINDA_SMALL_NUMBER) const;
 
@@ -31,7 +30,6 @@ struct FMatrix
 	FVector TransformVector(const FVector& V) const;
 
 	FVector GetScaledAxis(EAxis::Type Axis) const;
-	FVector GetUnitAxis(EAxis::Type Axis) const { return GetScaledAxis(Axis).GetSafeNormal(); }
 	void GetScaledAxes(FVector& OutX, FVector& OutY, FVector& OutZ) const;
 	// Sets row 0, 1 or 2 to the axis, leaving its fourth column.
 	void SetAxis(int32 Index, const FVector& Axis);

@@ -29,9 +29,6 @@ struct FRotationMatrix : FRotationTranslationMatrix
 {
 	explicit FRotationMatrix(const FRotator& Rot) : FRotationTranslationMatrix(Rot, FVector::ZeroVector) {}
 
-	static FMatrix Make(const FRotator& Rot) { return FRotationMatrix(Rot); }
-	static FMatrix Make(const FQuat& Rot) { return FQuatRotationMatrix(Rot); }
-
 	static FMatrix MakeFromX(const FVector& XAxis);
 	static FMatrix MakeFromY(const FVector& YAxis);
 	static FMatrix MakeFromZ(const FVector& ZAxis);

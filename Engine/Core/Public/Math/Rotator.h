@@ -27,13 +27,8 @@ struct FRotator
 	constexpr FRotator operator-(const FRotator& R) const { return FRotator(Pitch - R.Pitch, Yaw - R.Yaw, Roll - R.Roll); }
 	constexpr FRotator operator*(double Scale) const { return FRotator(Pitch * Scale, Yaw * Scale, Roll * Scale); }
 	friend constexpr FRotator operator*(double Scale, const FRotator& R) { return R * Scale; }
-	FRotator& operator+=(const FRotator& R) { return *this = *this + R; }
-	FRotator& operator-=(const FRotator& R) { return *this = *this - R; }
-	FRotator& operator*=(double Scale) { return *this = *this * Scale; }
 	// Exact comparison of the stored angles; use Equals to compare orientations.
 	constexpr bool operator==(const FRotator& R) const { return Pitch == R.Pitch && Yaw == R.Yaw && Roll == R.Roll; }
-
-	FRotator& Add(double DeltaPitch, double DeltaYaw, double DeltaRoll);
 
 	// An angle wound into [0, 360).
 	static double ClampAxis(double Angle);
@@ -49,22 +44,14 @@ struct FRotator
 	FVector Vector() const;
 	FVector RotateVector(const FVector& V) const;
 	FVector UnrotateVector(const FVector& V) const;
-	FRotator GetInverse() const;
 
 	void Normalize();
 	FRotator GetNormalized() const;
-	// Every axis wound into [0, 360).
-	FRotator GetDenormalized() const;
-	FRotator Clamp() const { return GetDenormalized(); }
 
 	// Compares the angles modulo 360, so 0 equals 360 and -180 equals 180.
 	bool Equals(const FRotator& R, double Tolerance = UE_KINDA_SMALL_NUMBER) const;
-	bool IsNearlyZero(double Tolerance = UE_KINDA_SMALL_NUMBER) const;
 	bool IsZero() const;
-	bool ContainsNaN() const { return !FMath::IsFinite(Pitch) || !FMath::IsFinite(Yaw) || !FMath::IsFinite(Roll); }
 
 	// "P=10.000000 Y=20.000000 R=30.000000", as the engine prints rotators.
 	FString ToString() const;
 };
-
-inline FString LexToString(const FRotator& Rotator) { return Rotator.ToString(); }

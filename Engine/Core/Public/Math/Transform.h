@@ -25,7 +25,6 @@ struct FTransform
 	constexpr FTransform() = default;
 	constexpr explicit FTransform(const FVector& InTranslation) : Translation(InTranslation) {}
 	constexpr explicit FTransform(const FQuat& InRotation) : Rotation(InRotation) {}
-	explicit FTransform(const FRotator& InRotation) : Rotation(InRotation) {}
 	constexpr FTransform(const FQuat& InRotation, const FVector& InTranslation, const FVector& InScale3D = FVector(1.0, 1.0, 1.0))
 		: Rotation(InRotation), Translation(InTranslation), Scale3D(InScale3D)
 	{
@@ -37,7 +36,6 @@ struct FTransform
 
 	// This transform applied first, then Other.
 	FTransform operator*(const FTransform& Other) const;
-	FTransform& operator*=(const FTransform& Other) { return *this = *this * Other; }
 
 	// R such that R * Other equals this: this transform seen from Other's space.
 	FTransform GetRelativeTransform(const FTransform& Other) const;
@@ -48,31 +46,21 @@ struct FTransform
 	FTransform Inverse() const;
 
 	FVector TransformPosition(const FVector& V) const { return Rotation.RotateVector(Scale3D * V) + Translation; }
-	FVector TransformPositionNoScale(const FVector& V) const { return Rotation.RotateVector(V) + Translation; }
 	FVector TransformVector(const FVector& V) const { return Rotation.RotateVector(Scale3D * V); }
 	FVector TransformVectorNoScale(const FVector& V) const { return Rotation.RotateVector(V); }
 	FVector InverseTransformPosition(const FVector& V) const;
-	FVector InverseTransformPositionNoScale(const FVector& V) const { return Rotation.UnrotateVector(V - Translation); }
 	FVector InverseTransformVector(const FVector& V) const;
-	FVector InverseTransformVectorNoScale(const FVector& V) const { return Rotation.UnrotateVector(V); }
 	FQuat TransformRotation(const FQuat& Q) const { return Rotation * Q; }
-	FQuat InverseTransformRotation(const FQuat& Q) const { return Rotation.Inverse() * Q; }
 
 	FVector GetLocation() const { return Translation; }
-	void SetLocation(const FVector& InLocation) { Translation = InLocation; }
 	const FVector& GetTranslation() const { return Translation; }
 	void SetTranslation(const FVector& InTranslation) { Translation = InTranslation; }
-	void AddToTranslation(const FVector& Delta) { Translation += Delta; }
 	const FQuat& GetRotation() const { return Rotation; }
 	void SetRotation(const FQuat& InRotation) { Rotation = InRotation; }
 	FRotator Rotator() const { return Rotation.Rotator(); }
 	const FVector& GetScale3D() const { return Scale3D; }
 	void SetScale3D(const FVector& InScale3D) { Scale3D = InScale3D; }
-	void SetComponents(const FQuat& InRotation, const FVector& InTranslation, const FVector& InScale3D);
-	void SetIdentity() { *this = FTransform(); }
 	bool IsRotationNormalized() const { return Rotation.IsNormalized(); }
-	void NormalizeRotation() { Rotation.Normalize(); }
-	FVector GetScaledAxis(EAxis::Type Axis) const;
 	FVector GetUnitAxis(EAxis::Type Axis) const;
 
 	FMatrix ToMatrixWithScale() const;
@@ -88,5 +76,3 @@ struct FTransform
 	// "X,Y,Z|Pitch,Yaw,Roll|SX,SY,SZ", as the engine prints transforms.
 	FString ToString() const;
 };
-
-inline FString LexToString(const FTransform& Transform) { return Transform.ToString(); }

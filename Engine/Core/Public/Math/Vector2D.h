@@ -29,14 +29,6 @@ struct FVector2D
 	constexpr double operator^(const FVector2D& V) const { return X * V.Y - Y * V.X; }
 	constexpr bool operator==(const FVector2D& V) const { return X == V.X && Y == V.Y; }
 
-	double Size() const { return FMath::Sqrt(X * X + Y * Y); }
 	constexpr double SizeSquared() const { return X * X + Y * Y; }
-	FVector2D GetSafeNormal(double Tolerance = UE_SMALL_NUMBER) const;
-	bool Equals(const FVector2D& V, double Tolerance = UE_KINDA_SMALL_NUMBER) const
-	{
-		return FMath::Abs(X - V.X) <= Tolerance && FMath::Abs(Y - V.Y) <= Tolerance;
-	}
-	bool IsNearlyZero(double Tolerance = UE_KINDA_SMALL_NUMBER) const { return FMath::Abs(X) <= Tolerance && FMath::Abs(Y) <= Tolerance; }
 	constexpr bool IsZero() const { return X == 0.0 && Y == 0.0; }
-	FString ToString() const;
 };

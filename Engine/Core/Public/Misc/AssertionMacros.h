@@ -21,8 +21,6 @@ struct FDebug
 	using FEnsureListener = std::function<void(const char* Expression, const char* Message)>;
 	static int32 AddEnsureListener(FEnsureListener Listener);
 	static void RemoveEnsureListener(int32 Handle);
-
-	static void PrintCallStack();
 };
 
 #define CORVANE_ENSURE_SITE() ([]() -> std::atomic<bool>& { static std::atomic<bool> bFired{false}; return bFired; }())

@@ -34,7 +34,6 @@ public:
 	static int32 DaysInMonth(int32 Year, int32 Month);
 
 	int64 GetTicks() const { return Ticks; }
-	void GetDate(int32& OutYear, int32& OutMonth, int32& OutDay) const;
 	int32 GetYear() const;
 	int32 GetMonth() const;
 	int32 GetDay() const;
@@ -62,8 +61,3 @@ public:
 private:
 	int64 Ticks = 0;
 };
-
-inline uint32 GetTypeHash(const FDateTime& DateTime)
-{
-	return GetTypeHash(DateTime.GetTicks());
-}
