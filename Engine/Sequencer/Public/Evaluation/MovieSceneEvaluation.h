@@ -21,9 +21,6 @@ public:
 	// travel.
 	FMovieSceneEvaluationRange(FFrameTime Start, FFrameTime End, EPlayDirection InDirection);
 
-	const TRange<FFrameTime>& GetRange() const { return EvaluationRange; }
-	EPlayDirection GetDirection() const { return Direction; }
-	const TOptional<FFrameTime>& GetTimeOverride() const { return TimeOverride; }
 	void SetTimeOverride(FFrameTime InTimeOverride) { TimeOverride = InTimeOverride; }
 
 	// The time the evaluation stands at: the override when set, else the end of the swept range

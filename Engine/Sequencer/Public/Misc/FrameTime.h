@@ -19,20 +19,15 @@ struct FFrameTime
 	float GetSubFrame() const { return SubFrame; }
 
 	FFrameNumber FloorToFrame() const { return FrameNumber; }
-	FFrameNumber CeilToFrame() const { return SubFrame == 0.0f ? FrameNumber : FrameNumber + 1; }
 	// Halves round up.
 	FFrameNumber RoundToFrame() const { return SubFrame < 0.5f ? FrameNumber : FrameNumber + 1; }
 	double AsDecimal() const { return double(FrameNumber.Value) + SubFrame; }
-	// Frames beyond the range of a frame number are clamped to it.
-	static FFrameTime FromDecimal(double Decimal);
 
 	friend bool operator==(const FFrameTime& A, const FFrameTime& B) { return A.FrameNumber == B.FrameNumber && A.SubFrame == B.SubFrame; }
 	friend bool operator<(const FFrameTime& A, const FFrameTime& B)
 	{
 		return A.FrameNumber < B.FrameNumber || (A.FrameNumber == B.FrameNumber && A.SubFrame < B.SubFrame);
 	}
-	friend FFrameTime operator+(const FFrameTime& A, const FFrameTime& B);
-	friend FFrameTime operator-(const FFrameTime& A, const FFrameTime& B);
 
 	FFrameNumber FrameNumber;
 
