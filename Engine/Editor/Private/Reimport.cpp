@@ -120,21 +120,6 @@ FReimportHandler* FReimportManager::FindHandler(UObject* Obj, TArray<FString>& O
 	return nullptr;
 }
 
-bool FReimportManager::CanReimport(UObject* Obj, TArray<FString>* ReimportSourceFilenames) const
-{
-	if (!IsValid(Obj))
-	{
-		return false;
-	}
-	TArray<FString> Filenames;
-	const bool bCan = FindHandler(Obj, Filenames) != nullptr;
-	if (ReimportSourceFilenames)
-	{
-		*ReimportSourceFilenames = Filenames;
-	}
-	return bCan;
-}
-
 bool FReimportManager::Reimport(UObject* Obj, bool bAskForNewFileIfMissing, bool bShowNotification, FString PreferredReimportFile,
 	FReimportHandler* SpecifiedReimportHandler, int32 SourceFileIndex, bool bForceNewFile, bool bAutomated, bool bForceShowDialog)
 {

@@ -120,11 +120,6 @@ const ISlateStyle& FAppStyle::Get()
 	return Style;
 }
 
-FName FAppStyle::GetAppStyleSetName()
-{
-	return Get().GetStyleSetName();
-}
-
 const FSlateBrush* FAppStyle::GetBrush(FName PropertyName)
 {
 	return Get().GetBrush(PropertyName);

@@ -43,9 +43,6 @@ public:
 	void RegisterHandler(FReimportHandler& InHandler);
 	void UnregisterHandler(FReimportHandler& InHandler);
 
-	// Whether a handler reimports the object; its source files go to ReimportSourceFilenames.
-	bool CanReimport(UObject* Obj, TArray<FString>* ReimportSourceFilenames = nullptr) const;
-
 	// Reimports the object with the first handler (by priority) that can, or the one specified.
 	// PreferredReimportFile, when given, becomes the source; otherwise a source file that is missing
 	// (or, with bForceNewFile, any) is replaced by a file the user picks when

@@ -31,8 +31,6 @@ struct FToolMenuEntry
 	static FToolMenuEntry InitToolBarButton(FName InName, const FUIAction& InAction, const FText& InLabel = FText(), const FText& InToolTip = FText(),
 		const FSlateIcon& InIcon = FSlateIcon(), EUserInterfaceActionType InUserInterfaceActionType = EUserInterfaceActionType::Button,
 		FName InTutorialHighlightName = NAME_None);
-	static FToolMenuEntry InitMenuEntry(FName InName, const FText& InLabel, const FText& InToolTip, const FSlateIcon& InIcon, const FUIAction& InAction,
-		EUserInterfaceActionType InUserInterfaceActionType = EUserInterfaceActionType::Button);
 
 	FName Name;
 	FToolMenuOwner Owner;
@@ -77,8 +75,6 @@ class UToolMenus : public UObject
 	static UToolMenus* Get();
 	// Null while the module is not loaded; never loads it.
 	static UToolMenus* TryGet();
-	// Whether the editor's menus are ready: startup callbacks registered from now on run at once.
-	static bool IsToolMenuUIEnabled();
 
 	// Runs the callback once the menus are ready (at once when they are).
 	static FDelegateHandle RegisterStartupCallback(const FSimpleMulticastDelegate::FDelegate& InDelegate);

@@ -8,7 +8,6 @@ class FAppStyle
 {
 public:
 	static const ISlateStyle& Get();
-	static FName GetAppStyleSetName();
 	// The application style's brush of that name; null when it has none.
 	static const FSlateBrush* GetBrush(FName PropertyName);
 };

@@ -12,6 +12,7 @@ class FSimpleAssetEditor
 public:
 	static TSharedRef<FSimpleAssetEditor> CreateEditor(EToolkitMode::Type Mode, const TSharedPtr<IToolkitHost>& InitToolkitHost,
 		const TArray<UObject*>& ObjectsToEdit);
+	// Let tests see which editors an asset opened, over what, and close them.
 	static const TArray<TSharedRef<FSimpleAssetEditor>>& GetOpenEditors();
 
 	EToolkitMode::Type GetToolkitMode() const { return Mode; }

@@ -35,6 +35,7 @@ public:
 	TSharedPtr<SDockTab> FindExistingLiveTab(const FTabId& TabId) const;
 	// Opens a tab showing the widget; a live tab of that id is brought forward and kept as it is.
 	TSharedRef<SDockTab> OpenTab(FName TabId, UObject* Content);
+	// Let tests see the tabs a plugin opened, and close them between cases.
 	TArray<TSharedRef<SDockTab>> GetLiveTabs() const { return LiveTabs; }
 	void CloseAllTabs() { LiveTabs.Reset(); }
 

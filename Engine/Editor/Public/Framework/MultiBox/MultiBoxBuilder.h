@@ -49,10 +49,9 @@ class SMultiBoxWidget : public SWidget
 public:
 	SMultiBoxWidget(TArray<FMenuBuilder::FMenuEntry> InEntries, bool bInSearchable, bool bInCloseAfterSelection);
 
+	// Let tests see how a menu a plugin built behaves.
 	bool HasSearchBox() const { return bSearchable; }
 	bool ShouldCloseWindowAfterMenuSelection() const { return bCloseAfterSelection; }
-	// False once a selection has closed the menu.
-	bool IsOpen() const { return bOpen; }
 
 	// Types into the search box: only entries whose label contains the text (ignoring case) stay
 	// visible. False, with nothing filtered, when the menu has no search box.
