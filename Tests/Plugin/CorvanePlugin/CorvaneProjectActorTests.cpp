@@ -169,6 +169,14 @@ bool HasTag(const UActorComponent* Component, FName Tag)
 {
 	return Component->ComponentTags.Contains(Tag);
 }
+
+// The value the instance gives the parameter, black when it has none.
+FLinearColor VectorParameter(const UMaterialInstanceDynamic& Instance, FName Name)
+{
+	FLinearColor Value = FLinearColor::Black;
+	Instance.GetVectorParameterValue(FMaterialParameterInfo(Name), Value);
+	return Value;
+}
 } // namespace
 
 // An engine with its editor world, the project assets of a small project whose fixture type is
@@ -287,13 +295,13 @@ TEST_F(FCorvaneProjectActorTest, SpawningFilesLabelsTagsAndOrientsEveryFixtureAn
 	EXPECT_FALSE(Spot->GetIsSpatiallyLoaded());
 	EXPECT_TRUE(Spot->GetActorLocation().Equals(FVector(100.0, -200.0, 300.0), 1e-6));
 	// A beam straight down, whatever the turn about Z: the fixture looks down.
-	EXPECT_NEAR(Spot->GetActorRotation().Pitch, -90.0, 1e-4);
+	EXPECT_NEAR(Spot->GetActorTransform().Rotator().Pitch, -90.0, 1e-4);
 	EXPECT_TRUE(static_cast<ACorvaneSpawnTestSpot*>(Spot)->Light->GetRelativeRotation().Equals(FRotator::ZeroRotator, 1e-9));
 
 	// Spot 2 was found by its name; a beam turned 90 degrees about X points along the engine's +Y.
 	AActor* Spot2 = ProjectActor->GetSpawnedActors()[1];
 	EXPECT_EQ(Spot2->GetActorLabel(), "Spot 2");
-	EXPECT_TRUE(Spot2->GetActorForwardVector().Equals(FVector(0.0, -1.0, 0.0), 1e-5)) << *Spot2->GetActorForwardVector().ToString();
+	EXPECT_TRUE(Spot2->GetActorTransform().GetUnitAxis(EAxis::X).Equals(FVector(0.0, -1.0, 0.0), 1e-5)) << *Spot2->GetActorTransform().GetUnitAxis(EAxis::X).ToString();
 
 	const UCorvaneSceneItemComponent* Data = Spot->FindComponentByClass<UCorvaneSceneItemComponent>();
 	ASSERT_NE(Data, nullptr);
@@ -689,7 +697,7 @@ TEST_F(FCorvaneProjectActorTest, SpawningTheSampleClassesGivesEveryPixelOfALineI
 		EXPECT_TRUE(Meshes[Index]->GetComponentLocation().Equals(FVector(0.0, 0.0, 100.0 + 100.0 * Index), 1e-4)) << *Meshes[Index]->GetComponentLocation().ToString();
 		auto* Instance = Cast<UMaterialInstanceDynamic>(Meshes[Index]->GetMaterial(0));
 		ASSERT_NE(Instance, nullptr);
-		EXPECT_EQ(Instance->K2_GetVectorParameterValue("Color"), FLinearColor(1.0f, 1.0f, 1.0f, 1.0f));
+		EXPECT_EQ(VectorParameter(*Instance, "Color"), FLinearColor(1.0f, 1.0f, 1.0f, 1.0f));
 		EXPECT_TRUE(HasTag(Meshes[Index], "CVP_SpawnProject"));
 	}
 	EXPECT_TRUE(Log.Shown.IsEmpty()) << (Log.Shown.IsEmpty() ? "" : *Log.Shown[0]);
@@ -829,7 +837,7 @@ TEST_F(FCorvaneProjectActorTest, FixtureLookupsByNameFindTheLastTableRowAndFilli
 
 	ACorvaneProjectActor::FillFixturesLibrarySceneItemDataTable(true);
 	const UDataTable* SceneItemTable = Meta->GetFixturesLibrarySceneItemDataTable();
-	EXPECT_EQ(SceneItemTable->GetRowMap().Num(), 4) << "both library rows, the project's own fixture and the one added above";
+	EXPECT_EQ(SceneItemTable->GetRowNames().Num(), 4) << "both library rows, the project's own fixture and the one added above";
 	EXPECT_EQ(ACorvaneProjectActor::GetFixturesLibrarySceneItemDataTableRow(SpotGuid, false, false)->SceneItemActorClass.Get(), ACorvaneSpawnTestSpot::StaticClass());
 	EXPECT_NE(ACorvaneProjectActor::GetFixturesLibrarySceneItemDataTableRow(OnlyInProject, false, false), nullptr);
 	EXPECT_FALSE(SceneItemTable->GetPackage()->IsDirty());

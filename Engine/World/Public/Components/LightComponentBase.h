@@ -16,7 +16,6 @@ class ULightComponentBase : public USceneComponent
 	ULightComponentBase();
 
 	void SetCastShadows(bool bNewValue) { CastShadows = bNewValue; }
-	FLinearColor GetLightColor() const { return FLinearColor(LightColor); }
 
 	float Intensity = 3.14159265f;
 	FColor LightColor = FColor::White;

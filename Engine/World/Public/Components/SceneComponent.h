@@ -73,7 +73,6 @@ class USceneComponent : public UActorComponent
 	DECLARE_CLASS(USceneComponent, UActorComponent)
 
 	FTransform GetRelativeTransform() const { return FTransform(RelativeRotation, RelativeLocation, RelativeScale3D); }
-	const FVector& GetRelativeLocation() const { return RelativeLocation; }
 	const FRotator& GetRelativeRotation() const { return RelativeRotation; }
 	const FVector& GetRelativeScale3D() const { return RelativeScale3D; }
 	void SetRelativeLocation(const FVector& NewLocation) { RelativeLocation = NewLocation; }
@@ -97,7 +96,6 @@ class USceneComponent : public UActorComponent
 	void DetachFromComponent(const FDetachmentTransformRules& DetachmentRules);
 	USceneComponent* GetAttachParent() const { return AttachParent; }
 	const TArray<TObjectPtr<USceneComponent>>& GetAttachChildren() const { return AttachChildren; }
-	int32 GetNumChildrenComponents() const { return AttachChildren.Num(); }
 	bool IsAttachedTo(const USceneComponent* Component) const;
 
 	bool IsVisible() const { return bVisible; }

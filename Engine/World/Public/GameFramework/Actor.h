@@ -31,9 +31,6 @@ class AActor : public UObject
 	// be moved (the setters return false).
 	FTransform GetActorTransform() const;
 	FVector GetActorLocation() const { return GetActorTransform().GetTranslation(); }
-	FRotator GetActorRotation() const { return GetActorTransform().Rotator(); }
-	FVector GetActorScale3D() const { return GetActorTransform().GetScale3D(); }
-	FVector GetActorForwardVector() const { return GetActorTransform().GetUnitAxis(EAxis::X); }
 	bool SetActorTransform(const FTransform& NewTransform);
 	bool SetActorLocation(const FVector& NewLocation);
 	bool SetActorRotation(const FRotator& NewRotation);
@@ -81,7 +78,6 @@ class AActor : public UObject
 	virtual void TickActor(float DeltaTime, ELevelTick TickType, FActorTickFunction& ThisTickFunction);
 	virtual void Tick(float DeltaSeconds) {}
 	virtual bool ShouldTickIfViewportsOnly() const { return false; }
-	void SetActorTickEnabled(bool bEnabled) { PrimaryActorTick.SetTickFunctionEnable(bEnabled); }
 	bool IsActorTickEnabled() const { return PrimaryActorTick.bCanEverTick && PrimaryActorTick.IsTickFunctionEnabled(); }
 
 	// Runs once the actor's components exist, when it is spawned.
@@ -95,6 +91,7 @@ class AActor : public UObject
 
 	// World partition streams an actor with this flag; spawning code may keep actors loaded.
 	virtual bool CanChangeIsSpatiallyLoadedFlag() const { return true; }
+	// Lets tests see the flag a spawner set.
 	bool GetIsSpatiallyLoaded() const { return bIsSpatiallyLoaded; }
 	void SetIsSpatiallyLoaded(bool bInIsSpatiallyLoaded);
 
