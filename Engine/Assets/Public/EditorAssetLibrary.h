@@ -17,16 +17,11 @@ public:
 	// Saves the asset's package. True when it was saved, and when bOnlyIfIsDirty found nothing to
 	// save; false when the asset cannot be found or the file cannot be written.
 	static bool SaveAsset(const FString& AssetToSave, bool bOnlyIfIsDirty = true);
-	static bool SaveLoadedAsset(UObject* AssetToSave, bool bOnlyIfIsDirty = true);
 	// Broadcasts FEditorDelegates::OnAssetsPreDelete, tells the asset registry, marks the asset
 	// garbage and deletes its file (once its package holds no other asset). False when the asset
 	// cannot be found or its file cannot be deleted.
 	static bool DeleteAsset(const FString& AssetPathToDelete);
 	static bool DeleteLoadedAsset(UObject* AssetToDelete);
-	// Whether the content folder ("/Game/Data") exists on disk.
-	static bool DoesDirectoryExist(const FString& DirectoryPath);
-	// Object paths of the assets in the folder (and below it, when recursive), sorted.
-	static TArray<FString> ListAssets(const FString& DirectoryPath, bool bRecursive = true);
 
 	// Saves every dirty package of the mounted content folders, as a user saves before closing the
 	// editor. True when all of them were saved.

@@ -34,7 +34,7 @@ TEST_F(FEditorAssetLibraryTest, SavingOnlyIfDirtyLeavesACleanFileAlone)
 
 	Asset->Int32 = 12;
 	Asset->Modify();
-	EXPECT_TRUE(UEditorAssetLibrary::SaveLoadedAsset(Asset));
+	EXPECT_TRUE(UEditorAssetLibrary::SaveAsset("/Game/Data/Lamp"));
 	EXPECT_NE(std::filesystem::last_write_time(*File), Old);
 	EXPECT_FALSE(Asset->GetPackage()->IsDirty());
 
@@ -45,8 +45,7 @@ TEST_F(FEditorAssetLibraryTest, SavingOnlyIfDirtyLeavesACleanFileAlone)
 	FLogCapture Log;
 	EXPECT_FALSE(UEditorAssetLibrary::SaveAsset("/Game/Data/Missing"));
 	EXPECT_FALSE(UEditorAssetLibrary::SaveAsset("/Game/../Lamp"));
-	EXPECT_FALSE(UEditorAssetLibrary::SaveLoadedAsset(nullptr));
-	EXPECT_EQ(Log.CountAtOrAbove(ELogVerbosity::Error), 3);
+	EXPECT_EQ(Log.CountAtOrAbove(ELogVerbosity::Error), 2);
 }
 
 // A run that only looks may make an asset in memory, but no save reaches the disk: neither a new
@@ -62,8 +61,8 @@ TEST_F(FEditorAssetLibraryTest, NothingIsSavedWhileTheProjectIsReadOnly)
 
 	FApp::SetProjectReadOnly(true);
 	FLogCapture Log;
-	EXPECT_TRUE(UEditorAssetLibrary::SaveLoadedAsset(Kept)) << "looking is no failure to report";
-	EXPECT_TRUE(UEditorAssetLibrary::SaveLoadedAsset(Made));
+	EXPECT_TRUE(UEditorAssetLibrary::SaveAsset("/Game/Data/Kept")) << "looking is no failure to report";
+	EXPECT_TRUE(UEditorAssetLibrary::SaveAsset("/Game/Data/Made"));
 	EXPECT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
 	FApp::SetProjectReadOnly(false);
 	EXPECT_EQ(Log.CountAtOrAbove(ELogVerbosity::Warning), 0);
@@ -153,10 +152,4 @@ TEST_F(FEditorAssetLibraryTest, ExistenceIsAskedOfTheRegistryInEveryPathForm)
 	FLogCapture Log;
 	EXPECT_FALSE(UEditorAssetLibrary::DoesAssetExist("/Game/../Data/Lamp"));
 	EXPECT_TRUE(Log.Contains("'/Game/../Data/Lamp' is not a valid asset path"));
-
-	EXPECT_TRUE(UEditorAssetLibrary::DoesDirectoryExist("/Game/Data"));
-	EXPECT_TRUE(UEditorAssetLibrary::DoesDirectoryExist("/Game/Data/"));
-	EXPECT_FALSE(UEditorAssetLibrary::DoesDirectoryExist("/Game/Nothing"));
-	EXPECT_EQ(UEditorAssetLibrary::ListAssets("/Game", false), TArray<FString>());
-	EXPECT_EQ(UEditorAssetLibrary::ListAssets("/Game"), (TArray<FString>{"/Game/Data/Lamp.Lamp"}));
 }

@@ -30,7 +30,6 @@ class UDataTable : public UObject
 	// A struct not derived from FTableRowBase is refused with an error.
 	void SetRowStruct(UScriptStruct* NewRowStruct);
 
-	const TMap<FName, uint8*>& GetRowMap() const { return RowMap; }
 	TArray<FName> GetRowNames() const;
 
 	// The row, or null: for a table of another row structure (an error naming ContextString), for
@@ -50,6 +49,7 @@ class UDataTable : public UObject
 		AddRow(RowName, reinterpret_cast<const uint8*>(&RowData), T::StaticStruct());
 	}
 	void AddRow(FName RowName, const uint8* RowData, const UScriptStruct* RowType);
+	// Lets tests take a row out, as a person editing the table does.
 	void RemoveRow(FName RowName);
 	void EmptyTable();
 
