@@ -103,6 +103,7 @@ class UEnum : public UObject
 	DECLARE_CLASS(UEnum, UObject)
 
 	void AddEnumerator(FName ShortName, int64 Value);
+	// Lets tests count the names an enum was reflected with.
 	int32 NumEnums() const { return Names.Num(); }
 	// The enumerator's short name ("Spotlight"); empty when no enumerator has that value.
 	FString GetNameStringByValue(int64 Value) const;

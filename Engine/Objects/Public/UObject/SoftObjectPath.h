@@ -10,7 +10,6 @@ struct FSoftObjectPath
 {
 	FSoftObjectPath() = default;
 	FSoftObjectPath(const FString& Path);
-	FSoftObjectPath(const char* Path) : FSoftObjectPath(FString(Path)) {}
 	FSoftObjectPath(const UObject* Object);
 
 	bool IsNull() const { return Path.IsEmpty(); }

@@ -9,6 +9,7 @@ namespace SoftObjectPtrPrivate
 {
 // Kept out of line so that this header stays light.
 bool IsObjectOfClass(const UObject* Object, const UClass* Class);
+// Lets tests point a soft class reference at a class in memory.
 FSoftObjectPath PathOfClass(const UClass* Class);
 } // namespace SoftObjectPtrPrivate
 

@@ -49,6 +49,7 @@ T* FindObject(UObject* Outer, FStringView Name)
 UObject* StaticLoadObject(UClass* Class, UObject* Outer, FStringView Path);
 UClass* StaticLoadClass(UClass* BaseClass, UObject* Outer, FStringView Path);
 
+// Tests and the asset benchmark load typed objects with it.
 template <typename T>
 T* LoadObject(UObject* Outer, FStringView Path)
 {

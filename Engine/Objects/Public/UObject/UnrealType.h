@@ -285,8 +285,6 @@ public:
 	const void* GetElement(const void* Array, int32 Index) const { return GetElement(const_cast<void*>(Array), Index); }
 	// New elements are default-constructed.
 	virtual void Resize(void* Array, int32 Count) const = 0;
-	// New elements are cleared to zero (ClearValue), not left at their constructor defaults.
-	void ResizeZeroed(void* Array, int32 Count) const;
 
 	FString GetCPPType() const override;
 	bool Identical(const void* A, const void* B) const override;

@@ -30,8 +30,6 @@ public:
 	T* Get() const { return Handle.IsAlive() ? Ptr : nullptr; }
 	T* operator->() const { return Get(); }
 	bool IsValid() const { return Get() != nullptr; }
-	// Set once, but the object is gone.
-	bool IsStale() const { return Ptr != nullptr && !Handle.IsAlive(); }
 	void Reset() { *this = nullptr; }
 	explicit operator bool() const { return IsValid(); }
 
