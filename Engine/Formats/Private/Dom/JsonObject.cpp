@@ -130,11 +130,6 @@ void FJsonObject::SetStringField(FStringView FieldName, FString StringValue)
 	SetField(FieldName, MakeShared<FJsonValueString>(std::move(StringValue)));
 }
 
-void FJsonObject::SetBoolField(FStringView FieldName, bool bValue)
-{
-	SetField(FieldName, MakeShared<FJsonValueBoolean>(bValue));
-}
-
 void FJsonObject::SetArrayField(FStringView FieldName, TArray<TSharedPtr<FJsonValue>> Array)
 {
 	SetField(FieldName, MakeShared<FJsonValueArray>(std::move(Array)));

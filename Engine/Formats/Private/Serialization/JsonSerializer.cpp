@@ -202,7 +202,7 @@ bool FJsonSerializer::Deserialize(FStringView Text, TSharedPtr<FJsonObject>& Out
 
 bool FJsonSerializer::Serialize(const TSharedPtr<FJsonObject>& Object, FString& Out, bool bPretty)
 {
-	Out.Reset();
+	Out.Empty();
 	if (!Object.IsValid())
 	{
 		return false;

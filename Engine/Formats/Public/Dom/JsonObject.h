@@ -13,7 +13,10 @@ public:
 	// The field's value, or null when there is no such field.
 	TSharedPtr<FJsonValue> TryGetField(FStringView FieldName) const;
 	bool HasField(FStringView FieldName) const;
+	// Lets the host's tests check the kind of a field of the editor's replies.
 	bool HasTypedField(EJson JsonType, FStringView FieldName) const;
+	// SetField, RemoveField and the Set functions below let tests alter a document before they
+	// hand it to a reader.
 	void SetField(FStringView FieldName, TSharedPtr<FJsonValue> Value);
 	void RemoveField(FStringView FieldName);
 
@@ -26,7 +29,7 @@ public:
 	bool TryGetObjectField(FStringView FieldName, const TSharedPtr<FJsonObject>*& OutObject) const;
 
 	// The Get functions log when the field is missing or cannot be converted and then return an
-	// empty value.
+	// empty value. Tests read the editor's replies and the sample files with them.
 	double GetNumberField(FStringView FieldName) const;
 	int32 GetIntegerField(FStringView FieldName) const;
 	FString GetStringField(FStringView FieldName) const;
@@ -35,7 +38,6 @@ public:
 
 	void SetNumberField(FStringView FieldName, double Number);
 	void SetStringField(FStringView FieldName, FString StringValue);
-	void SetBoolField(FStringView FieldName, bool bValue);
 	void SetArrayField(FStringView FieldName, TArray<TSharedPtr<FJsonValue>> Array);
 
 private:
