@@ -148,7 +148,7 @@ TEST_F(SpawnCommandTests, SpawnLaysOutTheSampleWhereTheDesignerPutItAndASecondSp
 			}
 		}
 		ASSERT_GT(Pixels.Num(), 1);
-		EXPECT_GT(FVector::Dist(Pixels[0], Pixels.Last()), 1e-3);
+		EXPECT_GT((Pixels.Last() - Pixels[0]).Size(), 1e-3);
 		if (Run == 0)
 		{
 			Spawn();

@@ -301,7 +301,12 @@ TEST_F(FCorvaneCUETrackEditorTest, SectionIsPaintedInItsTintAndLabelledWithItsCU
 	const TSharedPtr<SBorder> Border = std::dynamic_pointer_cast<SBorder>(Widget);
 	ASSERT_TRUE(Border);
 	EXPECT_EQ(Border->GetBorderImage(), FAppStyle::GetBrush("WhiteBrush"));
-	EXPECT_TRUE(Border->GetBorderBackgroundColor().Equals(Tint.Desaturate(0.8f)));
+	const FLinearColor Shown = Border->GetBorderBackgroundColor();
+	const FLinearColor Wanted = Tint.Desaturate(0.8f);
+	for (const auto& [Actual, Expected] : {std::pair(Shown.R, Wanted.R), std::pair(Shown.G, Wanted.G), std::pair(Shown.B, Wanted.B), std::pair(Shown.A, Wanted.A)})
+	{
+		EXPECT_NEAR(Actual, Expected, UE_KINDA_SMALL_NUMBER);
+	}
 	EXPECT_EQ(SectionLabel(Widget), "Show");
 
 	// The same widget follows the asset: renamed, then deleted.

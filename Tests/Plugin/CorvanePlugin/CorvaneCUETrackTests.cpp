@@ -486,7 +486,7 @@ TEST_F(FCorvaneCUETrackTest, TheFixtureShowsTheCUEFrameNearestTheSequenceTime)
 		ULevelSequencePlayer* Player = MakePlayer(Sequence);
 		Player->ScrubToFrame(FFrameTime(Case.Time));
 		EXPECT_TRUE(SameColor(Light->LightColor, ColorOf(FrameValues(Case.ExpectedFrame, 3))))
-			<< Case.Frames << " frames at " << Case.Time << ": " << *FLinearColor(Light->LightColor).ToString();
+			<< Case.Frames << " frames at " << Case.Time << ": " << ::testing::PrintToString(FLinearColor(Light->LightColor));
 		// The track instance is the source only while it evaluates.
 		EXPECT_EQ(Subsystem->GetMovieSceneCUETrackInstance(), nullptr);
 		Player->Stop();
@@ -593,7 +593,7 @@ TEST_F(FCorvaneCUETrackTest, OnlyTheSectionWhoseInputCameLastPlays)
 			Player->Stop();
 		}
 		Player->ScrubToFrame(FFrameTime(Step.Time));
-		EXPECT_TRUE(SameColor(Light->LightColor, Step.Expected)) << Step.Time << ": " << *FLinearColor(Light->LightColor).ToString();
+		EXPECT_TRUE(SameColor(Light->LightColor, Step.Expected)) << Step.Time << ": " << ::testing::PrintToString(FLinearColor(Light->LightColor));
 		if (Step.Time == 5000)
 		{
 			// The instance lets go of the section that left, rather than keeping it alive.
@@ -729,7 +729,7 @@ TEST_F(FCorvaneCUETrackTest, ACUEWithADamagedDurationStillShowsOneOfItsFrames)
 		ULevelSequencePlayer* Player = MakePlayer(Sequence);
 		Player->ScrubToFrame(FFrameTime(1000));
 		const FLinearColor Shown = Light->LightColor;
-		EXPECT_TRUE(SameColor(Shown, ColorOf(FrameValues(0, 12))) || SameColor(Shown, ColorOf(FrameValues(1, 12)))) << Duration << ": " << *Shown.ToString();
+		EXPECT_TRUE(SameColor(Shown, ColorOf(FrameValues(0, 12))) || SameColor(Shown, ColorOf(FrameValues(1, 12)))) << Duration << ": " << ::testing::PrintToString(Shown);
 		Player->Stop();
 		ForgetAssets();
 	}

@@ -12,7 +12,7 @@ TEST(CorvaneProjectModelTests, TransformFlipsYAndTurnsZAndRoundsToSinglePrecisio
 {
 	const FTransform Default = FCorvaneTransform().GetTransform();
 	EXPECT_EQ(Default.Translation, FVector(0.0, 0.0, 0.0));
-	EXPECT_TRUE(Default.Rotation.IsIdentity());
+	EXPECT_TRUE(Default.Rotation.Equals(FQuat::Identity, UE_SMALL_NUMBER));
 	EXPECT_EQ(Default.Scale3D, FVector(0.0, 0.0, 0.0)) << "the designer's scale defaults to 0, not 1";
 
 	FCorvaneTransform Placed;

@@ -4,15 +4,6 @@
 
 const FQuat FQuat::Identity(0.0, 0.0, 0.0, 1.0);
 
-FQuat::FQuat(const FVector& Axis, double AngleRad)
-{
-	double S;
-	FMath::SinCos(&S, &W, 0.5 * AngleRad);
-	X = S * Axis.X;
-	Y = S * Axis.Y;
-	Z = S * Axis.Z;
-}
-
 FQuat::FQuat(const FRotator& Rotator)
 {
 	*this = Rotator.Quaternion();
@@ -67,11 +58,6 @@ FQuat::FQuat(const FMatrix& Matrix)
 	W = Q[3];
 }
 
-FQuat FQuat::MakeFromEuler(const FVector& Euler)
-{
-	return FRotator::MakeFromEuler(Euler).Quaternion();
-}
-
 FQuat FQuat::operator*(const FQuat& Q) const
 {
 	// The Hamilton product: Q's rotation first, then this one.
@@ -112,13 +98,6 @@ void FQuat::Normalize(double Tolerance)
 	}
 }
 
-FQuat FQuat::GetNormalized(double Tolerance) const
-{
-	FQuat Result = *this;
-	Result.Normalize(Tolerance);
-	return Result;
-}
-
 FRotator FQuat::Rotator() const
 {
 	// Half of sin(pitch). Within 0.4999995 of a half the pitch is taken as straight up or down:
@@ -147,12 +126,6 @@ FRotator FQuat::Rotator() const
 			FMath::Atan2(-2.0 * (W * X + Y * Z), 1.0 - 2.0 * (FMath::Square(X) + FMath::Square(Y))));
 	}
 	return Result;
-}
-
-double FQuat::AngularDistance(const FQuat& Q) const
-{
-	const double InnerProd = *this | Q;
-	return FMath::Acos(2.0 * InnerProd * InnerProd - 1.0);
 }
 
 bool FQuat::Equals(const FQuat& Q, double Tolerance) const

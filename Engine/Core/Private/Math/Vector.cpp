@@ -1,9 +1,7 @@
 #include "Math/Vector.h"
 
 #include "Math/Rotator.h"
-#include "Templates/TypeHash.h"
 
-#include <bit>
 
 const FVector2D FVector2D::ZeroVector(0.0, 0.0);
 const FVector2D FVector2D::UnitVector(1.0, 1.0);
@@ -90,22 +88,6 @@ FRotator FVector::ToOrientationRotator() const
 	return Rotation();
 }
 
-FString FVector::ToString() const
-{
-	return FString::Printf("X=%3.3f Y=%3.3f Z=%3.3f", X, Y, Z);
-}
-
 namespace
 {
-uint32 HashComponent(double Value)
-{
-	// Adding zero turns -0 into +0, which compares equal and so must hash alike.
-	const uint64 Bits = std::bit_cast<uint64>(Value + 0.0);
-	return static_cast<uint32>(Bits) ^ static_cast<uint32>(Bits >> 32);
-}
 } // namespace
-
-uint32 GetTypeHash(const FVector& Vector)
-{
-	return HashCombine(HashCombine(HashComponent(Vector.X), HashComponent(Vector.Y)), HashComponent(Vector.Z));
-}

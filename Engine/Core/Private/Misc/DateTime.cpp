@@ -114,22 +114,6 @@ FDateTime::FDateTime(int32 Year, int32 Month, int32 Day, int32 Hour, int32 Minut
 		+ Second * ETimespan::TicksPerSecond + Millisecond * ETimespan::TicksPerMillisecond;
 }
 
-FDateTime FDateTime::UtcNow()
-{
-	using FTickDuration = std::chrono::duration<int64, std::ratio<1, ETimespan::TicksPerSecond>>;
-	const auto SinceUnixEpoch = std::chrono::duration_cast<FTickDuration>(std::chrono::system_clock::now().time_since_epoch());
-	return FDateTime(UnixEpochTicks + SinceUnixEpoch.count());
-}
-
-FDateTime FDateTime::Now()
-{
-	const FDateTime Utc = UtcNow();
-	const std::time_t Seconds = static_cast<std::time_t>((Utc.Ticks - UnixEpochTicks) / ETimespan::TicksPerSecond);
-	std::tm Local{};
-	localtime_r(&Seconds, &Local);
-	return FDateTime(Utc.Ticks + Local.tm_gmtoff * ETimespan::TicksPerSecond);
-}
-
 bool FDateTime::Validate(int32 Year, int32 Month, int32 Day, int32 Hour, int32 Minute, int32 Second, int32 Millisecond)
 {
 	return Year >= 1 && Year <= 9999 && Month >= 1 && Month <= 12 && Day >= 1 && Day <= DaysInMonth(Year, Month)
@@ -187,11 +171,6 @@ FString FDateTime::ToString(const TCHAR* Format) const
 		}
 	}
 	return Result;
-}
-
-FString FDateTime::ToString() const
-{
-	return ToString("%Y.%m.%d-%H.%M.%S");
 }
 
 FString FDateTime::ToIso8601() const

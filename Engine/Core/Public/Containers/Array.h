@@ -47,8 +47,6 @@ public:
 	T& Add_GetRef(const T& Item) { this->push_back(Item); return this->back(); }
 	T& Add_GetRef(T&& Item) { this->push_back(std::move(Item)); return this->back(); }
 	template <typename... ArgTypes>
-	int32 Emplace(ArgTypes&&... Args) { this->emplace_back(std::forward<ArgTypes>(Args)...); return Num() - 1; }
-	template <typename... ArgTypes>
 	T& Emplace_GetRef(ArgTypes&&... Args) { return this->emplace_back(std::forward<ArgTypes>(Args)...); }
 	int32 AddDefaulted(int32 Count = 1) { const int32 First = Num(); this->resize(this->size() + Count); return First; }
 	int32 AddUnique(const T& Item)
@@ -57,7 +55,6 @@ public:
 		return Existing != INDEX_NONE ? Existing : Add(Item);
 	}
 	void Append(const TArray& Other) { this->insert(this->end(), Other.begin(), Other.end()); }
-	void Append(const T* Items, int32 Count) { this->insert(this->end(), Items, Items + Count); }
 	void Insert(const T& Item, int32 Index)
 	{
 		check(Index >= 0 && Index <= Num());

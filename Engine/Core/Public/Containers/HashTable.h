@@ -33,7 +33,6 @@ public:
 	public:
 		TIterator(SlotsType* InSlots, SIZE_T InIndex) : Slots(InSlots), Index(InIndex) { SkipHoles(); }
 		Reference operator*() const { return *(*Slots)[Index]; }
-		auto* operator->() const { return &*(*Slots)[Index]; }
 		TIterator& operator++()
 		{
 			++Index;

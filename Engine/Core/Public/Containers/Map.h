@@ -32,7 +32,6 @@ public:
 	}
 
 	int32 Num() const { return Table.Num(); }
-	bool IsEmpty() const { return Table.IsEmpty(); }
 	void Empty(int32 Slack = 0) { Table.Empty(Slack); }
 	void Reserve(int32 Count) { Table.Reserve(Count); }
 

@@ -3,7 +3,6 @@
 #include "Containers/Array.h"
 #include "HAL/Platform.h"
 #include "Misc/AssertionMacros.h"
-#include "Templates/TypeHash.h"
 #include "UObject/WeakReferenceTarget.h"
 
 #include <functional>
@@ -25,7 +24,6 @@ public:
 	explicit FDelegateHandle(EGenerateNewHandleType) : ID(GenerateNewID()) {}
 
 	bool IsValid() const { return ID != 0; }
-	void Reset() { ID = 0; }
 
 	bool operator==(const FDelegateHandle&) const = default;
 
@@ -38,9 +36,9 @@ private:
 template <typename FuncType>
 class TDelegate;
 
-// A single-cast delegate: at most one function. Bindings made with BindUObject or BindWeakLambda hold
-// their object (which must derive from FWeakReferenceTarget) weakly and count as unbound once its
-// lifetime has ended. Bindings made with BindRaw hold a plain pointer that must stay valid.
+// A single-cast delegate: at most one function. Bindings made with CreateUObject hold their object
+// (which must derive from FWeakReferenceTarget) weakly and count as unbound once its lifetime has
+// ended. Bindings made with CreateRaw hold a plain pointer that must stay valid.
 template <typename RetType, typename... ParamTypes>
 class TDelegate<RetType(ParamTypes...)>
 {
@@ -74,26 +72,6 @@ public:
 		return Delegate;
 	}
 
-	template <typename UserClass, typename FunctorType>
-	static TDelegate CreateWeakLambda(UserClass* Object, FunctorType&& Functor)
-	{
-		TDelegate Delegate(std::forward<FunctorType>(Functor), Object);
-		Delegate.WeakObject = WeakHandleOf(Object);
-		return Delegate;
-	}
-
-	template <typename FunctorType>
-	void BindLambda(FunctorType&& Functor) { *this = CreateLambda(std::forward<FunctorType>(Functor)); }
-	void BindStatic(RetType (*Function)(ParamTypes...)) { *this = CreateStatic(Function); }
-	template <typename UserClass, typename MethodType>
-	void BindRaw(UserClass* Object, MethodType Method) { *this = CreateRaw(Object, Method); }
-	template <typename UserClass, typename MethodType>
-	void BindUObject(UserClass* Object, MethodType Method) { *this = CreateUObject(Object, Method); }
-	template <typename UserClass, typename FunctorType>
-	void BindWeakLambda(UserClass* Object, FunctorType&& Functor) { *this = CreateWeakLambda(Object, std::forward<FunctorType>(Functor)); }
-
-	void Unbind() { *this = TDelegate(); }
-
 	bool IsBound() const { return Function && (!WeakObject || WeakObject->IsAlive()); }
 	// Also true for a weak binding whose object has died, so that RemoveAll still finds it.
 	bool IsBoundToObject(const void* InObject) const { return InObject && Function && Object == InObject; }
@@ -126,7 +104,7 @@ private:
 	template <typename UserClass>
 	static FWeakReferenceHandle WeakHandleOf(UserClass* InObject)
 	{
-		static_assert(std::is_base_of_v<FWeakReferenceTarget, UserClass>, "BindUObject and BindWeakLambda need an object derived from FWeakReferenceTarget");
+		static_assert(std::is_base_of_v<FWeakReferenceTarget, UserClass>, "CreateUObject needs an object derived from FWeakReferenceTarget");
 		return InObject->GetWeakReferenceHandle();
 	}
 
@@ -159,16 +137,7 @@ public:
 			Bindings.Add(std::make_shared<FBinding>(Binding->Delegate));
 		}
 	}
-	TMulticastDelegate& operator=(const TMulticastDelegate& Other)
-	{
-		if (this != &Other)
-		{
-			TMulticastDelegate Copy(Other);
-			Clear();
-			Bindings = std::move(Copy.Bindings);
-		}
-		return *this;
-	}
+	TMulticastDelegate& operator=(const TMulticastDelegate&) = delete;
 
 	// An unbound delegate is not added and gets an invalid handle.
 	FDelegateHandle Add(FDelegate Delegate)
@@ -184,14 +153,7 @@ public:
 	template <typename FunctorType>
 	FDelegateHandle AddLambda(FunctorType&& Functor) { return Add(FDelegate::CreateLambda(std::forward<FunctorType>(Functor))); }
 	template <typename UserClass, typename MethodType>
-	FDelegateHandle AddRaw(UserClass* Object, MethodType Method) { return Add(FDelegate::CreateRaw(Object, Method)); }
-	template <typename UserClass, typename MethodType>
 	FDelegateHandle AddUObject(UserClass* Object, MethodType Method) { return Add(FDelegate::CreateUObject(Object, Method)); }
-	template <typename UserClass, typename FunctorType>
-	FDelegateHandle AddWeakLambda(UserClass* Object, FunctorType&& Functor)
-	{
-		return Add(FDelegate::CreateWeakLambda(Object, std::forward<FunctorType>(Functor)));
-	}
 
 	bool Remove(FDelegateHandle Handle)
 	{
@@ -207,10 +169,6 @@ public:
 		RemoveBindings([](const FDelegate&) { return true; });
 	}
 
-	bool IsBound() const
-	{
-		return Bindings.ContainsByPredicate([](const std::shared_ptr<FBinding>& Binding) { return Binding->Delegate.IsBound(); });
-	}
 	bool IsBoundToObject(const void* Object) const
 	{
 		return Bindings.ContainsByPredicate([Object](const std::shared_ptr<FBinding>& Binding) { return Binding->Delegate.IsBoundToObject(Object); });

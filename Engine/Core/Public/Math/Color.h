@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Containers/UnrealString.h"
 #include "HAL/Platform.h"
 #include "Math/UnrealMathUtility.h"
 
@@ -40,17 +39,6 @@ struct FColor
 	}
 
 	constexpr bool operator==(const FColor& C) const { return R == C.R && G == C.G && B == C.B && A == C.A; }
-	constexpr uint32 DWColor() const { return (uint32(A) << 24) | (uint32(R) << 16) | (uint32(G) << 8) | uint32(B); }
-
-	// "RRGGBBAA" in upper-case hex digits.
-	FString ToHex() const;
-	// Reads "RGB", "RRGGBB" or "RRGGBBAA", each with an optional leading '#'; a missing alpha is
-	// opaque, other lengths give transparent black and bad digits read as 0, as in the engine.
-	static FColor FromHex(FStringView HexString);
-	// The channels divided by 255, with no sRGB decoding.
-	FLinearColor ReinterpretAsLinear() const;
-	// "(R=255,G=0,B=0,A=255)".
-	FString ToString() const;
 };
 
 // A color in linear light, float per channel as the engine's, unbounded. Default construction
@@ -93,14 +81,9 @@ struct FLinearColor
 	friend constexpr FLinearColor operator*(float Scale, const FLinearColor& C) { return C * Scale; }
 	constexpr bool operator==(const FLinearColor& C) const { return R == C.R && G == C.G && B == C.B && A == C.A; }
 
-	// Every channel, alpha included, strictly within Tolerance.
-	bool Equals(const FLinearColor& C, float Tolerance = UE_KINDA_SMALL_NUMBER) const;
 	// The engine's weighting of the channels into brightness.
 	float GetLuminance() const { return R * 0.3f + G * 0.59f + B * 0.11f; }
 	// Moves towards grey of the same luminance by the given fraction. As in the engine, the grey
 	// it moves towards has zero alpha, so alpha fades by the same fraction.
 	FLinearColor Desaturate(float Desaturation) const;
-
-	// "(R=1.000000,G=0.000000,B=0.000000,A=1.000000)".
-	FString ToString() const;
 };

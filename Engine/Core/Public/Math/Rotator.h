@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Containers/UnrealString.h"
 #include "Math/UnrealMathUtility.h"
 #include "Math/Vector.h"
 
@@ -21,13 +20,12 @@ struct FRotator
 	constexpr FRotator() = default;
 	constexpr FRotator(double InPitch, double InYaw, double InRoll) : Pitch(InPitch), Yaw(InYaw), Roll(InRoll) {}
 	constexpr explicit FRotator(double InF) : Pitch(InF), Yaw(InF), Roll(InF) {}
-	explicit FRotator(const FQuat& Quat);
 
 	constexpr FRotator operator+(const FRotator& R) const { return FRotator(Pitch + R.Pitch, Yaw + R.Yaw, Roll + R.Roll); }
 	constexpr FRotator operator-(const FRotator& R) const { return FRotator(Pitch - R.Pitch, Yaw - R.Yaw, Roll - R.Roll); }
 	constexpr FRotator operator*(double Scale) const { return FRotator(Pitch * Scale, Yaw * Scale, Roll * Scale); }
 	friend constexpr FRotator operator*(double Scale, const FRotator& R) { return R * Scale; }
-	// Exact comparison of the stored angles; use Equals to compare orientations.
+	// Exact comparison of the stored angles.
 	constexpr bool operator==(const FRotator& R) const { return Pitch == R.Pitch && Yaw == R.Yaw && Roll == R.Roll; }
 
 	// An angle wound into [0, 360).
@@ -36,22 +34,6 @@ struct FRotator
 	static double NormalizeAxis(double Angle);
 	// Euler holds (Roll, Pitch, Yaw) as X, Y, Z: the rotations about each axis.
 	static FRotator MakeFromEuler(const FVector& Euler) { return FRotator(Euler.Y, Euler.Z, Euler.X); }
-	FVector Euler() const { return FVector(Roll, Pitch, Yaw); }
 
 	FQuat Quaternion() const;
-	// The direction the rotator faces: ForwardVector rotated by pitch and yaw (roll does not
-	// change it).
-	FVector Vector() const;
-	FVector RotateVector(const FVector& V) const;
-	FVector UnrotateVector(const FVector& V) const;
-
-	void Normalize();
-	FRotator GetNormalized() const;
-
-	// Compares the angles modulo 360, so 0 equals 360 and -180 equals 180.
-	bool Equals(const FRotator& R, double Tolerance = UE_KINDA_SMALL_NUMBER) const;
-	bool IsZero() const;
-
-	// "P=10.000000 Y=20.000000 R=30.000000", as the engine prints rotators.
-	FString ToString() const;
 };

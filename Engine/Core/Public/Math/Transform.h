@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Containers/UnrealString.h"
 #include "Math/Axis.h"
 #include "Math/Matrix.h"
 #include "Math/Quat.h"
@@ -39,20 +38,12 @@ struct FTransform
 
 	// R such that R * Other equals this: this transform seen from Other's space.
 	FTransform GetRelativeTransform(const FTransform& Other) const;
-	// R such that this * R equals Other. It has no matrix fallback, so as the engine's it is exact
-	// only while both scales are uniform and positive.
-	FTransform GetRelativeTransformReverse(const FTransform& Other) const;
-	// The transform that undoes this one (exactly so without non-uniform scale).
-	FTransform Inverse() const;
 
 	FVector TransformPosition(const FVector& V) const { return Rotation.RotateVector(Scale3D * V) + Translation; }
 	FVector TransformVector(const FVector& V) const { return Rotation.RotateVector(Scale3D * V); }
 	FVector TransformVectorNoScale(const FVector& V) const { return Rotation.RotateVector(V); }
 	FVector InverseTransformPosition(const FVector& V) const;
-	FVector InverseTransformVector(const FVector& V) const;
-	FQuat TransformRotation(const FQuat& Q) const { return Rotation * Q; }
 
-	FVector GetLocation() const { return Translation; }
 	const FVector& GetTranslation() const { return Translation; }
 	void SetTranslation(const FVector& InTranslation) { Translation = InTranslation; }
 	const FQuat& GetRotation() const { return Rotation; }
@@ -72,7 +63,4 @@ struct FTransform
 
 	// Reciprocal per component, with 0 for components within Tolerance of zero.
 	static FVector GetSafeScaleReciprocal(const FVector& InScale, double Tolerance = UE_SMALL_NUMBER);
-
-	// "X,Y,Z|Pitch,Yaw,Roll|SX,SY,SZ", as the engine prints transforms.
-	FString ToString() const;
 };

@@ -55,7 +55,6 @@ struct FMath
 	static double Atan2(double Y, double X) { return std::atan2(Y, X); }
 	// Inputs just outside [-1, 1] from rounding give the end angle instead of NaN.
 	static double Asin(double Value) { return std::asin(Clamp(Value, -1.0, 1.0)); }
-	static double Acos(double Value) { return std::acos(Clamp(Value, -1.0, 1.0)); }
 	static void SinCos(double* ScalarSin, double* ScalarCos, double Value)
 	{
 		*ScalarSin = std::sin(Value);
@@ -72,8 +71,6 @@ struct FMath
 	static int32 FloorToInt(double Value) { return static_cast<int32>(std::floor(Value)); }
 	// Halves round up (towards positive infinity), as in the engine: -2.5 gives -2.
 	static int32 RoundToInt(double Value) { return FloorToInt(Value + 0.5); }
-	// Halves round away from zero: -2.5 gives -3.
-	static double RoundHalfFromZero(double Value) { return std::round(Value); }
 
 	static constexpr double DegreesToRadians(double Degrees) { return Degrees * (UE_DOUBLE_PI / 180.0); }
 	static constexpr double RadiansToDegrees(double Radians) { return Radians * (180.0 / UE_DOUBLE_PI); }
@@ -84,5 +81,4 @@ struct FMath
 	static double GetRangeValue(const FVector2D& Range, double Pct);
 	// Maps Value from the input range onto the output range. Either range may run backwards.
 	static double GetMappedRangeValueClamped(const FVector2D& InputRange, const FVector2D& OutputRange, double Value);
-	static double GetMappedRangeValueUnclamped(const FVector2D& InputRange, const FVector2D& OutputRange, double Value);
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Containers/UnrealString.h"
 #include "Math/UnrealMathUtility.h"
 #include "Math/Vector2D.h"
 
@@ -48,8 +47,6 @@ struct FVector
 	// Exact comparison; use Equals for a tolerance.
 	constexpr bool operator==(const FVector& V) const { return X == V.X && Y == V.Y && Z == V.Z; }
 
-	static double Dist(const FVector& A, const FVector& B) { return (B - A).Size(); }
-
 	double Size() const { return FMath::Sqrt(SizeSquared()); }
 	constexpr double SizeSquared() const { return X * X + Y * Y + Z * Z; }
 	double Size2D() const { return FMath::Sqrt(X * X + Y * Y); }
@@ -63,17 +60,10 @@ struct FVector
 	bool Equals(const FVector& V, double Tolerance = UE_KINDA_SMALL_NUMBER) const;
 	bool IsNearlyZero(double Tolerance = UE_KINDA_SMALL_NUMBER) const;
 	constexpr bool IsZero() const { return X == 0.0 && Y == 0.0 && Z == 0.0; }
-	bool ContainsNaN() const { return !FMath::IsFinite(X) || !FMath::IsFinite(Y) || !FMath::IsFinite(Z); }
 
 	// This vector rotated by AngleDeg degrees about Axis, which must be of unit size.
 	FVector RotateAngleAxis(double AngleDeg, const FVector& Axis) const;
 	// The rotator that turns ForwardVector into this direction, without roll.
 	FRotator Rotation() const;
 	FRotator ToOrientationRotator() const;
-
-	// "X=1.000 Y=2.000 Z=3.000", as the engine prints vectors.
-	FString ToString() const;
 };
-
-// Equal vectors hash alike, so +0 and -0 do too.
-uint32 GetTypeHash(const FVector& Vector);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Containers/UnrealString.h"
 #include "Math/UnrealMathUtility.h"
 
 // A point or direction in 2D, double precision as the engine's large-world types.

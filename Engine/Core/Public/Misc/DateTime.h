@@ -2,7 +2,6 @@
 
 #include "Containers/UnrealString.h"
 #include "HAL/Platform.h"
-#include "Templates/TypeHash.h"
 
 #include <compare>
 
@@ -26,9 +25,6 @@ public:
 	// The fields must form a valid date and time (checked).
 	FDateTime(int32 Year, int32 Month, int32 Day, int32 Hour = 0, int32 Minute = 0, int32 Second = 0, int32 Millisecond = 0);
 
-	static FDateTime Now();
-	static FDateTime UtcNow();
-
 	static bool Validate(int32 Year, int32 Month, int32 Day, int32 Hour, int32 Minute, int32 Second, int32 Millisecond);
 	static bool IsLeapYear(int32 Year);
 	static int32 DaysInMonth(int32 Year, int32 Month);
@@ -45,8 +41,6 @@ public:
 	// Formats with the engine's specifiers, each zero-padded: %Y year, %m month, %d day, %H hour,
 	// %M minute, %S second, %s millisecond. Another character after '%' is written as it is.
 	FString ToString(const TCHAR* Format) const;
-	// The engine's default form, "2024.03.05-14.07.09".
-	FString ToString() const;
 	// "2024-03-05T14:07:09.250Z". As in the engine, the Z is written whether or not the value is UTC.
 	FString ToIso8601() const;
 

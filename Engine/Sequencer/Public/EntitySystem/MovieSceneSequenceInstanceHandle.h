@@ -1,7 +1,6 @@
 #pragma once
 
 #include "HAL/Platform.h"
-#include "Templates/TypeHash.h"
 
 namespace UE::MovieScene
 {
