@@ -125,7 +125,6 @@ TEST(FrameTime, ArithmeticSaturatesAndSubFramesStayInRange)
 {
 	EXPECT_EQ((FFrameNumber::Max() + 1).Value, 2147483647);
 	EXPECT_EQ((FFrameNumber::Lowest() - 1).Value, -2147483647 - 1);
-	EXPECT_EQ((-FFrameNumber::Lowest()).Value, 2147483647);
 	// A sub-frame handed in out of range never holds a whole frame.
 	EXPECT_LT(FFrameTime(FFrameNumber(0), 1.0f).GetSubFrame(), 1.0f);
 	EXPECT_EQ(FFrameTime(FFrameNumber(0), -0.5f).GetSubFrame(), 0.0f);

@@ -7,35 +7,6 @@ namespace
 using FBound = TRangeBound<FFrameNumber>;
 using FFrameRange = TRange<FFrameNumber>;
 
-TEST(FrameRange, ContainsHonoursEachKindOfBound)
-{
-	struct FCase
-	{
-		FFrameRange Range;
-		int32 Frame;
-		bool bContains;
-	};
-	const FCase Cases[] = {
-		{FFrameRange(10, 20), 10, true},
-		{FFrameRange(10, 20), 19, true},
-		{FFrameRange(10, 20), 20, false},
-		{FFrameRange(10, 20), 9, false},
-		{FFrameRange(FBound::Exclusive(10), FBound::Inclusive(20)), 10, false},
-		{FFrameRange(FBound::Exclusive(10), FBound::Inclusive(20)), 20, true},
-		{FFrameRange(FBound::Inclusive(-5), FBound::Open()), 2147483647, true},
-		{FFrameRange(FBound::Inclusive(-5), FBound::Open()), -6, false},
-		{FFrameRange(FBound::Open(), FBound::Exclusive(0)), -2147483647 - 1, true},
-		{FFrameRange(FBound::Open(), FBound::Open()), -2147483647 - 1, true},
-		// A zero-length section holds nothing.
-		{FFrameRange(7, 7), 7, false},
-		{FFrameRange::Inclusive(FFrameNumber::Max(), FFrameNumber::Max()), 2147483647, true},
-	};
-	for (const FCase& Case : Cases)
-	{
-		EXPECT_EQ(Case.Range.Contains(FFrameNumber(Case.Frame)), Case.bContains) << Case.Frame;
-	}
-}
-
 TEST(FrameRange, DiscreteBoundsAtTheEdges)
 {
 	using namespace UE::MovieScene;

@@ -121,12 +121,6 @@ public:
 		return !(Lower < Upper) && (LowerBound.IsExclusive() || UpperBound.IsExclusive());
 	}
 
-	bool Contains(const ElementType& Element) const
-	{
-		const bool bAboveLower = LowerBound.IsOpen() || (LowerBound.IsInclusive() ? !(Element < LowerBound.GetValue()) : LowerBound.GetValue() < Element);
-		const bool bBelowUpper = UpperBound.IsOpen() || (UpperBound.IsInclusive() ? !(UpperBound.GetValue() < Element) : Element < UpperBound.GetValue());
-		return bAboveLower && bBelowUpper;
-	}
 	bool Overlaps(const TRange& Other) const
 	{
 		return !IsEmpty() && !Other.IsEmpty() && !TRange(BoundsType::MaxLower(LowerBound, Other.LowerBound), BoundsType::MinUpper(UpperBound, Other.UpperBound)).IsEmpty();

@@ -23,7 +23,6 @@ struct FFrameNumber
 
 	friend constexpr FFrameNumber operator+(FFrameNumber A, FFrameNumber B) { return Saturate(int64(A.Value) + B.Value); }
 	friend constexpr FFrameNumber operator-(FFrameNumber A, FFrameNumber B) { return Saturate(int64(A.Value) - B.Value); }
-	friend constexpr FFrameNumber operator-(FFrameNumber A) { return Saturate(-int64(A.Value)); }
 	friend constexpr bool operator==(FFrameNumber A, FFrameNumber B) { return A.Value == B.Value; }
 	friend constexpr auto operator<=>(FFrameNumber A, FFrameNumber B) { return A.Value <=> B.Value; }
 

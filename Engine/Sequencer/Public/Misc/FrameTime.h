@@ -9,7 +9,6 @@ struct FFrameTime
 	static constexpr float MaxSubframe = 0.99999994f;
 
 	constexpr FFrameTime() = default;
-	constexpr FFrameTime(int32 InFrame) : FrameNumber(InFrame) {}
 	constexpr FFrameTime(FFrameNumber InFrame) : FrameNumber(InFrame) {}
 	// A sub-frame outside [0, 1) is clamped into it (a time is never written with a whole frame
 	// in its sub-frame).
