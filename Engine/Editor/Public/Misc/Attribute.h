@@ -27,8 +27,6 @@ public:
 
 	void Bind(FGetter InGetter) { Getter = std::move(InGetter); }
 
-	bool IsBound() const { return Getter.IsBound(); }
-
 	// The getter's answer now; the last value when no getter is bound (or its object has died).
 	const ObjectType& Get() const
 	{
