@@ -39,7 +39,6 @@ public:
 	bool IsNull() const { return Path.IsNull(); }
 	const FSoftObjectPath& ToSoftObjectPath() const { return Path; }
 	FString ToString() const { return Path.ToString(); }
-	FString GetAssetName() const { return Path.GetAssetName(); }
 
 private:
 	static T* Checked(UObject* Object)
@@ -63,7 +62,6 @@ public:
 	UClass* Get() const { return Checked(Path.ResolveObject()); }
 	UClass* LoadSynchronous() const { return Checked(Path.TryLoad()); }
 	bool IsNull() const { return Path.IsNull(); }
-	const FSoftObjectPath& ToSoftObjectPath() const { return Path; }
 	FString ToString() const { return Path.ToString(); }
 
 private:

@@ -31,7 +31,6 @@ public:
 	T* operator->() const { return Get(); }
 	bool IsValid() const { return Get() != nullptr; }
 	void Reset() { *this = nullptr; }
-	explicit operator bool() const { return IsValid(); }
 
 	// Asks for what Get reads and for the object's first ObjectBytes, for a walk over many weak
 	// pointers to call a few steps ahead. Safe on a stale pointer: nothing is read.
