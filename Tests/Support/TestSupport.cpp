@@ -132,6 +132,26 @@ void PrintTo(const FLinearColor& C, std::ostream* Os)
 	*Os << *FString::Printf("(R=%.6f,G=%.6f,B=%.6f,A=%.6f)", C.R, C.G, C.B, C.A);
 }
 
+bool operator==(const FVector& A, const FVector& B)
+{
+	return A.X == B.X && A.Y == B.Y && A.Z == B.Z;
+}
+
+bool operator==(const FRotator& A, const FRotator& B)
+{
+	return A.Pitch == B.Pitch && A.Yaw == B.Yaw && A.Roll == B.Roll;
+}
+
+bool operator==(const FColor& A, const FColor& B)
+{
+	return A.R == B.R && A.G == B.G && A.B == B.B && A.A == B.A;
+}
+
+bool operator==(const FLinearColor& A, const FLinearColor& B)
+{
+	return A.R == B.R && A.G == B.G && A.B == B.B && A.A == B.A;
+}
+
 bool SameRotation(const FRotator& A, const FRotator& B, double Tolerance)
 {
 	return FMath::Abs(FRotator::NormalizeAxis(A.Pitch - B.Pitch)) <= Tolerance && FMath::Abs(FRotator::NormalizeAxis(A.Yaw - B.Yaw)) <= Tolerance

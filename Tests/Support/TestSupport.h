@@ -77,6 +77,12 @@ void PrintTo(const FTransform& T, std::ostream* Os);
 void PrintTo(const FColor& C, std::ostream* Os);
 void PrintTo(const FLinearColor& C, std::ostream* Os);
 
+// Exact equality of the math values, for assertions: the product compares with tolerances.
+bool operator==(const FVector& A, const FVector& B);
+bool operator==(const FRotator& A, const FRotator& B);
+bool operator==(const FColor& A, const FColor& B);
+bool operator==(const FLinearColor& A, const FLinearColor& B);
+
 // Whether two rotators turn the same way: each angle compared modulo 360 within Tolerance, so that
 // 0 matches 360 and -180 matches 180.
 bool SameRotation(const FRotator& A, const FRotator& B, double Tolerance);

@@ -159,7 +159,6 @@ TEST(VectorTests, CrossProductIsLeftHandedAndNormalsGuardAgainstZero)
 	EXPECT_FALSE(Tiny.Normalize());
 	EXPECT_EQ(Tiny, FVector(1e-5, 0, 0));
 	EXPECT_TRUE(FVector(5e-5, 0, 0).IsNearlyZero());
-	EXPECT_FALSE(FVector(5e-5, 0, 0).IsZero());
 
 	EXPECT_TRUE(Near(FVector(0, 5, 0).Rotation(), FRotator(0, 90, 0)));
 	EXPECT_TRUE(Near(FVector(1, 0, 1).Rotation(), FRotator(45, 0, 0)));
@@ -351,7 +350,7 @@ TEST(TransformTests, CompositionAppliesTheLeftOperandFirst)
 {
 	// A child 10 ahead of a parent that stands at X=100 facing +Y ends up at (100, 10, 0).
 	const FTransform Parent(FRotator(0, 90, 0), FVector(100, 0, 0));
-	EXPECT_TRUE(Near((FTransform(FVector(10, 0, 0)) * Parent).GetTranslation(), FVector(100, 10, 0)));
+	EXPECT_TRUE(Near((FTransform(FQuat::Identity, FVector(10, 0, 0)) * Parent).GetTranslation(), FVector(100, 10, 0)));
 
 	struct FCase
 	{
@@ -360,9 +359,9 @@ TEST(TransformTests, CompositionAppliesTheLeftOperandFirst)
 	};
 	const FCase Cases[] = {
 		{FTransform(FRotator(10, 20, 30), FVector(1, 2, 3)), FTransform(FRotator(-40, 5, 60), FVector(-5, 0, 9))},
-		{FTransform(FRotator(10, 20, 30), FVector(1, 2, 3), FVector(1, 2, 3)), FTransform(FRotator(0, 90, 0), FVector(4, 5, 6), FVector(2))},
+		{FTransform(FRotator(10, 20, 30), FVector(1, 2, 3), FVector(1, 2, 3)), FTransform(FRotator(0, 90, 0), FVector(4, 5, 6), FVector(2, 2, 2))},
 		// Mirrors: the second one cannot be done with quaternions alone.
-		{FTransform(FRotator(0, 0, 0), FVector(1, 2, 3), FVector(-1, 1, 1)), FTransform(FRotator(30, 0, 0), FVector(0, 0, 1), FVector(2))},
+		{FTransform(FRotator(0, 0, 0), FVector(1, 2, 3), FVector(-1, 1, 1)), FTransform(FRotator(30, 0, 0), FVector(0, 0, 1), FVector(2, 2, 2))},
 		{FTransform(FRotator(0, 90, 0), FVector(1, 2, 3)), FTransform(FRotator(0, 0, 0), FVector(0, 0, 0), FVector(-1, 1, 1))},
 		{FTransform(FRotator(15, -30, 45), FVector(1, 0, 0), FVector(1, -2, 1)), FTransform(FRotator(0, 0, 0), FVector(7, 0, 0), FVector(-1, 1, 1))},
 	};
@@ -388,10 +387,10 @@ TEST(TransformTests, RelativeTransformsUndoComposition)
 	};
 	const FCase Cases[] = {
 		{FTransform(FRotator(10, 20, 30), FVector(1, 2, 3)), FTransform(FRotator(-40, 5, 60), FVector(-5, 0, 9))},
-		{FTransform(FRotator(0, 45, 0), FVector(10, 0, 0), FVector(3)), FTransform(FRotator(0, 90, 0), FVector(100, 0, 0), FVector(2))},
-		{FTransform(FRotator(0, 45, 0), FVector(10, 0, 0), FVector(1, 2, 3)), FTransform(FRotator(0, 90, 0), FVector(100, 0, 0), FVector(2))},
-		{FTransform(FRotator(5, 6, 7), FVector(1, 1, 1), FVector(-1, 1, 1)), FTransform(FRotator(30, 60, 90), FVector(3, 2, 1), FVector(0.5))},
-		{FTransform(FRotator(5, 6, 7), FVector(1, 1, 1), FVector(2)), FTransform(FRotator(30, 60, 90), FVector(3, 2, 1), FVector(-1, 1, 1))},
+		{FTransform(FRotator(0, 45, 0), FVector(10, 0, 0), FVector(3, 3, 3)), FTransform(FRotator(0, 90, 0), FVector(100, 0, 0), FVector(2, 2, 2))},
+		{FTransform(FRotator(0, 45, 0), FVector(10, 0, 0), FVector(1, 2, 3)), FTransform(FRotator(0, 90, 0), FVector(100, 0, 0), FVector(2, 2, 2))},
+		{FTransform(FRotator(5, 6, 7), FVector(1, 1, 1), FVector(-1, 1, 1)), FTransform(FRotator(30, 60, 90), FVector(3, 2, 1), FVector(0.5, 0.5, 0.5))},
+		{FTransform(FRotator(5, 6, 7), FVector(1, 1, 1), FVector(2, 2, 2)), FTransform(FRotator(30, 60, 90), FVector(3, 2, 1), FVector(-1, 1, 1))},
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -1,6 +1,7 @@
 #include "Framework/MultiBox/MultiBoxBuilder.h"
 #include "Styling/AppStyle.h"
 #include "Styling/SlateStyleRegistry.h"
+#include "TestSupport.h"
 #include "Widgets/SBorder.h"
 #include "Widgets/SComboButton.h"
 #include "Widgets/STextBlock.h"

@@ -8,6 +8,7 @@
 #include "Sequencer.h"
 #include "SequencerTestTypes.h"
 #include "SequencerUtilities.h"
+#include "TestSupport.h"
 #include "Widgets/SComboButton.h"
 #include "Widgets/STextBlock.h"
 

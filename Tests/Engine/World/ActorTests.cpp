@@ -50,7 +50,7 @@ TEST(ActorTests, AttachmentRulesSetTheRelativeTransformAsTheEngineDoes)
 	{
 		FWorldTest Test;
 		AWorldTestActor* Parent = Test.World->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FRotator(0, 90, 0), FVector(100, 0, 0), FVector(2, 2, 2)));
-		AWorldTestActor* Child = Test.World->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FVector(0, 100, 0)));
+		AWorldTestActor* Child = Test.World->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FQuat::Identity, FVector(0, 100, 0)));
 		ASSERT_TRUE(Child->AttachToActor(Parent, Case.Rules)) << Case.Name;
 		EXPECT_EQ(Child->GetAttachParentActor(), Parent) << Case.Name;
 		const USceneComponent* Root = Child->GetRootComponent();
@@ -91,7 +91,7 @@ TEST(ActorTests, AttachmentRefusesLoopsAndWorldSettersWorkThroughTheParent)
 TEST(ActorTests, DestroyedComponentsHandTheirChildrenOn)
 {
 	FWorldTest Test;
-	AWorldTestActor* Actor = Test.World->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FVector(5, 0, 0)));
+	AWorldTestActor* Actor = Test.World->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FQuat::Identity, FVector(5, 0, 0)));
 	USceneComponent* Middle = NewObject<USceneComponent>(Actor, "Middle");
 	Middle->SetupAttachment(Actor->GetRootComponent());
 	Middle->SetRelativeLocation(FVector(0, 10, 0));
@@ -119,7 +119,7 @@ TEST(ActorTests, SpawningLabelsTagsFoldersAndComponents)
 	FWorldTest Test;
 	FActorSpawnParameters Parameters;
 	Parameters.Name = "Named";
-	AWorldTestActor* Actor = Test.World->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FVector(1, 2, 3)), Parameters);
+	AWorldTestActor* Actor = Test.World->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FQuat::Identity, FVector(1, 2, 3)), Parameters);
 	ASSERT_NE(Actor, nullptr);
 	EXPECT_EQ(Actor->GetName(), "Named");
 	EXPECT_EQ(Actor->Constructions, 1);

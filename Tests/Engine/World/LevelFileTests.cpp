@@ -85,7 +85,7 @@ TEST(LevelFileTests, TheLevelComesBackAsItWasSaved)
 	Parent->Tags = {"CVP_SpawnProject", "Root"};
 	Parent->SetFolderPath("CorvanePlugin");
 	Parent->SetIsSpatiallyLoaded(false);
-	AWorldTestActor* Fixture = World->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FVector(0, 50, 0)));
+	AWorldTestActor* Fixture = World->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FQuat::Identity, FVector(0, 50, 0)));
 	Fixture->SetActorLabel("Fixture 1");
 	Fixture->Other = Parent;
 	ASSERT_TRUE(Fixture->AttachToActor(Parent, FAttachmentTransformRules::KeepWorldTransform));
@@ -353,8 +353,8 @@ TEST(LevelFileTests, AnAttachmentLoopInTheFileLoadsAsATree)
 	FTempDirectory Project;
 	const FString LevelFile = FLevelFile::GetLevelFilename(FString(Project.Path().string()));
 	FEngineScope Engine;
-	AWorldTestActor* A = Engine.World()->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FVector(1, 0, 0)));
-	AWorldTestActor* B = Engine.World()->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FVector(0, 1, 0)));
+	AWorldTestActor* A = Engine.World()->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FQuat::Identity, FVector(1, 0, 0)));
+	AWorldTestActor* B = Engine.World()->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FQuat::Identity, FVector(0, 1, 0)));
 	ASSERT_TRUE(B->AttachToActor(A, FAttachmentTransformRules::KeepRelativeTransform));
 	// Only a damaged or hand-edited file can hold a loop: write one through the reflection.
 	const FObjectPropertyBase* AttachParent = static_cast<const FObjectPropertyBase*>(USceneComponent::StaticClass()->FindPropertyByName("AttachParent"));

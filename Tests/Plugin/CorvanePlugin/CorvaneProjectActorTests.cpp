@@ -454,8 +454,8 @@ TEST_F(FCorvaneProjectActorTest, EveryMoveOfTheRootPutsEachFixtureExactlyWhereTh
 	// An item with no name spawns too (its patch point finds Spot 1's fixture).
 	Project->Project.Scene.SceneItems.SceneItems.Add(MakeItem("", ECorvaneSceneItemType::Spotlight, 0, FVector(0.0, 50.0, 0.0), FVector(0.0, 0.0, 30.0)));
 	const FString LevelFile = Temp / "Project/Saved/Level.cvlevel";
-	const FTransform SpawnRoot(FVector(10.0, 0.0, 0.0));
-	const FTransform Moved(FVector(30.0, 0.0, 0.0));
+	const FTransform SpawnRoot(FQuat::Identity, FVector(10.0, 0.0, 0.0));
+	const FTransform Moved(FQuat::Identity, FVector(30.0, 0.0, 0.0));
 	const FTransform Turned(FRotator(0.0, 90.0, 0.0), FVector(30.0, 0.0, 0.0));
 	const FTransform Scaled(FRotator(0.0, 90.0, 0.0), FVector(30.0, 0.0, 0.0), FVector(2.0, 2.0, 2.0));
 	struct FMove
@@ -861,7 +861,7 @@ TEST(FCorvaneSplineBPFLTest, AStraightSplineHasNoNormalAndItsUpVectorIsItsDirect
 	EXPECT_NEAR(Normal.X, 0.0, 1e-6);
 	EXPECT_NEAR(UCorvaneSplineBPFL::GetSplineComponentNormalRotator(Spline, ESplineCoordinateSpace::Local).Pitch, 90.0, 1e-6);
 	EXPECT_FALSE(UCorvaneSplineBPFL::CanGetSplineComponentNormalVector(nullptr));
-	EXPECT_TRUE(UCorvaneSplineBPFL::GetSplineComponentUpVectorAtTime(nullptr, 0.0f, ESplineCoordinateSpace::Local).IsZero());
+	EXPECT_EQ(UCorvaneSplineBPFL::GetSplineComponentUpVectorAtTime(nullptr, 0.0f, ESplineCoordinateSpace::Local), FVector::ZeroVector);
 
 	// The rotation frame: forward along the direction, right along the normal; a yaw turns the
 	// forward axis towards the normal, a pitch away from it towards the third axis.
@@ -874,7 +874,7 @@ TEST(FCorvaneSplineBPFLTest, AStraightSplineHasNoNormalAndItsUpVectorIsItsDirect
 	const FVector Direction = Spline->GetDirectionAtTime(0.0f, ESplineCoordinateSpace::Local, false);
 	const FVector Up = Normal.GetSafeNormal();
 	const FVector Third = Direction ^ Up;
-	for (const FCase& Case : {FCase{FRotator::ZeroRotator, Direction, Up}, FCase{FRotator(0.0, 90.0, 0.0), Up, -Direction}, FCase{FRotator(90.0, 0.0, 0.0), Third, Up}})
+	for (const FCase& Case : {FCase{FRotator::ZeroRotator, Direction, Up}, FCase{FRotator(0.0, 90.0, 0.0), Up, Direction * -1.0}, FCase{FRotator(90.0, 0.0, 0.0), Third, Up}})
 	{
 		const FQuat Rotation = UCorvaneSplineBPFL::GetSplineComponentRotationAtTime(Spline, 0.0f, ESplineCoordinateSpace::Local, Case.Turn).Quaternion();
 		const FVector Forward = Rotation.RotateVector(FVector::ForwardVector);

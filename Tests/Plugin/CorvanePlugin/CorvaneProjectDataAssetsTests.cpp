@@ -173,7 +173,7 @@ TEST_F(FCorvaneProjectDataAssetsTest, RootTransformEditsTellTheProjectActor)
 	Settings->OnProjectRootTransformChanged.AddLambda([&TransformChanged] { ++TransformChanged; });
 	Settings->SetProjectRootTransform(FTransform::Identity);
 	EXPECT_FALSE(Settings->GetPackage()->IsDirty()) << "the same place again changes nothing";
-	Settings->SetProjectRootTransform(FTransform(FVector(100.0, 0.0, 0.0)));
+	Settings->SetProjectRootTransform(FTransform(FQuat::Identity, FVector(100.0, 0.0, 0.0)));
 	EXPECT_EQ(Settings->GetProjectRootTransform().Translation, FVector(100.0, 0.0, 0.0));
 	EXPECT_EQ(TransformChanged, 0) << "set by code, not edited";
 	EXPECT_TRUE(Settings->GetPackage()->IsDirty()) << "the root's new place is saved with the asset";

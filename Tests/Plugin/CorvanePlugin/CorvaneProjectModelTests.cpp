@@ -1,4 +1,5 @@
 #include "Project/CorvaneProject.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -39,7 +39,6 @@ public:
 	{
 		return Table.AddElement(ElementType{Key, std::move(Value)}).Value;
 	}
-	ValueType& Emplace(const KeyType& Key, ValueType Value = ValueType()) { return Add(Key, std::move(Value)); }
 	ValueType& FindOrAdd(const KeyType& Key)
 	{
 		if (ValueType* Existing = Find(Key))
@@ -64,20 +63,6 @@ public:
 		const ValueType* Value = Find(Key);
 		return Value ? *Value : ValueType();
 	}
-	ValueType& FindChecked(const KeyType& Key)
-	{
-		ValueType* Value = Find(Key);
-		check(Value != nullptr);
-		return *Value;
-	}
-	const ValueType& FindChecked(const KeyType& Key) const
-	{
-		const ValueType* Value = Find(Key);
-		check(Value != nullptr);
-		return *Value;
-	}
-	ValueType& operator[](const KeyType& Key) { return FindChecked(Key); }
-	const ValueType& operator[](const KeyType& Key) const { return FindChecked(Key); }
 	bool Contains(const KeyType& Key) const { return Table.FindElement(Key) != nullptr; }
 	int32 Remove(const KeyType& Key) { return Table.RemoveKey(Key); }
 

@@ -3,11 +3,9 @@
 #include "HAL/Platform.h"
 #include "Math/UnrealMathUtility.h"
 
-struct FLinearColor;
-
 // An 8-bit-per-channel color, meant to hold sRGB-encoded values (8 bits are too few for linear
-// light). The channels lie in memory as B, G, R, A like the engine's, so DWColor reads 0xAARRGGBB.
-// Default construction gives transparent black.
+// light). The channels lie in memory as B, G, R, A like the engine's. Default construction gives
+// transparent black.
 struct FColor
 {
 	uint8 B = 0;
@@ -32,13 +30,6 @@ struct FColor
 
 	constexpr FColor() = default;
 	constexpr FColor(uint8 InR, uint8 InG, uint8 InB, uint8 InA = 255) : B(InB), G(InG), R(InR), A(InA) {}
-	constexpr explicit FColor(uint32 InColor)
-		: B(static_cast<uint8>(InColor)), G(static_cast<uint8>(InColor >> 8)), R(static_cast<uint8>(InColor >> 16)),
-		  A(static_cast<uint8>(InColor >> 24))
-	{
-	}
-
-	constexpr bool operator==(const FColor& C) const { return R == C.R && G == C.G && B == C.B && A == C.A; }
 };
 
 // A color in linear light, float per channel as the engine's, unbounded. Default construction
@@ -75,11 +66,8 @@ struct FLinearColor
 
 	constexpr FLinearColor operator+(const FLinearColor& C) const { return FLinearColor(R + C.R, G + C.G, B + C.B, A + C.A); }
 	constexpr FLinearColor operator-(const FLinearColor& C) const { return FLinearColor(R - C.R, G - C.G, B - C.B, A - C.A); }
-	constexpr FLinearColor operator*(const FLinearColor& C) const { return FLinearColor(R * C.R, G * C.G, B * C.B, A * C.A); }
 	constexpr FLinearColor operator*(float Scale) const { return FLinearColor(R * Scale, G * Scale, B * Scale, A * Scale); }
-	constexpr FLinearColor operator/(float Scale) const { return FLinearColor(R / Scale, G / Scale, B / Scale, A / Scale); }
 	friend constexpr FLinearColor operator*(float Scale, const FLinearColor& C) { return C * Scale; }
-	constexpr bool operator==(const FLinearColor& C) const { return R == C.R && G == C.G && B == C.B && A == C.A; }
 
 	// The engine's weighting of the channels into brightness.
 	float GetLuminance() const { return R * 0.3f + G * 0.59f + B * 0.11f; }

@@ -24,10 +24,6 @@ struct FQuat
 	explicit FQuat(const FMatrix& Matrix);
 
 	FQuat operator*(const FQuat& Q) const;
-	// Dot product of the four components.
-	constexpr double operator|(const FQuat& Q) const { return X * Q.X + Y * Q.Y + Z * Q.Z + W * Q.W; }
-	// Exact comparison of the components; use Equals to compare rotations.
-	constexpr bool operator==(const FQuat& Q) const { return X == Q.X && Y == Q.Y && Z == Q.Z && W == Q.W; }
 
 	FVector RotateVector(const FVector& V) const;
 	FVector UnrotateVector(const FVector& V) const;

@@ -19,14 +19,6 @@ struct FRotator
 
 	constexpr FRotator() = default;
 	constexpr FRotator(double InPitch, double InYaw, double InRoll) : Pitch(InPitch), Yaw(InYaw), Roll(InRoll) {}
-	constexpr explicit FRotator(double InF) : Pitch(InF), Yaw(InF), Roll(InF) {}
-
-	constexpr FRotator operator+(const FRotator& R) const { return FRotator(Pitch + R.Pitch, Yaw + R.Yaw, Roll + R.Roll); }
-	constexpr FRotator operator-(const FRotator& R) const { return FRotator(Pitch - R.Pitch, Yaw - R.Yaw, Roll - R.Roll); }
-	constexpr FRotator operator*(double Scale) const { return FRotator(Pitch * Scale, Yaw * Scale, Roll * Scale); }
-	friend constexpr FRotator operator*(double Scale, const FRotator& R) { return R * Scale; }
-	// Exact comparison of the stored angles.
-	constexpr bool operator==(const FRotator& R) const { return Pitch == R.Pitch && Yaw == R.Yaw && Roll == R.Roll; }
 
 	// An angle wound into [0, 360).
 	static double ClampAxis(double Angle);

@@ -22,8 +22,6 @@ struct FTransform
 	static const FTransform Identity;
 
 	constexpr FTransform() = default;
-	constexpr explicit FTransform(const FVector& InTranslation) : Translation(InTranslation) {}
-	constexpr explicit FTransform(const FQuat& InRotation) : Rotation(InRotation) {}
 	constexpr FTransform(const FQuat& InRotation, const FVector& InTranslation, const FVector& InScale3D = FVector(1.0, 1.0, 1.0))
 		: Rotation(InRotation), Translation(InTranslation), Scale3D(InScale3D)
 	{

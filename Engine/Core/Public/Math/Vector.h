@@ -25,17 +25,13 @@ struct FVector
 
 	constexpr FVector() = default;
 	constexpr FVector(double InX, double InY, double InZ) : X(InX), Y(InY), Z(InZ) {}
-	constexpr explicit FVector(double InF) : X(InF), Y(InF), Z(InF) {}
-	constexpr explicit FVector(const FVector2D& V, double InZ = 0.0) : X(V.X), Y(V.Y), Z(InZ) {}
 
 	constexpr FVector operator+(const FVector& V) const { return FVector(X + V.X, Y + V.Y, Z + V.Z); }
 	constexpr FVector operator-(const FVector& V) const { return FVector(X - V.X, Y - V.Y, Z - V.Z); }
-	constexpr FVector operator-() const { return FVector(-X, -Y, -Z); }
 	constexpr FVector operator*(double Scale) const { return FVector(X * Scale, Y * Scale, Z * Scale); }
 	constexpr FVector operator/(double Scale) const { return FVector(X / Scale, Y / Scale, Z / Scale); }
 	// Component-wise, as the engine's vector * vector.
 	constexpr FVector operator*(const FVector& V) const { return FVector(X * V.X, Y * V.Y, Z * V.Z); }
-	constexpr FVector operator/(const FVector& V) const { return FVector(X / V.X, Y / V.Y, Z / V.Z); }
 	friend constexpr FVector operator*(double Scale, const FVector& V) { return V * Scale; }
 	// Dot product.
 	constexpr double operator|(const FVector& V) const { return X * V.X + Y * V.Y + Z * V.Z; }
@@ -44,8 +40,6 @@ struct FVector
 	FVector& operator+=(const FVector& V) { return *this = *this + V; }
 	FVector& operator*=(double Scale) { return *this = *this * Scale; }
 	FVector& operator*=(const FVector& V) { return *this = *this * V; }
-	// Exact comparison; use Equals for a tolerance.
-	constexpr bool operator==(const FVector& V) const { return X == V.X && Y == V.Y && Z == V.Z; }
 
 	double Size() const { return FMath::Sqrt(SizeSquared()); }
 	constexpr double SizeSquared() const { return X * X + Y * Y + Z * Z; }
@@ -59,7 +53,6 @@ struct FVector
 	bool Normalize(double Tolerance = UE_SMALL_NUMBER);
 	bool Equals(const FVector& V, double Tolerance = UE_KINDA_SMALL_NUMBER) const;
 	bool IsNearlyZero(double Tolerance = UE_KINDA_SMALL_NUMBER) const;
-	constexpr bool IsZero() const { return X == 0.0 && Y == 0.0 && Z == 0.0; }
 
 	// This vector rotated by AngleDeg degrees about Axis, which must be of unit size.
 	FVector RotateAngleAxis(double AngleDeg, const FVector& Axis) const;
