@@ -107,15 +107,21 @@ FUniversePackets MakePackets(bool bSACN)
 	return Packets;
 }
 
+sockaddr_in LoopbackAddress(uint16 Port)
+{
+	sockaddr_in To{};
+	To.sin_family = AF_INET;
+	To.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	To.sin_port = htons(Port);
+	return To;
+}
+
 // Sends packet n (frame n / Universes, universe n % Universes) at Start + n / 44,000 s, and
 // records when each frame of each universe went out.
 void Send(FUniversePackets& Packets, uint16 Port, int64 Start, std::vector<int64>& SendTimes)
 {
 	const int Socket = socket(AF_INET, SOCK_DGRAM, 0);
-	sockaddr_in To{};
-	To.sin_family = AF_INET;
-	To.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	To.sin_port = htons(Port);
+	const sockaddr_in To = LoopbackAddress(Port);
 	const int64 Total = static_cast<int64>(Frames) * Universes;
 	const int64 PacketNanoseconds = 1'000'000'000 / (static_cast<int64>(FramesPerSecond) * Universes);
 	int64 Next = 0;
@@ -251,10 +257,7 @@ int64 SendFlood(uint16 Port, int64 Start)
 	Packet.Data = TConstArrayView<uint8>(Values.data(), Values.size());
 	TArray<uint8> Datagram = FDMXSACN::BuildData(Packet);
 	const int Socket = socket(AF_INET, SOCK_DGRAM, 0);
-	sockaddr_in To{};
-	To.sin_family = AF_INET;
-	To.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	To.sin_port = htons(Port);
+	const sockaddr_in To = LoopbackAddress(Port);
 	const int64 Total = static_cast<int64>(FloodPerSecond) * FloodSeconds;
 	const int64 PacketNanoseconds = 1'000'000'000 / FloodPerSecond;
 	int64 Next = 0;

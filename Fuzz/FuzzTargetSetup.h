@@ -9,10 +9,11 @@
 #include <string>
 
 // A quiet log and the reflected types registered; then Prepare, for what the target needs of the
-// engine; then, when the environment variable SeedsVariable names a folder, the target's seed
-// inputs written into it. Returns true, so that a target can keep the call in a function-local
+// engine; then, when the target writes seeds of its own and the environment variable
+// SeedsVariable names a folder, its seed inputs written into it (targets whose seeds are files
+// in Fuzz/Corpus pass none). Returns true, so that a target can keep the call in a function-local
 // static and run it once.
-inline bool InitializeFuzzTarget(const char* SeedsVariable, void (*WriteSeeds)(const std::string& Folder), void (*Prepare)() = nullptr)
+inline bool InitializeFuzzTarget(const char* SeedsVariable = nullptr, void (*WriteSeeds)(const std::string& Folder) = nullptr, void (*Prepare)() = nullptr)
 {
 	FLog::SetConsoleOutputEnabled(false);
 	ProcessNewlyLoadedUObjects();
@@ -20,7 +21,7 @@ inline bool InitializeFuzzTarget(const char* SeedsVariable, void (*WriteSeeds)(c
 	{
 		Prepare();
 	}
-	if (const char* SeedFolder = std::getenv(SeedsVariable))
+	if (const char* SeedFolder = WriteSeeds ? std::getenv(SeedsVariable) : nullptr)
 	{
 		WriteSeeds(SeedFolder);
 	}

@@ -84,6 +84,10 @@ TEST_F(ImportCommandTests, EveryFileTheDesignerGivesBecomesAnAssetAndTheCUEReimp
 							  "\t\t\t\"TypeName\": \"CorvaneCUEDataAsset\",\n\t\t\t\"TypeColor\": {\n\t\t\t\t\"R\": 200,\n\t\t\t\t\"G\": 73,\n\t\t\t\t\"B\": 23,"),
 		std::string::npos) << Browse.Out;
 	EXPECT_NE(Browse.Out.find(std::string("\"Label\": \"") + ReimportLabel + "\""), std::string::npos) << Browse.Out;
+	EXPECT_NE(Browse.Out.find("\"SyncedTo\": {\n\t\t\"Assets\": [\n\t\t\t\"/Game/CorvanePlugin/Data/SampleProject.SampleProject\",\n"
+							  "\t\t\t\"/Game/CorvanePlugin/Data/SampleFixtures.SampleFixtures\",\n\t\t\t\"/Game/CorvanePlugin/Data/SampleGeometry.SampleGeometry\",\n"
+							  "\t\t\t\"/Game/CorvanePlugin/Data/Show.Show\"\n\t\t],\n\t\t\"Folders\": []\n\t}"),
+		std::string::npos) << "the browser shows what the import made, in the next command: " << Browse.Out;
 	const FEditorRun Root = Editor({"browse"});
 	EXPECT_NE(Root.Out.find("\"Path\": \"/Game/CorvanePlugin\",\n\t\t\t\"Color\": {\n\t\t\t\t\"R\": 0.717647,"), std::string::npos) << Root.Out;
 
@@ -136,6 +140,25 @@ TEST_F(ImportCommandTests, AFailedImportNamesTheFileAndWhyAndLeavesNoAsset)
 	EXPECT_EQ(Mixed.ExitCode, 1);
 	EXPECT_EQ(Mixed.Out, "/Game/CorvanePlugin/Data/SampleProject.SampleProject\n");
 	EXPECT_TRUE(HasAsset("SampleProject"));
+}
+
+TEST_F(ImportCommandTests, AnIESFileBecomesALightProfileAndABadOneIsRefusedAtItsLine)
+{
+	const std::string Spot = Source("Spot 1.ies", "IESNA:LM-63-2002\n[TEST] 1\nTILT=NONE\n1 -1 1 3 1 1 2 0 0 0\n1 1 20\n0 45 90\n0\n1000 500 0\n");
+	const FEditorRun Import = Editor({"import", Spot, "--to", "/Game/CorvanePlugin/Data/IES"});
+	ASSERT_EQ(Import.ExitCode, 0) << Import.Err;
+	EXPECT_EQ(Import.Out, "/Game/CorvanePlugin/Data/IES/Spot_1.Spot_1\n");
+	const FEditorRun Show = Editor({"show", "/Game/CorvanePlugin/Data/IES/Spot_1"});
+	ASSERT_EQ(Show.ExitCode, 0) << Show.Err;
+	EXPECT_NE(Show.Out.find("\"Brightness\": 1000,"), std::string::npos) << Show.Out;
+	EXPECT_NE(Show.Out.find("\"TextureMultiplier\": "), std::string::npos) << Show.Out;
+	EXPECT_EQ(Show.Out.find("Texels"), std::string::npos) << "the texels are saved, not shown";
+
+	const std::string Torn = Source("Torn.ies", "IESNA:LM-63-2002\nTILT=NONE\n1 -1 1 3 1 1 2 0 0 0\n1 1 20\n0 45 90\n0\n1000.5 500.5\n");
+	const FEditorRun Failed = Editor({"import", Torn, "--to", "/Game/CorvanePlugin/Data/IES"});
+	EXPECT_EQ(Failed.ExitCode, 1);
+	EXPECT_NE(Failed.Err.find("Failed to import '" + Torn + "': Torn.ies:7: expected 3 candela values, found 2"), std::string::npos) << Failed.Err;
+	EXPECT_FALSE(std::filesystem::exists(Temp.Path() / "Project/Content/CorvanePlugin/Data/IES/Torn.asset"));
 }
 
 TEST_F(ImportCommandTests, AnAssetWhoseFileCannotBeCreatedFailsTheCommandWithTheReason)

@@ -229,6 +229,19 @@ TEST_F(SpawnCommandTests, TableDetailsAndComponentEditsReachTheSpawnedActors)
 	const TSharedPtr<FJsonObject> Pixel = Component(Actors.FindRef("Pixel Line 1"), "Pixel_0");
 	ASSERT_TRUE(Pixel);
 	EXPECT_EQ(Pixel->GetObjectField("Material")->GetObjectField("VectorParameters")->GetObjectField("Color")->GetNumberField("G"), 1);
+
+	// The table as its editor shows it: every row, in row order, each field by its own name.
+	const FEditorRun Show = Editor({"show", ParamsTable});
+	ASSERT_EQ(Show.ExitCode, 0) << Show.Err;
+	const TSharedPtr<FJsonObject> Shown = ParseJson(Show.Out);
+	ASSERT_TRUE(Shown) << Show.Out;
+	EXPECT_EQ(Shown->GetStringField("RowStruct"), "/Script/CorvanePlugin.CorvaneSceneItemActorParamsDataTableRow");
+	const TSharedPtr<FJsonObject> Rows = Shown->GetObjectField("Rows");
+	ASSERT_TRUE(Rows && Rows->HasField("Spot 1") && Rows->HasField("Pixel Line 1")) << Show.Out;
+	EXPECT_EQ(Rows->GetObjectField("Spot 1")->GetNumberField("Intensity"), 1234);
+	EXPECT_TRUE(Rows->GetObjectField("Spot 1")->GetBoolField("bSetByTable"));
+	EXPECT_NE(Rows->GetObjectField("Spot 2")->GetNumberField("Intensity"), 1234);
+	EXPECT_LT(Show.Out.find("\"Spot 1\": {"), Show.Out.find("\"Spot 2\": {"));
 }
 
 TEST_F(SpawnCommandTests, DeleteDespawnAndResetLeaveWhatTheyShould)

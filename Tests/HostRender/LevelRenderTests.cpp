@@ -1,7 +1,14 @@
 #include "Render/LevelRender.h"
 
+#include "Engine/StaticMesh.h"
+#include "Engine/StaticMeshActor.h"
+#include "Engine/World.h"
+#include "TestSupport.h"
+
+#include <cairo.h>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace
 {
@@ -94,4 +101,50 @@ TEST(LevelRenderTests, ACameraWithoutAViewIsRecognised)
 	EXPECT_FALSE(MakeCamera(FVector(3, 3, 3), FVector(3, 3, 3), 45.0).HasView()) << "eye on its target";
 	EXPECT_FALSE(MakeCamera(FVector(0, 0, 0), FVector(1, 0, 0), 0.0).HasView()) << "no field of view (a project camera never set)";
 	EXPECT_FALSE(MakeCamera(FVector(0, 0, 0), FVector(1, 0, 0), 180.0).HasView());
+}
+
+// A placed mesh is drawn as its triangles, where its actor's transform puts them: a square of two
+// triangles, scaled by 2 and moved 300 along Y, fills the middle of a picture taken from in front
+// of it, out to its scaled edge and no further.
+TEST(LevelRenderTests, APlacedMeshIsDrawnAsItsTriangles)
+{
+	ProcessNewlyLoadedUObjects();
+	UWorld* World = UWorld::CreateWorld(EWorldType::Editor, "/Temp/MeshRenderLevel", "MeshRenderLevel");
+	UMaterial* Red = NewObject<UMaterial>(World->GetPackage(), "Red");
+	Red->BaseColor = FLinearColor(1.0f, 0.0f, 0.0f);
+	UStaticMesh* Square = NewObject<UStaticMesh>(World->GetPackage(), "Square");
+	Square->StaticMaterials.Add({Red, "Red"});
+	const TArray<FVector3f> Corners = {{0, -100, -100}, {0, 100, -100}, {0, 100, 100}, {0, -100, 100}};
+	ASSERT_EQ(Square->SetGeometry(Corners, TArray<FVector3f>(4, FVector3f(-1, 0, 0)), {}, {0, 1, 2, 0, 2, 3}, {{0, 0, 2}}), FString());
+	const FTransform Placement(FQuat::Identity, FVector(0, 300, 0), FVector(2, 2, 2));
+	AStaticMeshActor* Actor = Cast<AStaticMeshActor>(World->SpawnActor(AStaticMeshActor::StaticClass(), &Placement));
+	ASSERT_NE(Actor, nullptr);
+	Actor->GetStaticMeshComponent()->SetStaticMesh(Square);
+
+	// 500 in front of a 90-degree camera, 100 pixels wide: 10 units of the level are one pixel.
+	constexpr int32 Size = 100;
+	const FTempDirectory Folder;
+	const FString Path = Folder / "mesh.png";
+	FString Error;
+	ASSERT_TRUE(RenderLevelToPng(World, MakeCamera(FVector(-500, 300, 0), FVector(0, 300, 0), 90.0), Size, Size, Path, Error)) << *Error;
+	World->GetPackage()->MarkAsGarbage();
+	CollectGarbage();
+
+	const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> Picture(cairo_image_surface_create_from_png(*Path), &cairo_surface_destroy);
+	ASSERT_EQ(cairo_surface_status(Picture.get()), CAIRO_STATUS_SUCCESS);
+	const auto At = [&Picture](int32 X, int32 Y) {
+		const uint8* Row = cairo_image_surface_get_data(Picture.get()) + Y * cairo_image_surface_get_stride(Picture.get());
+		const uint32 Pixel = reinterpret_cast<const uint32*>(Row)[X];
+		return FColor((Pixel >> 16) & 0xff, (Pixel >> 8) & 0xff, Pixel & 0xff, 255);
+	};
+	const auto IsRed = [](const FColor& Colour) { return Colour.R > 100 && Colour.G < 30 && Colour.B < 30; };
+	// The square reaches 20 pixels from the middle each way; the cube outline left the middle empty.
+	for (const FVector2D& Inside : {FVector2D(50, 50), FVector2D(65, 50), FVector2D(50, 35), FVector2D(36, 64)})
+	{
+		EXPECT_TRUE(IsRed(At(int32(Inside.X), int32(Inside.Y)))) << *Inside.ToString();
+	}
+	for (const FVector2D& Outside : {FVector2D(75, 50), FVector2D(50, 25), FVector2D(5, 5)})
+	{
+		EXPECT_FALSE(IsRed(At(int32(Outside.X), int32(Outside.Y)))) << *Outside.ToString();
+	}
 }

@@ -132,11 +132,6 @@ void PrintTo(const FLinearColor& C, std::ostream* Os)
 	*Os << *FString::Printf("(R=%.6f,G=%.6f,B=%.6f,A=%.6f)", C.R, C.G, C.B, C.A);
 }
 
-bool operator==(const FVector& A, const FVector& B)
-{
-	return A.X == B.X && A.Y == B.Y && A.Z == B.Z;
-}
-
 bool operator==(const FRotator& A, const FRotator& B)
 {
 	return A.Pitch == B.Pitch && A.Yaw == B.Yaw && A.Roll == B.Roll;

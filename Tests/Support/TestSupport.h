@@ -78,7 +78,6 @@ void PrintTo(const FColor& C, std::ostream* Os);
 void PrintTo(const FLinearColor& C, std::ostream* Os);
 
 // Exact equality of the math values, for assertions: the product compares with tolerances.
-bool operator==(const FVector& A, const FVector& B);
 bool operator==(const FRotator& A, const FRotator& B);
 bool operator==(const FColor& A, const FColor& B);
 bool operator==(const FLinearColor& A, const FLinearColor& B);

@@ -16,6 +16,8 @@
 #include "UObject/Reflection.h"
 #include "UObject/UObjectGlobals.h"
 
+#include <algorithm>
+
 DEFINE_LOG_CATEGORY_STATIC(LogAssetTools, Log, All);
 
 namespace
@@ -35,23 +37,33 @@ enum class EExistingAsset
 	Keep,
 };
 
-// The first factory, among those of every class linked into the process, that imports files of
-// this extension; factories are tried in class path order so the choice does not vary.
-UFactory* FindImportFactory(const FString& Filename)
+// The default objects of the import factories of every class linked into the process, the highest
+// import priority first and, between equals, in class path order, so the choice does not vary.
+TArray<UFactory*> GetImportFactories()
 {
 	TArray<UClass*> FactoryClasses;
 	GetDerivedClasses(UFactory::StaticClass(), FactoryClasses);
+	TArray<UFactory*> Factories;
 	for (UClass* Class : FactoryClasses)
 	{
-		if (Class->HasAnyClassFlags(CLASS_Abstract) || !Class->GetClassConstructor())
+		UFactory* Factory = Class->HasAnyClassFlags(CLASS_Abstract) || !Class->GetClassConstructor() ? nullptr : Class->GetDefaultObject<UFactory>();
+		if (Factory && Factory->bEditorImport)
 		{
-			continue;
+			Factories.Add(Factory);
 		}
-		UFactory* Factory = Class->GetDefaultObject<UFactory>();
-		if (Factory->bEditorImport && Factory->FactoryCanImport(Filename))
+	}
+	std::stable_sort(Factories.begin(), Factories.end(), [](const UFactory* A, const UFactory* B) { return A->ImportPriority > B->ImportPriority; });
+	return Factories;
+}
+
+UFactory* FindImportFactory(const FString& Filename)
+{
+	for (UFactory* Factory : GetImportFactories())
+	{
+		if (Factory->FactoryCanImport(Filename))
 		{
 			// The default object is a template; each import gets a factory of its own.
-			return NewObject<UFactory>(GetTransientPackage(), Class);
+			return NewObject<UFactory>(GetTransientPackage(), Factory->GetClass());
 		}
 	}
 	return nullptr;
@@ -75,13 +87,94 @@ FString JoinReasons(const FFeedbackContext& Feedback)
 	return Reasons;
 }
 
+IAssetToolsEditorServices* GEditorServices = nullptr;
+
+// The formats' extensions with their descriptions, each extension once, as the factory that would
+// import it describes it.
+TArray<TPair<FString, FString>> GetImportFormats()
+{
+	TArray<TPair<FString, FString>> Formats;
+	TSet<FString> Seen;
+	for (const UFactory* Factory : GetImportFactories())
+	{
+		for (const FString& Format : Factory->Formats)
+		{
+			FString Extension;
+			FString Description;
+			if (!Format.Split(";", &Extension, &Description))
+			{
+				Extension = Format;
+			}
+			if (!Extension.IsEmpty() && !Seen.Contains(Extension.ToLower()))
+			{
+				Seen.Add(Extension.ToLower());
+				Formats.Add({Extension, Description});
+			}
+		}
+	}
+	return Formats;
+}
+
 class FAssetToolsImpl final : public IAssetTools
 {
 public:
 	TArray<UObject*> ImportAssets(const TArray<FString>& Files, const FString& DestinationPath, UFactory* ChosenFactory, bool bSyncToBrowser,
 		TArray<TPair<FString, FString>>* FilesAndDestinations, bool bAllowAsyncImport, bool bSceneImport) const override
 	{
-		return ImportFiles(Files, DestinationPath, ChosenFactory, EExistingAsset::Ask);
+		TArray<UObject*> Imported = ImportFiles(Files, DestinationPath, ChosenFactory, EExistingAsset::Ask);
+		if (bSyncToBrowser && !Imported.IsEmpty() && GEditorServices)
+		{
+			GEditorServices->SyncBrowserToAssets(Imported);
+		}
+		return Imported;
+	}
+
+	TArray<UObject*> ImportAssetsWithDialog(const FString& DestinationPath) override
+	{
+		TArray<FString> Files;
+		if (!GEditorServices || !GEditorServices->PickFilesToImport(GetImportFileTypes(), Files) || Files.IsEmpty())
+		{
+			return {};
+		}
+		return ImportAssets(Files, DestinationPath, nullptr, true, nullptr, false, false);
+	}
+
+	FString GetImportFileTypes() const override
+	{
+		FString AllPatterns;
+		FString EachFormat;
+		for (const TPair<FString, FString>& Format : GetImportFormats())
+		{
+			const FString Pattern = "*." + Format.Key;
+			AllPatterns += (AllPatterns.IsEmpty() ? "" : ";") + Pattern;
+			EachFormat += "|" + Format.Value + " (" + Pattern + ")|" + Pattern;
+		}
+		return "All Files (" + AllPatterns + ")|" + AllPatterns + EachFormat;
+	}
+
+	UObject* CreateAssetWithDialog(UClass* AssetClass, UFactory* Factory, FName CallingContext) override
+	{
+		UClass* ClassToUse = AssetClass ? AssetClass : (Factory ? Factory->GetSupportedClass() : nullptr);
+		FString ObjectPath;
+		if (!ClassToUse || !GEditorServices || !GEditorServices->PickNewAssetPath("/Game", "New" + ClassToUse->GetName(), ObjectPath))
+		{
+			return nullptr;
+		}
+		const FString PackageName = FPackageName::ObjectPathToPackageName(ObjectPath);
+		FString AssetName;
+		if (!ObjectPath.Split(".", nullptr, &AssetName))
+		{
+			AssetName = FPackageName::GetLongPackageAssetName(PackageName);
+		}
+		return CreateAsset(AssetName, FPackageName::GetLongPackagePath(PackageName), ClassToUse, Factory, CallingContext);
+	}
+
+	void OpenEditorForAssets(const TArray<UObject*>& Assets) override
+	{
+		if (GEditorServices)
+		{
+			GEditorServices->OpenEditorForAssets(Assets);
+		}
 	}
 
 	TArray<UObject*> ImportAssetsAutomated(const UAutomatedAssetImportData* ImportData) const override
@@ -189,9 +282,11 @@ private:
 		{
 			SlowTask.EnterProgressFrame(1.0f, FText::FromString(FString::Printf("Importing %s", *GetFileName(File))));
 			FString Reason;
-			if (UObject* Asset = ImportFile(File, DestinationPath, ChosenFactory, Existing, Reason))
+			TArray<UObject*> Additional;
+			if (UObject* Asset = ImportFile(File, DestinationPath, ChosenFactory, Existing, Reason, Additional))
 			{
 				Imported.Add(Asset);
+				Imported.Append(Additional);
 			}
 			else
 			{
@@ -201,9 +296,11 @@ private:
 		return Imported;
 	}
 
-	// One file into the folder; null with the reason when nothing was imported, in which case
-	// nothing the import made is left and an asset it was to replace is as it was.
-	static UObject* ImportFile(const FString& File, const FString& DestinationPath, UFactory* ChosenFactory, EExistingAsset Existing, FString& OutReason)
+	// One file into the folder, and the assets of their own the factory made besides it; null with
+	// the reason when nothing was imported, in which case nothing the import made is left and an
+	// asset it was to replace is as it was.
+	static UObject* ImportFile(const FString& File, const FString& DestinationPath, UFactory* ChosenFactory, EExistingAsset Existing, FString& OutReason,
+		TArray<UObject*>& OutAdditional)
 	{
 		if (!FPaths::FileExists(File))
 		{
@@ -275,6 +372,7 @@ private:
 
 		if (!NewAsset)
 		{
+			DiscardAdditional(Factory->AdditionalImportedObjects);
 			// Whatever the import left in the package goes; the asset it was to replace comes back.
 			TArray<UObject*> After;
 			GetObjectsWithOuter(Package, After, false);
@@ -314,7 +412,37 @@ private:
 		}
 		FAssetRegistryModule::AssetCreated(NewAsset);
 		NewAsset->MarkPackageDirty();
+		for (UObject* Additional : Factory->AdditionalImportedObjects)
+		{
+			if (IsValid(Additional))
+			{
+				FAssetRegistryModule::AssetCreated(Additional);
+				Additional->MarkPackageDirty();
+				OutAdditional.Add(Additional);
+			}
+		}
 		return NewAsset;
+	}
+
+	// The assets a failed import made besides its own go, with their packages when nothing else
+	// is in them.
+	static void DiscardAdditional(const TArray<UObject*>& Additional)
+	{
+		for (UObject* Object : Additional)
+		{
+			if (!IsValid(Object))
+			{
+				continue;
+			}
+			UPackage* Package = Object->GetPackage();
+			Object->MarkAsGarbage();
+			TArray<UObject*> Remaining;
+			GetObjectsWithOuter(Package, Remaining, false);
+			if (Remaining.IsEmpty())
+			{
+				Package->MarkAsGarbage();
+			}
+		}
 	}
 
 	// Whether the import may go ahead; OutOldAsset is the asset it replaces, if any.
@@ -442,6 +570,11 @@ void FAssetToolsModule::ShutdownModule()
 FAssetToolsModule& FAssetToolsModule::GetModule()
 {
 	return FModuleManager::LoadModuleChecked<FAssetToolsModule>(ModuleName);
+}
+
+void IAssetTools::SetEditorServices(IAssetToolsEditorServices* Services)
+{
+	GEditorServices = Services;
 }
 
 IAssetTools& IAssetTools::Get()

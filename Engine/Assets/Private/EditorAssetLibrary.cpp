@@ -109,6 +109,16 @@ bool UEditorAssetLibrary::SaveAsset(const FString& AssetToSave, bool bOnlyIfIsDi
 	return Asset && SavePackageOf("SaveAsset", Asset->GetPackage(), bOnlyIfIsDirty);
 }
 
+bool UEditorAssetLibrary::SaveLoadedAsset(UObject* AssetToSave, bool bOnlyIfIsDirty)
+{
+	if (!IsAssetObject(AssetToSave))
+	{
+		UE_LOG(LogEditorAssetSubsystem, Error, "SaveLoadedAsset: the object is not a valid asset.");
+		return false;
+	}
+	return SavePackageOf("SaveLoadedAsset", AssetToSave->GetPackage(), bOnlyIfIsDirty);
+}
+
 bool UEditorAssetLibrary::DeleteAsset(const FString& AssetPathToDelete)
 {
 	UObject* Asset = LoadAssetOrLog("DeleteAsset", AssetPathToDelete);

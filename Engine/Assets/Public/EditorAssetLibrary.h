@@ -17,6 +17,7 @@ public:
 	// Saves the asset's package. True when it was saved, and when bOnlyIfIsDirty found nothing to
 	// save; false when the asset cannot be found or the file cannot be written.
 	static bool SaveAsset(const FString& AssetToSave, bool bOnlyIfIsDirty = true);
+	static bool SaveLoadedAsset(UObject* AssetToSave, bool bOnlyIfIsDirty = true);
 	// Broadcasts FEditorDelegates::OnAssetsPreDelete, tells the asset registry, marks the asset
 	// garbage and deletes its file (once its package holds no other asset). False when the asset
 	// cannot be found or its file cannot be deleted.

@@ -1,19 +1,64 @@
+#include "AssetToolsModule.h"
 #include "AssetTypeActions_Base.h"
+#include "ContentBrowserModule.h"
+#include "EditorAssetLibrary.h"
+#include "EditorPerProjectUserSettings.h"
+#include "Modules/ModuleManager.h"
+#include "Subsystems/AssetEditorSubsystem.h"
 #include "Toolkits/SimpleAssetEditor.h"
+#include "UObject/Reflection.h"
+#include "UObject/UObjectGlobals.h"
+
+DEFINE_LOG_CATEGORY_STATIC(LogAssetEditorSubsystem, Log, All);
+
+IMPLEMENT_CLASS(UAssetEditorSubsystem)
+{
+}
 
 namespace
 {
+const FString OpenEditorsSection = "AssetEditorSubsystem";
+const FString OpenAssetKey = "OpenAsset";
+
 TArray<TSharedRef<FSimpleAssetEditor>>& OpenEditors()
 {
 	static TArray<TSharedRef<FSimpleAssetEditor>> Editors;
 	return Editors;
+}
+
+// While the previous command's editors are reopened, the list is written once at the end.
+bool GRestoringOpenEditors = false;
+
+void RememberOpenEditors()
+{
+	if (GRestoringOpenEditors)
+	{
+		return;
+	}
+	TArray<TPair<FString, FString>> Entries;
+	for (const TSharedRef<FSimpleAssetEditor>& Editor : OpenEditors())
+	{
+		for (const UObject* Object : Editor->GetEditingObjects())
+		{
+			Entries.Add({OpenAssetKey, Object->GetPathName()});
+		}
+	}
+	if (!EditorPerProjectUserSettings::SetSection(OpenEditorsSection, Entries))
+	{
+		UE_LOG(LogAssetEditorSubsystem, Error, "The open asset editors could not be kept for the next command: the per-user settings cannot be written.");
+	}
 }
 } // namespace
 
 TSharedRef<FSimpleAssetEditor> FSimpleAssetEditor::CreateEditor(EToolkitMode::Type Mode, const TSharedPtr<IToolkitHost>& InitToolkitHost,
 	const TArray<UObject*>& ObjectsToEdit)
 {
-	TSharedRef<FSimpleAssetEditor> Editor = MakeShared<FSimpleAssetEditor>();
+	return OpenEditor(MakeShared<FSimpleAssetEditor>(), Mode, InitToolkitHost, ObjectsToEdit);
+}
+
+TSharedRef<FSimpleAssetEditor> FSimpleAssetEditor::OpenEditor(const TSharedRef<FSimpleAssetEditor>& Editor, EToolkitMode::Type Mode,
+	const TSharedPtr<IToolkitHost>& InitToolkitHost, const TArray<UObject*>& ObjectsToEdit)
+{
 	Editor->Mode = Mode;
 	for (UObject* Object : ObjectsToEdit)
 	{
@@ -22,7 +67,9 @@ TSharedRef<FSimpleAssetEditor> FSimpleAssetEditor::CreateEditor(EToolkitMode::Ty
 			Editor->EditingObjects.Add(Object);
 		}
 	}
+	Editor->AddAssetToolbarButtons();
 	OpenEditors().Add(Editor);
+	RememberOpenEditors();
 	return Editor;
 }
 
@@ -47,9 +94,127 @@ TArray<UObject*> FSimpleAssetEditor::GetEditingObjects() const
 void FSimpleAssetEditor::CloseWindow()
 {
 	OpenEditors().RemoveAll([this](const TSharedRef<FSimpleAssetEditor>& Editor) { return Editor.Get() == this; });
+	RememberOpenEditors();
+}
+
+void FSimpleAssetEditor::AddToolbarButton(const FText& Label, const FUIAction& Action)
+{
+	ToolbarButtons.Add({Label, Action});
+}
+
+TArray<FText> FSimpleAssetEditor::GetToolbarButtonLabels() const
+{
+	TArray<FText> Labels;
+	for (const FToolbarButton& Button : ToolbarButtons)
+	{
+		Labels.Add(Button.Label);
+	}
+	return Labels;
+}
+
+bool FSimpleAssetEditor::PressToolbarButton(const FString& Label) const
+{
+	for (const FToolbarButton& Button : ToolbarButtons)
+	{
+		if (Button.Label.ToString().Equals(Label, ESearchCase::IgnoreCase))
+		{
+			return Button.Action.Execute();
+		}
+	}
+	return false;
+}
+
+// The asset section every asset editor's toolbar starts with.
+void FSimpleAssetEditor::AddAssetToolbarButtons()
+{
+	AddToolbarButton(FText::FromString("Save"), FUIAction(FExecuteAction::CreateLambda([this]() {
+		for (UObject* Object : GetEditingObjects())
+		{
+			UEditorAssetLibrary::SaveLoadedAsset(Object);
+		}
+	})));
+	AddToolbarButton(FText::FromString("Browse"), FUIAction(FExecuteAction::CreateLambda([this]() {
+		FModuleManager::LoadModuleChecked<FContentBrowserModule>(FContentBrowserModule::ModuleName).Get().SyncBrowserToAssets(GetEditingObjects());
+	})));
 }
 
 void FAssetTypeActions_Base::OpenAssetEditor(const TArray<UObject*>& InObjects, TSharedPtr<IToolkitHost> EditWithinLevelEditor)
 {
 	FSimpleAssetEditor::CreateEditor(EditWithinLevelEditor ? EToolkitMode::WorldCentric : EToolkitMode::Standalone, EditWithinLevelEditor, InObjects);
+}
+
+bool UAssetEditorSubsystem::OpenEditorForAsset(UObject* Asset, EToolkitMode::Type ToolkitType, TSharedPtr<IToolkitHost> OpenedFromLevelEditor)
+{
+	if (!IsValid(Asset) || Asset->GetOuter() != Asset->GetPackage())
+	{
+		return false;
+	}
+	if (FindEditorForAsset(Asset))
+	{
+		return true;
+	}
+	const TArray<UObject*> Assets{Asset};
+	if (const TSharedPtr<IAssetTypeActions> Actions = IAssetTools::Get().GetAssetTypeActionsForClass(Asset->GetClass()).lock())
+	{
+		Actions->OpenAssetEditor(Assets, ToolkitType == EToolkitMode::WorldCentric ? OpenedFromLevelEditor : TSharedPtr<IToolkitHost>());
+	}
+	else
+	{
+		FSimpleAssetEditor::CreateEditor(ToolkitType, OpenedFromLevelEditor, Assets);
+	}
+	return FindEditorForAsset(Asset) != nullptr;
+}
+
+TSharedPtr<FSimpleAssetEditor> UAssetEditorSubsystem::FindEditorForAsset(UObject* Asset) const
+{
+	for (const TSharedRef<FSimpleAssetEditor>& Editor : OpenEditors())
+	{
+		if (Asset && Editor->GetEditingObjects().Contains(Asset))
+		{
+			return Editor;
+		}
+	}
+	return nullptr;
+}
+
+int32 UAssetEditorSubsystem::CloseAllEditorsForAsset(UObject* Asset)
+{
+	int32 Closed = 0;
+	while (const TSharedPtr<FSimpleAssetEditor> Editor = FindEditorForAsset(Asset))
+	{
+		Editor->CloseWindow();
+		++Closed;
+	}
+	return Closed;
+}
+
+TArray<UObject*> UAssetEditorSubsystem::GetAllEditedAssets() const
+{
+	TArray<UObject*> Assets;
+	for (const TSharedRef<FSimpleAssetEditor>& Editor : OpenEditors())
+	{
+		for (UObject* Object : Editor->GetEditingObjects())
+		{
+			if (!Assets.Contains(Object))
+			{
+				Assets.Add(Object);
+			}
+		}
+	}
+	return Assets;
+}
+
+void UAssetEditorSubsystem::RestoreOpenEditors()
+{
+	GRestoringOpenEditors = true;
+	for (const FString& Path : EditorPerProjectUserSettings::GetValues(OpenEditorsSection, OpenAssetKey))
+	{
+		UObject* Asset = StaticLoadObject(nullptr, nullptr, Path);
+		if (!Asset || !OpenEditorForAsset(Asset))
+		{
+			UE_LOG(LogAssetEditorSubsystem, Warning, "The asset '%s' that was open in an editor is gone; its editor is closed.", *Path);
+		}
+	}
+	GRestoringOpenEditors = false;
+	RememberOpenEditors();
 }

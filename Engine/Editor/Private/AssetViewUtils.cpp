@@ -1,5 +1,6 @@
 #include "AssetViewUtils.h"
 
+#include "EditorPerProjectUserSettings.h"
 #include "Misc/App.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
@@ -11,11 +12,6 @@ DEFINE_LOG_CATEGORY_STATIC(LogContentBrowser, Log, All);
 namespace
 {
 const FString PathColorSection = "PathColor";
-
-FString SettingsFile()
-{
-	return FPaths::Combine(FPaths::ProjectConfigDir(), "EditorPerProjectUserSettings.ini");
-}
 
 FString NormalizeFolder(const FString& FolderPath)
 {
@@ -47,7 +43,7 @@ TOptional<FLinearColor> ColorFromString(const FString& Text)
 TArray<FString> ReadSettingsLines()
 {
 	FString Text;
-	FFileHelper::LoadFileToString(Text, *SettingsFile());
+	FFileHelper::LoadFileToString(Text, *EditorPerProjectUserSettings::GetFilename());
 	TArray<FString> Lines;
 	Text.ParseIntoArray(Lines, "\n", false);
 	for (FString& Line : Lines)
@@ -84,10 +80,10 @@ bool AssetViewUtils::SetPathColor(const FString& FolderPath, TOptional<FLinearCo
 	}
 	if (FApp::IsProjectReadOnly())
 	{
-		UnsavedColors().FindOrAdd(SettingsFile()).Add(Folder.ToLower(), FolderColor);
+		UnsavedColors().FindOrAdd(EditorPerProjectUserSettings::GetFilename()).Add(Folder.ToLower(), FolderColor);
 		return true;
 	}
-	if (TMap<FString, TOptional<FLinearColor>>* Unsaved = UnsavedColors().Find(SettingsFile()))
+	if (TMap<FString, TOptional<FLinearColor>>* Unsaved = UnsavedColors().Find(EditorPerProjectUserSettings::GetFilename()))
 	{
 		Unsaved->Remove(Folder.ToLower());
 	}
@@ -112,9 +108,9 @@ bool AssetViewUtils::SetPathColor(const FString& FolderPath, TOptional<FLinearCo
 	{
 		Colors.Add(Folder + "=" + ColorToString(FolderColor.GetValue()));
 	}
-	if (!FConfigFile::WriteSection(SettingsFile(), PathColorSection, Colors))
+	if (!FConfigFile::WriteSection(EditorPerProjectUserSettings::GetFilename(), PathColorSection, Colors))
 	{
-		UE_LOG(LogContentBrowser, Error, "The colour of '%s' could not be kept: '%s' cannot be written.", *Folder, *SettingsFile());
+		UE_LOG(LogContentBrowser, Error, "The colour of '%s' could not be kept: '%s' cannot be written.", *Folder, *EditorPerProjectUserSettings::GetFilename());
 		return false;
 	}
 	return true;
@@ -123,7 +119,7 @@ bool AssetViewUtils::SetPathColor(const FString& FolderPath, TOptional<FLinearCo
 TOptional<FLinearColor> AssetViewUtils::GetPathColor(const FString& FolderPath)
 {
 	const FString Folder = NormalizeFolder(FolderPath);
-	if (const TMap<FString, TOptional<FLinearColor>>* Unsaved = UnsavedColors().Find(SettingsFile()))
+	if (const TMap<FString, TOptional<FLinearColor>>* Unsaved = UnsavedColors().Find(EditorPerProjectUserSettings::GetFilename()))
 	{
 		if (const TOptional<FLinearColor>* Color = Unsaved->Find(Folder.ToLower()))
 		{

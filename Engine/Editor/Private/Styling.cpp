@@ -69,7 +69,7 @@ void FSlateStyleSet::Set(FName PropertyName, FSlateBrush* InBrush)
 			return;
 		}
 	}
-	Brushes.Add(TPair<FName, TUniquePtr<FSlateBrush>>(PropertyName, TUniquePtr<FSlateBrush>(InBrush)));
+	Brushes.Add(TPair<FName, TUniquePtr<FSlateBrush>>{PropertyName, TUniquePtr<FSlateBrush>(InBrush)});
 }
 
 bool FSlateStyleRegistry::RegisterSlateStyle(const ISlateStyle& InSlateStyle)

@@ -11,7 +11,8 @@ class UEditorUtilitySubsystem : public UEditorSubsystem
 {
 	DECLARE_CLASS(UEditorUtilitySubsystem, UEditorSubsystem)
 
-	// Registers the blueprint's tab and opens it; a tab already open is brought forward with its
+	// Registers the blueprint's tab and opens it, titled with the widget's tab display name (the
+	// blueprint's name when that is empty); a tab already open is brought forward with its
 	// widget. The widget shown, or null when the blueprint makes none.
 	UEditorUtilityWidget* SpawnAndRegisterTab(UEditorUtilityWidgetBlueprint* InBlueprint);
 	UEditorUtilityWidget* SpawnAndRegisterTabAndGetID(UEditorUtilityWidgetBlueprint* InBlueprint, FName& NewTabID);
@@ -23,4 +24,9 @@ class UEditorUtilitySubsystem : public UEditorSubsystem
 
 	// The tabs registered, by id.
 	TMap<FName, UEditorUtilityWidgetBlueprint*> RegisteredTabs;
+
+private:
+	// Built from the blueprint's description when it has one, else a bare widget of its class;
+	// null, after logging why, when it makes none.
+	UEditorUtilityWidget* MakeWidget(UEditorUtilityWidgetBlueprint* InBlueprint);
 };

@@ -4,6 +4,7 @@
 #include "Engine/SkeletalMesh.h"
 #include "Engine/StaticMesh.h"
 #include "Engine/StaticMeshActor.h"
+#include "Engine/Texture.h"
 #include "Engine/TextureLightProfile.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "WorldReflection.h"
@@ -100,6 +101,8 @@ IMPLEMENT_CLASS(UMaterialInterface)
 IMPLEMENT_CLASS(UMaterial)
 {
 	PROPERTY(VectorParameters).Flags(CPF_Edit).Category("Material");
+	PROPERTY(BaseColor).Flags(CPF_Edit).Category("Material");
+	PROPERTY(BaseColorTexture).Flags(CPF_Edit).Category("Material");
 }
 
 IMPLEMENT_CLASS(UMaterialInstanceDynamic)
@@ -168,31 +171,15 @@ bool UMaterialInstanceDynamic::SetVectorParameterByIndex(int32 ParameterIndex, c
 	return true;
 }
 
-IMPLEMENT_STRUCT(FStaticMaterial)
-{
-	PROPERTY(MaterialInterface).Flags(CPF_Edit);
-	PROPERTY(MaterialSlotName).Flags(CPF_Edit);
-}
-
 IMPLEMENT_STRUCT(FSkeletalMaterial)
 {
 	PROPERTY(MaterialInterface).Flags(CPF_Edit);
 	PROPERTY(MaterialSlotName).Flags(CPF_Edit);
 }
 
-IMPLEMENT_CLASS(UStaticMesh)
-{
-	PROPERTY(StaticMaterials).Flags(CPF_Edit).Category("StaticMesh");
-}
-
 IMPLEMENT_CLASS(USkeletalMesh)
 {
 	PROPERTY(Materials).Flags(CPF_Edit).Category("SkeletalMesh");
-}
-
-UMaterialInterface* UStaticMesh::GetMaterial(int32 MaterialIndex) const
-{
-	return StaticMaterials.IsValidIndex(MaterialIndex) ? StaticMaterials[MaterialIndex].MaterialInterface : nullptr;
 }
 
 IMPLEMENT_CLASS(UPrimitiveComponent)

@@ -244,7 +244,7 @@ bool UUnrealEditorSubsystem::SaveEditorLevel(const FString& Filename)
 	{
 		SavedLevelFile = Filename;
 		// Reading the file back costs far less than building the level in memory once more.
-		FMappedFile Written;
+		FFileBytes Written;
 		SavedForm = Now ? Now : FFileHelper::MapFileReadOnly(Written, *Filename) ? MakeSavedForm(Written.GetData(), Written.Num()) : TOptional<FSavedForm>();
 	}
 	return BroadcastPostSave(Filename, bSaved);

@@ -15,10 +15,17 @@ IMPLEMENT_CLASS(ULevel)
 {
 }
 
+IMPLEMENT_STRUCT(FLevelViewportInfo)
+{
+	PROPERTY(CamPosition);
+	PROPERTY(CamRotation);
+}
+
 IMPLEMENT_CLASS(UWorld)
 {
 	PROPERTY(PersistentLevel);
 	PROPERTY(WorldType);
+	PROPERTY(EditorView);
 }
 
 UWorld* ULevel::GetWorld() const

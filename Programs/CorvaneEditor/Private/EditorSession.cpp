@@ -19,6 +19,7 @@
 #include "LevelSequenceEditorBlueprintLibrary.h"
 #include "Modules/ModuleManager.h"
 #include "Sequencer/OpenSequence.h"
+#include "Subsystems/AssetEditorSubsystem.h"
 #include "ToolMenus.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -109,9 +110,11 @@ bool FEditorSession::Boot(FString& OutError)
 	// A level file that cannot be loaded is reported (with its path) and kept; the command goes on
 	// with an empty level.
 	GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>()->LoadEditorLevel(FLevelFile::GetLevelFilename(ProjectDir));
-	// The editor's UI is up: the menus are built, and the Sequencer shows what it showed last time.
+	// The editor's UI is up: the menus are built, and the Sequencer and the asset editors show what
+	// they showed last time.
 	UToolMenus::Get()->RunStartupCallbacks();
 	OpenSequence::Restore();
+	GEditor->GetEditorSubsystem<UAssetEditorSubsystem>()->RestoreOpenEditors();
 	return true;
 }
 

@@ -175,7 +175,7 @@ bool UCorvaneDMXSubsystem::LoadStore(const FString& Filename)
 	{
 		return true;
 	}
-	FMappedFile File;
+	FFileBytes File;
 	FString Error = "it is not a regular file or cannot be read";
 	const bool bRead = FFileHelper::MapFileReadOnly(File, *Filename)
 		&& FCorvaneDMXStoreFile::Read(File.GetData(), File.Num(), FFrameStore::UniverseCount,
@@ -222,7 +222,7 @@ bool UCorvaneDMXSubsystem::SaveStore(const FString& Filename)
 		}
 		return true;
 	});
-	FMappedFile Existing;
+	FFileBytes Existing;
 	const bool bExists = FFileHelper::MapFileReadOnly(Existing, *Filename);
 	if (bExists ? Existing.Num() == static_cast<int64>(Bytes.size()) && std::equal(Bytes.begin(), Bytes.end(), Existing.GetData()) : Kept.IsEmpty())
 	{

@@ -34,7 +34,7 @@ TEST_F(FEditorAssetLibraryTest, SavingOnlyIfDirtyLeavesACleanFileAlone)
 
 	Asset->Int32 = 12;
 	Asset->Modify();
-	EXPECT_TRUE(UEditorAssetLibrary::SaveAsset("/Game/Data/Lamp"));
+	EXPECT_TRUE(UEditorAssetLibrary::SaveLoadedAsset(Asset));
 	EXPECT_NE(std::filesystem::last_write_time(*File), Old);
 	EXPECT_FALSE(Asset->GetPackage()->IsDirty());
 
@@ -45,7 +45,8 @@ TEST_F(FEditorAssetLibraryTest, SavingOnlyIfDirtyLeavesACleanFileAlone)
 	FLogCapture Log;
 	EXPECT_FALSE(UEditorAssetLibrary::SaveAsset("/Game/Data/Missing"));
 	EXPECT_FALSE(UEditorAssetLibrary::SaveAsset("/Game/../Lamp"));
-	EXPECT_EQ(Log.CountAtOrAbove(ELogVerbosity::Error), 2);
+	EXPECT_FALSE(UEditorAssetLibrary::SaveLoadedAsset(nullptr));
+	EXPECT_EQ(Log.CountAtOrAbove(ELogVerbosity::Error), 3);
 }
 
 // A run that only looks may make an asset in memory, but no save reaches the disk: neither a new

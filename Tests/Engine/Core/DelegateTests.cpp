@@ -49,6 +49,9 @@ TEST(DelegateTests, SingleCastBindsEveryKindOfTarget)
 		{"lambda", [] { return FTransformDelegate::CreateLambda([](int32 Value) { return Value + 1; }); }, 5, false},
 		{"raw", [&Listener] { return FTransformDelegate::CreateRaw(&Listener, &FListener::Scale); }, 12, true},
 		{"uobject", [&Listener] { return FTransformDelegate::CreateUObject(&Listener, &FListener::Scale); }, 12, true},
+		{"weak lambda",
+			[&Listener] { return FTransformDelegate::CreateWeakLambda(&Listener, [&Listener](int32 Value) { return Value - Listener.Factor; }); }, 1,
+			true},
 	};
 	FDelegateHandle PreviousHandle;
 	for (const auto& Case : Cases)
@@ -64,6 +67,8 @@ TEST(DelegateTests, SingleCastBindsEveryKindOfTarget)
 		EXPECT_EQ(Delegate.IsBoundToObject(&Listener), Case.bBoundToListener) << Case.Name;
 		EXPECT_FALSE(Delegate.IsBoundToObject(nullptr)) << Case.Name;
 		PreviousHandle = Delegate.GetHandle();
+		Delegate.Unbind();
+		EXPECT_FALSE(Delegate.IsBound()) << Case.Name;
 	}
 }
 
@@ -95,6 +100,8 @@ TEST(DelegateTests, WeakBindingsEndWithTheObjectsLifetime)
 	auto Destroyed = std::make_unique<FListener>();
 	const FTransformDelegate ByMethod = FTransformDelegate::CreateUObject(Garbage.get(), &FListener::Scale);
 	const FOnValue::FDelegate OfDestroyed = FOnValue::FDelegate::CreateUObject(Destroyed.get(), &FListener::Record);
+	int32 LambdaCalls = 0;
+	const FOnPairDelegate ByLambda = FOnPairDelegate::CreateWeakLambda(Destroyed.get(), [&LambdaCalls](int32, const FString&) { ++LambdaCalls; });
 	const FTransformDelegate Raw = FTransformDelegate::CreateRaw(Garbage.get(), &FListener::Scale);
 
 	Garbage->MarkAsGarbage();
@@ -103,6 +110,8 @@ TEST(DelegateTests, WeakBindingsEndWithTheObjectsLifetime)
 	EXPECT_FALSE(ByMethod.IsBound());
 	EXPECT_FALSE(OfDestroyed.IsBound());
 	EXPECT_FALSE(OfDestroyed.ExecuteIfBound(1));
+	EXPECT_FALSE(ByLambda.ExecuteIfBound(1, "late"));
+	EXPECT_EQ(LambdaCalls, 0);
 	// A raw binding knows nothing of lifetimes: its pointer is the caller's responsibility.
 	EXPECT_TRUE(Raw.IsBound());
 }
@@ -155,11 +164,12 @@ TEST(MulticastDelegateTests, RemoveAllTakesEveryBindingOfOneObject)
 	FOnValue Delegate;
 	Delegate.Add(FOnValue::FDelegate::CreateRaw(&Target, &FListener::Record));
 	Delegate.AddUObject(&Target, &FListener::Record);
+	Delegate.AddWeakLambda(&Target, [&Target](int32 Value) { Target.Record(-Value); });
 	Delegate.Add(FOnValue::FDelegate::CreateRaw(&Other, &FListener::Record));
 	Delegate.AddLambda([&LambdaCalls](int32) { ++LambdaCalls; });
 
 	EXPECT_TRUE(Delegate.IsBoundToObject(&Target));
-	EXPECT_EQ(Delegate.RemoveAll(&Target), 2);
+	EXPECT_EQ(Delegate.RemoveAll(&Target), 3);
 	EXPECT_FALSE(Delegate.IsBoundToObject(&Target));
 	EXPECT_TRUE(Delegate.IsBoundToObject(&Other));
 
@@ -220,14 +230,21 @@ TEST(MulticastDelegateTests, AListenerMayRemoveItselfOrClearEverything)
 TEST(MulticastDelegateTests, WeakBindingsOfAnEndedObjectAreSkippedAndDropped)
 {
 	auto Listener = std::make_unique<FListener>();
+	const std::shared_ptr<int32> Captured = std::make_shared<int32>(0);
 	FOnValue Delegate;
+	Delegate.AddWeakLambda(Listener.get(), [Captured](int32) { ++*Captured; });
 	Delegate.AddUObject(Listener.get(), &FListener::Record);
 	Delegate.Broadcast(5);
+	EXPECT_EQ(*Captured, 1);
 	EXPECT_EQ(Listener->Received, (TArray<int32>{5}));
 
+	EXPECT_TRUE(Delegate.IsBound());
 	Listener->MarkAsGarbage();
+	EXPECT_FALSE(Delegate.IsBound()) << "only bindings of an ended object are left";
 	Delegate.Broadcast(6);
+	EXPECT_EQ(*Captured, 1);
 	EXPECT_EQ(Listener->Received, (TArray<int32>{5}));
+	EXPECT_EQ(Captured.use_count(), 1) << "the dead binding still holds what it captured";
 	EXPECT_FALSE(Delegate.IsBoundToObject(Listener.get())) << "the dead binding was not dropped";
 
 	// An object whose lifetime ends during a broadcast is not called later in it.

@@ -172,6 +172,7 @@ TEST(RotatorTests, EulerOrderAndKnownRotations)
 	const double RotZ = 90.0;
 	EXPECT_EQ(FRotator::MakeFromEuler(FVector(RotX, RotY, -RotZ)), FRotator(0, -90, 0));
 	EXPECT_EQ(FRotator::MakeFromEuler(FVector(1, 2, 3)), FRotator(2, 3, 1));
+	EXPECT_EQ(FRotator(2, 3, 1).Euler(), FVector(1, 2, 3));
 
 	struct FCase
 	{
@@ -196,6 +197,8 @@ TEST(RotatorTests, EulerOrderAndKnownRotations)
 		EXPECT_TRUE(Near(Quat.RotateVector(Case.In), Case.Out));
 		EXPECT_TRUE(Near(Quat.UnrotateVector(Case.Out), Case.In));
 	}
+	// The facing direction ignores roll.
+	EXPECT_TRUE(Near(FRotator(30, 90, 70).Vector(), FVector(0, std::sqrt(3.0) / 2.0, 0.5)));
 }
 
 TEST(RotatorTests, QuaternionIsYawAfterPitchAfterRoll)
@@ -262,6 +265,7 @@ TEST(QuatTests, ProductAppliesTheRightOperandFirst)
 
 	const FQuat Q = FRotator(10, 20, 30).Quaternion();
 	EXPECT_TRUE(Near(Q * Q.Inverse(), FQuat::Identity, 1e-12));
+	EXPECT_TRUE(Near(Q.Euler(), FVector(30, 10, 20))) << "Euler is (Roll, Pitch, Yaw)";
 	EXPECT_TRUE(Near(FQuat(-Q.X, -Q.Y, -Q.Z, -Q.W), Q));
 	FQuat Zero(0, 0, 0, 0);
 	Zero.Normalize();
@@ -430,6 +434,12 @@ TEST(TransformTests, EqualsAppliesTheToleranceToEveryPart)
 	{
 		EXPECT_EQ(Base.Equals(Case.Other, Case.Tolerance), Case.bEqual) << ::testing::PrintToString(Case.Other);
 	}
+}
+
+TEST(MathTextTests, VectorsPrintAsTheEngineDoes)
+{
+	EXPECT_EQ(FVector(1, -2.5, 3).ToString().ToStdString(), "X=1.000 Y=-2.500 Z=3.000");
+	EXPECT_EQ(FVector2D(0.5, -4).ToString().ToStdString(), "X=0.500 Y=-4.000");
 }
 
 TEST(KismetMathTests, RotateAngleAxisTurnsTheWayYawDoes)

@@ -41,6 +41,18 @@ UObject* UEditorTestTextFactory::FactoryCreateText(UClass* InClass, UObject* InP
 	return Asset;
 }
 
+IMPLEMENT_CLASS(UEditorTestLowPriorityTextFactory)
+{
+}
+
+UEditorTestLowPriorityTextFactory::UEditorTestLowPriorityTextFactory()
+{
+	Formats.Add("etxt;Second-choice text");
+	SupportedClass = UDataAsset::StaticClass();
+	bEditorImport = true;
+	ImportPriority = DefaultImportPriority - 1;
+}
+
 bool FEditorTestReimportHandler::CanReimport(UObject* Obj, TArray<FString>& OutFilenames)
 {
 	const UEditorTestTextAsset* Asset = Cast<UEditorTestTextAsset>(Obj);

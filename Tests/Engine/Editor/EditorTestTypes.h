@@ -29,6 +29,15 @@ class UEditorTestTextFactory : public UFactory
 	static FString SeenType;
 };
 
+// Also imports ".etxt" files, as second choice: it makes nothing, so an import that picks it over
+// the text factory fails.
+class UEditorTestLowPriorityTextFactory : public UFactory
+{
+	DECLARE_CLASS(UEditorTestLowPriorityTextFactory, UFactory)
+
+	UEditorTestLowPriorityTextFactory();
+};
+
 // Reimports test text assets from their source file; text starting with "fail" fails.
 class FEditorTestReimportHandler : public FReimportHandler
 {

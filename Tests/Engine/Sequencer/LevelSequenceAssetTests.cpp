@@ -4,6 +4,7 @@
 #include "Misc/PackageName.h"
 #include "MovieScene.h"
 #include "SequencerTestTypes.h"
+#include "MountedProjectTest.h"
 #include "TestSupport.h"
 #include "UObject/PackageFile.h"
 
@@ -14,25 +15,8 @@ namespace
 using FBound = TRangeBound<FFrameNumber>;
 using FFrameRange = TRange<FFrameNumber>;
 
-class FLevelSequenceAssetTest : public ::testing::Test
+class FLevelSequenceAssetTest : public FMountedProjectTest
 {
-protected:
-	void SetUp() override { FEngineAssets::MountProject(FString(Project.Path().string())); }
-	void TearDown() override { ForgetAssets(); }
-
-	static void ForgetAssets()
-	{
-		for (UPackage* Package : GetObjectsOfClass<UPackage>())
-		{
-			if (Package->GetName().StartsWith("/Game/"))
-			{
-				Package->MarkAsGarbage();
-			}
-		}
-		CollectGarbage();
-	}
-
-	FTempDirectory Project;
 };
 
 TEST_F(FLevelSequenceAssetTest, SequenceWithTracksAndSectionsSurvivesSaveAndLoad)
@@ -75,7 +59,7 @@ TEST_F(FLevelSequenceAssetTest, SequenceWithTracksAndSectionsSurvivesSaveAndLoad
 	FString Filename;
 	ASSERT_TRUE(FPackageName::TryConvertLongPackageNameToFilename(PackageName, Filename));
 	ASSERT_TRUE(SavePackage(Package, Filename));
-	ForgetAssets();
+	ForgetGameAssets();
 
 	ULevelSequence* Loaded = LoadObject<ULevelSequence>(nullptr, "/Game/Cinematics/Show.Show");
 	ASSERT_NE(Loaded, nullptr);

@@ -23,7 +23,7 @@ FString UFactory::CurrentFilename;
 
 namespace
 {
-bool StartsWith(const FMappedFile& File, std::initializer_list<uint8> Bytes)
+bool StartsWith(const FFileBytes& File, std::initializer_list<uint8> Bytes)
 {
 	if (File.Num() < static_cast<int64>(Bytes.size()))
 	{
@@ -67,7 +67,7 @@ UObject* UFactory::FactoryCreateFile(UClass* InClass, UObject* InParent, FName I
 	}
 	// Text factories often work from the file itself and never look at the text, so a large file
 	// costs no memory until its pages are read.
-	FMappedFile File;
+	FFileBytes File;
 	if (!FFileHelper::MapFileReadOnly(File, *Filename))
 	{
 		if (Warn)
@@ -105,6 +105,7 @@ UObject* UFactory::ImportObject(UClass* InClass, UObject* InParent, FName InName
 	// An import may start another one (a factory that imports what a file refers to).
 	const FString PreviousFilename = CurrentFilename;
 	CurrentFilename = Filename;
+	AdditionalImportedObjects.Reset();
 	UObject* Result = FactoryCreateFile(InClass, InParent, InName, Flags, Filename, Parms, Warn, bOutOperationCanceled);
 	CurrentFilename = PreviousFilename;
 	return Result;

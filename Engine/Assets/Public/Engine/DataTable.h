@@ -30,6 +30,7 @@ class UDataTable : public UObject
 	// A struct not derived from FTableRowBase is refused with an error.
 	void SetRowStruct(UScriptStruct* NewRowStruct);
 
+	const TMap<FName, uint8*>& GetRowMap() const { return RowMap; }
 	TArray<FName> GetRowNames() const;
 
 	// The row, or null: for a table of another row structure (an error naming ContextString), for

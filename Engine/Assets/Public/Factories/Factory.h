@@ -20,12 +20,20 @@ class UFactory : public UObject
 	bool bEditorImport = false;
 	// Imports read the file as text and hand it to FactoryCreateText.
 	bool bText = false;
+	// Where several factories import the same kind of file, the highest goes first.
+	static constexpr int32 DefaultImportPriority = 100;
+	int32 ImportPriority = DefaultImportPriority;
 
 	// The file of the import that is running, for factories that work from the file itself; empty
 	// when no import runs.
 	static FString CurrentFilename;
+	// Assets of their own that the last import made besides the one it returned (the materials and
+	// textures of a mesh), each in its own package; the asset tools hand them back with it.
+	TArray<UObject*> AdditionalImportedObjects;
 
 	UClass* GetSupportedClass() const { return SupportedClass.Get(); }
+	// Whether the factory makes new assets (rather than only importing them).
+	virtual bool CanCreateNew() const { return bCreateNew; }
 
 	// The new object, made in InParent under InName with Flags; null when it cannot be made.
 	virtual UObject* FactoryCreateNew(UClass* InClass, UObject* InParent, FName InName, EObjectFlags Flags, UObject* Context, FFeedbackContext* Warn);

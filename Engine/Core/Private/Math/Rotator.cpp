@@ -45,3 +45,14 @@ FQuat FRotator::Quaternion() const
 		CR * CP * SY - SR * SP * CY,
 		CR * CP * CY + SR * SP * SY);
 }
+
+FVector FRotator::Vector() const
+{
+	double CP;
+	double SP;
+	double CY;
+	double SY;
+	FMath::SinCos(&SP, &CP, FMath::DegreesToRadians(FMath::Fmod(Pitch, 360.0)));
+	FMath::SinCos(&SY, &CY, FMath::DegreesToRadians(FMath::Fmod(Yaw, 360.0)));
+	return FVector(CP * CY, CP * SY, SP);
+}

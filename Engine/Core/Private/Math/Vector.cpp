@@ -2,7 +2,6 @@
 
 #include "Math/Rotator.h"
 
-
 const FVector2D FVector2D::ZeroVector(0.0, 0.0);
 const FVector2D FVector2D::UnitVector(1.0, 1.0);
 
@@ -14,6 +13,11 @@ const FVector FVector::ForwardVector(1.0, 0.0, 0.0);
 const FVector FVector::BackwardVector(-1.0, 0.0, 0.0);
 const FVector FVector::RightVector(0.0, 1.0, 0.0);
 const FVector FVector::LeftVector(0.0, -1.0, 0.0);
+
+FString FVector2D::ToString() const
+{
+	return FString::Printf("X=%3.3f Y=%3.3f", X, Y);
+}
 
 FVector FVector::GetSafeNormal(double Tolerance, const FVector& ResultIfZero) const
 {
@@ -88,6 +92,7 @@ FRotator FVector::ToOrientationRotator() const
 	return Rotation();
 }
 
-namespace
+FString FVector::ToString() const
 {
-} // namespace
+	return FString::Printf("X=%3.3f Y=%3.3f Z=%3.3f", X, Y, Z);
+}

@@ -96,48 +96,72 @@ int OpenForReading(const TCHAR* Filename)
 {
 	return ::open(Filename, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
-} // namespace
 
-bool FFileHelper::LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename)
+// Opens a regular file for reading and gives its size; -1, with nothing left open, for anything
+// else (a pipe, a device, a folder, a file that cannot be opened).
+int OpenRegularFile(const TCHAR* Filename, int64& OutSize)
 {
-	Result.Reset();
 	const int Descriptor = OpenForReading(Filename);
 	if (Descriptor < 0)
 	{
-		return false;
+		return -1;
 	}
 	++GFileOpenCount;
 	struct stat Status;
 	if (::fstat(Descriptor, &Status) != 0 || !S_ISREG(Status.st_mode))
 	{
 		::close(Descriptor);
-		return false;
+		return -1;
 	}
-	if (Status.st_size > INT32_MAX)
-	{
-		// Arrays are indexed by int32; a larger file cannot be held.
-		::close(Descriptor);
-		return false;
-	}
-	Result.SetNum(static_cast<int32>(Status.st_size));
+	OutSize = Status.st_size;
+	return Descriptor;
+}
+
+// Reads Size bytes from the start of the file; false on an error or when the file ends first
+// (it was cut short while it was read).
+bool ReadFully(int Descriptor, uint8* Data, int64 Size)
+{
 	int64 Done = 0;
-	while (Done < Status.st_size)
+	while (Done < Size)
 	{
-		const ssize_t Read = ::read(Descriptor, Result.GetData() + Done, static_cast<SIZE_T>(Status.st_size - Done));
+		const ssize_t Read = ::pread(Descriptor, Data + Done, static_cast<SIZE_T>(Size - Done), static_cast<off_t>(Done));
 		if (Read < 0 && errno == EINTR)
 		{
 			continue;
 		}
 		if (Read <= 0)
 		{
-			::close(Descriptor);
-			Result.Empty();
 			return false;
 		}
 		Done += Read;
 	}
-	::close(Descriptor);
 	return true;
+}
+} // namespace
+
+bool FFileHelper::LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename)
+{
+	Result.Reset();
+	int64 Size = 0;
+	const int Descriptor = OpenRegularFile(Filename, Size);
+	if (Descriptor < 0)
+	{
+		return false;
+	}
+	if (Size > INT32_MAX)
+	{
+		// Arrays are indexed by int32; a larger file cannot be held.
+		::close(Descriptor);
+		return false;
+	}
+	Result.SetNum(static_cast<int32>(Size));
+	const bool bRead = ReadFully(Descriptor, Result.GetData(), Size);
+	::close(Descriptor);
+	if (!bRead)
+	{
+		Result.Empty();
+	}
+	return bRead;
 }
 
 FString FFileHelper::GetLoadProblem(const TCHAR* Filename)
@@ -171,51 +195,33 @@ FString FFileHelper::GetLoadProblem(const TCHAR* Filename)
 bool FFileHelper::LoadFileToBytes(FFileBytes& Result, const TCHAR* Filename)
 {
 	Result.Reset();
-	const int Descriptor = OpenForReading(Filename);
+	int64 Size = 0;
+	const int Descriptor = OpenRegularFile(Filename, Size);
 	if (Descriptor < 0)
 	{
 		return false;
 	}
-	++GFileOpenCount;
-	struct stat Status;
-	if (::fstat(Descriptor, &Status) != 0 || !S_ISREG(Status.st_mode))
-	{
-		::close(Descriptor);
-		return false;
-	}
-	if (Status.st_size > 0)
+	if (Size > 0)
 	{
 		// Memory of its own, asked for in large pages where the system has them: faulting in a
 		// fresh page for every 4 KiB made reading a large file several times slower than the disk.
-		void* Memory = ::mmap(nullptr, static_cast<SIZE_T>(Status.st_size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+		void* Memory = ::mmap(nullptr, static_cast<SIZE_T>(Size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
 		if (Memory == MAP_FAILED)
 		{
 			::close(Descriptor);
 			return false;
 		}
-		::madvise(Memory, static_cast<SIZE_T>(Status.st_size), MADV_HUGEPAGE);
+		::madvise(Memory, static_cast<SIZE_T>(Size), MADV_HUGEPAGE);
 		Result.Data = static_cast<uint8*>(Memory);
-		Result.Size = Status.st_size;
+		Result.Size = Size;
 	}
-	int64 Done = 0;
-	while (Done < Result.Size)
-	{
-		const ssize_t Read = ::pread(Descriptor, Result.Data + Done, static_cast<SIZE_T>(Result.Size - Done), static_cast<off_t>(Done));
-		if (Read < 0 && errno == EINTR)
-		{
-			continue;
-		}
-		// Zero bytes before the end: the file was cut short while it was read.
-		if (Read <= 0)
-		{
-			::close(Descriptor);
-			Result.Reset();
-			return false;
-		}
-		Done += Read;
-	}
+	const bool bRead = ReadFully(Descriptor, Result.Data, Result.Size);
 	::close(Descriptor);
-	return true;
+	if (!bRead)
+	{
+		Result.Reset();
+	}
+	return bRead;
 }
 
 void FFileBytes::Reset()
@@ -266,40 +272,29 @@ bool FFileHelper::SaveArrayToFile(const uint8* Data, int64 Size, const TCHAR* Fi
 	return Writer.IsOpen() && Writer.WriteAt(0, Data, Size) && Writer.Commit();
 }
 
-bool FFileHelper::MapFileReadOnly(FMappedFile& Result, const TCHAR* Filename)
+bool FFileHelper::MapFileReadOnly(FFileBytes& Result, const TCHAR* Filename)
 {
 	Result.Reset();
-	const int Descriptor = OpenForReading(Filename);
+	int64 Size = 0;
+	const int Descriptor = OpenRegularFile(Filename, Size);
 	if (Descriptor < 0)
 	{
 		return false;
 	}
-	++GFileOpenCount;
-	struct stat Status;
-	bool bOk = ::fstat(Descriptor, &Status) == 0 && S_ISREG(Status.st_mode);
+	bool bOk = true;
 	// An empty file has nothing to map; it is an empty view.
-	if (bOk && Status.st_size > 0)
+	if (Size > 0)
 	{
-		void* Mapping = ::mmap(nullptr, static_cast<SIZE_T>(Status.st_size), PROT_READ, MAP_PRIVATE, Descriptor, 0);
+		void* Mapping = ::mmap(nullptr, static_cast<SIZE_T>(Size), PROT_READ, MAP_PRIVATE, Descriptor, 0);
 		bOk = Mapping != MAP_FAILED;
 		if (bOk)
 		{
 			Result.Data = static_cast<uint8*>(Mapping);
-			Result.Size = Status.st_size;
+			Result.Size = Size;
 		}
 	}
 	::close(Descriptor);
 	return bOk;
-}
-
-void FMappedFile::Reset()
-{
-	if (Data)
-	{
-		::munmap(Data, static_cast<SIZE_T>(Size));
-	}
-	Data = nullptr;
-	Size = 0;
 }
 
 FAtomicFileWriter::FAtomicFileWriter(const TCHAR* Filename) : Target(Filename)

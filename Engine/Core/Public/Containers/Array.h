@@ -49,6 +49,7 @@ public:
 	template <typename... ArgTypes>
 	T& Emplace_GetRef(ArgTypes&&... Args) { return this->emplace_back(std::forward<ArgTypes>(Args)...); }
 	int32 AddDefaulted(int32 Count = 1) { const int32 First = Num(); this->resize(this->size() + Count); return First; }
+	T& AddDefaulted_GetRef() { this->emplace_back(); return this->back(); }
 	int32 AddUnique(const T& Item)
 	{
 		const int32 Existing = Find(Item);

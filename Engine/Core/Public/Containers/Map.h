@@ -63,6 +63,13 @@ public:
 		const ValueType* Value = Find(Key);
 		return Value ? *Value : ValueType();
 	}
+	ValueType& FindChecked(const KeyType& Key)
+	{
+		ValueType* Value = Find(Key);
+		check(Value != nullptr);
+		return *Value;
+	}
+	ValueType& operator[](const KeyType& Key) { return FindChecked(Key); }
 	bool Contains(const KeyType& Key) const { return Table.FindElement(Key) != nullptr; }
 	int32 Remove(const KeyType& Key) { return Table.RemoveKey(Key); }
 

@@ -36,9 +36,9 @@ private:
 template <typename FuncType>
 class TDelegate;
 
-// A single-cast delegate: at most one function. Bindings made with CreateUObject hold their object
-// (which must derive from FWeakReferenceTarget) weakly and count as unbound once its lifetime has
-// ended. Bindings made with CreateRaw hold a plain pointer that must stay valid.
+// A single-cast delegate: at most one function. Bindings made with CreateUObject or CreateWeakLambda
+// hold their object (which must derive from FWeakReferenceTarget) weakly and count as unbound once
+// its lifetime has ended. Bindings made with CreateRaw hold a plain pointer that must stay valid.
 template <typename RetType, typename... ParamTypes>
 class TDelegate<RetType(ParamTypes...)>
 {
@@ -72,6 +72,16 @@ public:
 		return Delegate;
 	}
 
+	template <typename UserClass, typename FunctorType>
+	static TDelegate CreateWeakLambda(UserClass* Object, FunctorType&& Functor)
+	{
+		TDelegate Delegate(std::forward<FunctorType>(Functor), Object);
+		Delegate.WeakObject = WeakHandleOf(Object);
+		return Delegate;
+	}
+
+	void Unbind() { *this = TDelegate(); }
+
 	bool IsBound() const { return Function && (!WeakObject || WeakObject->IsAlive()); }
 	// Also true for a weak binding whose object has died, so that RemoveAll still finds it.
 	bool IsBoundToObject(const void* InObject) const { return InObject && Function && Object == InObject; }
@@ -104,7 +114,7 @@ private:
 	template <typename UserClass>
 	static FWeakReferenceHandle WeakHandleOf(UserClass* InObject)
 	{
-		static_assert(std::is_base_of_v<FWeakReferenceTarget, UserClass>, "CreateUObject needs an object derived from FWeakReferenceTarget");
+		static_assert(std::is_base_of_v<FWeakReferenceTarget, UserClass>, "CreateUObject and CreateWeakLambda need an object derived from FWeakReferenceTarget");
 		return InObject->GetWeakReferenceHandle();
 	}
 
@@ -154,6 +164,11 @@ public:
 	FDelegateHandle AddLambda(FunctorType&& Functor) { return Add(FDelegate::CreateLambda(std::forward<FunctorType>(Functor))); }
 	template <typename UserClass, typename MethodType>
 	FDelegateHandle AddUObject(UserClass* Object, MethodType Method) { return Add(FDelegate::CreateUObject(Object, Method)); }
+	template <typename UserClass, typename FunctorType>
+	FDelegateHandle AddWeakLambda(UserClass* Object, FunctorType&& Functor)
+	{
+		return Add(FDelegate::CreateWeakLambda(Object, std::forward<FunctorType>(Functor)));
+	}
 
 	bool Remove(FDelegateHandle Handle)
 	{
@@ -169,6 +184,10 @@ public:
 		RemoveBindings([](const FDelegate&) { return true; });
 	}
 
+	bool IsBound() const
+	{
+		return Bindings.ContainsByPredicate([](const std::shared_ptr<FBinding>& Binding) { return Binding->Delegate.IsBound(); });
+	}
 	bool IsBoundToObject(const void* Object) const
 	{
 		return Bindings.ContainsByPredicate([Object](const std::shared_ptr<FBinding>& Binding) { return Binding->Delegate.IsBoundToObject(Object); });

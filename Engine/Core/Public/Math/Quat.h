@@ -35,6 +35,7 @@ struct FQuat
 	constexpr double SizeSquared() const { return X * X + Y * Y + Z * Z + W * W; }
 
 	FRotator Rotator() const;
+	FVector Euler() const { return Rotator().Euler(); }
 
 	// Q and -Q are the same rotation, so either matches.
 	bool Equals(const FQuat& Q, double Tolerance = UE_KINDA_SMALL_NUMBER) const;

@@ -26,6 +26,10 @@ struct FRotator
 	static double NormalizeAxis(double Angle);
 	// Euler holds (Roll, Pitch, Yaw) as X, Y, Z: the rotations about each axis.
 	static FRotator MakeFromEuler(const FVector& Euler) { return FRotator(Euler.Y, Euler.Z, Euler.X); }
+	FVector Euler() const { return FVector(Roll, Pitch, Yaw); }
 
 	FQuat Quaternion() const;
+	// The direction the rotator faces: ForwardVector rotated by pitch and yaw (roll does not
+	// change it).
+	FVector Vector() const;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Containers/UnrealString.h"
 #include "Math/UnrealMathUtility.h"
 #include "Math/Vector2D.h"
 
@@ -40,6 +41,8 @@ struct FVector
 	FVector& operator+=(const FVector& V) { return *this = *this + V; }
 	FVector& operator*=(double Scale) { return *this = *this * Scale; }
 	FVector& operator*=(const FVector& V) { return *this = *this * V; }
+	// Exact comparison; use Equals for a tolerance.
+	constexpr bool operator==(const FVector& V) const { return X == V.X && Y == V.Y && Z == V.Z; }
 
 	double Size() const { return FMath::Sqrt(SizeSquared()); }
 	constexpr double SizeSquared() const { return X * X + Y * Y + Z * Z; }
@@ -59,4 +62,22 @@ struct FVector
 	// The rotator that turns ForwardVector into this direction, without roll.
 	FRotator Rotation() const;
 	FRotator ToOrientationRotator() const;
+
+	// "X=1.000 Y=2.000 Z=3.000", as the engine prints vectors.
+	FString ToString() const;
+};
+
+// Single precision, as the engine keeps the vertices of its meshes: half the memory of FVector,
+// and as precise as the files they come from.
+struct FVector3f
+{
+	float X = 0.0f;
+	float Y = 0.0f;
+	float Z = 0.0f;
+
+	constexpr FVector3f() = default;
+	constexpr FVector3f(float InX, float InY, float InZ) : X(InX), Y(InY), Z(InZ) {}
+	constexpr explicit FVector3f(const FVector& V) : X(static_cast<float>(V.X)), Y(static_cast<float>(V.Y)), Z(static_cast<float>(V.Z)) {}
+	constexpr explicit operator FVector() const { return FVector(X, Y, Z); }
+	constexpr bool operator==(const FVector3f& V) const = default;
 };

@@ -3,29 +3,9 @@
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 
-// A whole file mapped read-only into memory, so that a large file is read by the pages that are
-// touched instead of being copied into a buffer first. Unmapped when it goes.
-class FMappedFile
-{
-public:
-	FMappedFile() = default;
-	~FMappedFile() { Reset(); }
-	FMappedFile(const FMappedFile&) = delete;
-	FMappedFile& operator=(const FMappedFile&) = delete;
-
-	const uint8* GetData() const { return Data; }
-	int64 Num() const { return Size; }
-
-private:
-	friend struct FFileHelper;
-	void Reset();
-
-	uint8* Data = nullptr;
-	int64 Size = 0;
-};
-
-// A whole file read into memory of its own, of any size. Unlike a mapping, what another program
-// does to the file afterwards (truncating it, say) cannot reach the bytes. Freed when it goes.
+// A whole file's bytes, of any size, either read into memory of their own (LoadFileToBytes: what
+// another program does to the file afterwards cannot reach them) or mapped read-only from the
+// file (MapFileReadOnly: read by the pages that are touched). Released when it goes.
 class FFileBytes
 {
 public:
@@ -84,7 +64,7 @@ struct FFileHelper
 	// Maps the whole file; false when it cannot be opened or mapped or is not a regular file. A
 	// mapped file that another program truncates kills the reader (SIGBUS) at the next page it
 	// touches: only for files nobody changes while they are read.
-	static bool MapFileReadOnly(FMappedFile& Result, const TCHAR* Filename);
+	static bool MapFileReadOnly(FFileBytes& Result, const TCHAR* Filename);
 	// Why LoadFileToArray cannot read this file, for the person who named it ("it is not a
 	// regular file (a pipe, a device or a socket)", ...); empty when nothing stands in the way.
 	static FString GetLoadProblem(const TCHAR* Filename);

@@ -110,6 +110,11 @@ FString FJsonObject::GetStringField(FStringView FieldName) const
 	return GetFieldForRead(FieldName).AsString();
 }
 
+bool FJsonObject::GetBoolField(FStringView FieldName) const
+{
+	return GetFieldForRead(FieldName).AsBool();
+}
+
 const TArray<TSharedPtr<FJsonValue>>& FJsonObject::GetArrayField(FStringView FieldName) const
 {
 	return GetFieldForRead(FieldName).AsArray();

@@ -33,6 +33,7 @@ public:
 	double GetNumberField(FStringView FieldName) const;
 	int32 GetIntegerField(FStringView FieldName) const;
 	FString GetStringField(FStringView FieldName) const;
+	bool GetBoolField(FStringView FieldName) const;
 	const TArray<TSharedPtr<FJsonValue>>& GetArrayField(FStringView FieldName) const;
 	const TSharedPtr<FJsonObject>& GetObjectField(FStringView FieldName) const;
 

@@ -7,6 +7,9 @@
 #include "UObject/Reflection.h"
 #include "UObject/UObjectGlobals.h"
 
+#include <cstdlib>
+#include <cxxabi.h>
+
 IMPLEMENT_CLASS(UStruct)
 {
 }
@@ -353,6 +356,48 @@ const FReflectedFunction* UClass::FindFunctionByName(FName Name) const
 		}
 	}
 	return nullptr;
+}
+
+namespace
+{
+// The C++ spelling of a type, for messages: "FText", "UTexture2D*", "nothing" for void.
+FString DescribeType(std::type_index Type)
+{
+	if (Type == typeid(void))
+	{
+		return "nothing";
+	}
+	int Status = 0;
+	std::unique_ptr<char, void (*)(void*)> Demangled(abi::__cxa_demangle(Type.name(), nullptr, nullptr, &Status), std::free);
+	return Status == 0 ? FString(Demangled.get()) : FString(Type.name());
+}
+} // namespace
+
+const FReflectedFunction* FindFunctionReturning(const UObject* Object, FName Name, std::type_index ReturnType, FString& OutError)
+{
+	const UClass* Class = Object->GetClass();
+	const FReflectedFunction* Function = Class->FindFunctionByName(Name);
+	if (!Function)
+	{
+		OutError = FString::Printf("%s has no function '%s'", *Class->GetName(), *Name.ToString());
+		return nullptr;
+	}
+	if (Function->ReturnType != ReturnType)
+	{
+		OutError = FString::Printf("%s::%s returns %s, not %s", *Class->GetName(), *Name.ToString(), *DescribeType(Function->ReturnType), *DescribeType(ReturnType));
+		return nullptr;
+	}
+	return Function;
+}
+
+bool CallFunctionByName(UObject* Object, FName Name, FString& OutError)
+{
+	const FReflectedFunction* Function = FindFunctionReturning(Object, Name, typeid(void), OutError);
+	if (Function)
+	{
+		Function->Invoke(Object);
+	}
+	return Function != nullptr;
 }
 
 UClass* UClass::FindByPath(FStringView PathName)

@@ -36,6 +36,7 @@ public:
 	FArchive& operator<<(int32& Value) { Serialize(&Value, 4); return *this; }
 	FArchive& operator<<(uint32& Value) { Serialize(&Value, 4); return *this; }
 	FArchive& operator<<(int64& Value) { Serialize(&Value, 8); return *this; }
+	FArchive& operator<<(float& Value) { Serialize(&Value, 4); return *this; }
 	FArchive& operator<<(FString& Value);
 	FArchive& operator<<(FName& Value) { SerializeName(Value); return *this; }
 

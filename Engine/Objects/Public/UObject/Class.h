@@ -1,9 +1,12 @@
 #pragma once
 
 #include "UObject/Object.h"
+#include "Misc/Optional.h"
 #include "UObject/UnrealType.h"
 
+#include <any>
 #include <memory>
+#include <typeindex>
 
 class FJsonWriter;
 class FJsonValue;
@@ -116,13 +119,17 @@ private:
 	TArray<TPair<FName, int64>> Names;
 };
 
-// A member function the details view offers as a button.
+// A member function without arguments, reflected so that it can be called by name: the details
+// view offers it as a button, widgets bind their events and their content to it.
 struct FReflectedFunction
 {
 	FName Name;
 	EFunctionFlags Flags = FUNC_None;
 	FString Category;
-	void (*Invoke)(UObject* Object) = nullptr;
+	// The C++ type the function returns; void when it returns nothing.
+	std::type_index ReturnType = typeid(void);
+	// Calls the function on the object; what it returns comes back in the std::any (empty for void).
+	std::any (*Invoke)(UObject* Object) = nullptr;
 };
 
 class UClass : public UStruct
@@ -184,6 +191,28 @@ private:
 	TArray<UClass*> Interfaces;
 	TArray<FReflectedFunction> Functions;
 };
+
+// The reflected function Name of the object's class (inherited ones included) when it returns
+// TResult; otherwise null, with the reason naming the class and the function.
+const FReflectedFunction* FindFunctionReturning(const UObject* Object, FName Name, std::type_index ReturnType, FString& OutError);
+
+// Calls the reflected function Name of the object, which must return nothing; false, with the
+// reason, when the class has no such function or it returns a value.
+bool CallFunctionByName(UObject* Object, FName Name, FString& OutError);
+
+// Calls the reflected function Name of the object, which must return a TResult, and returns its
+// value; unset, with the reason, when the class has no such function or it returns another type.
+template <typename TResult>
+TOptional<TResult> CallPureFunctionByName(const UObject* Object, FName Name, FString& OutError)
+{
+	const FReflectedFunction* Function = FindFunctionReturning(Object, Name, typeid(TResult), OutError);
+	if (!Function)
+	{
+		return TOptional<TResult>();
+	}
+	// A pure function leaves the object as it was, so calling it on a const object is sound.
+	return std::any_cast<TResult>(Function->Invoke(const_cast<UObject*>(Object)));
+}
 
 // Looks up a native enum or struct by its C++ type.
 template <typename T>

@@ -76,6 +76,7 @@ class UObject : public FWeakReferenceTarget
 	UClass* GetClass() const { return ClassPrivate; }
 	// The outermost object: the package the object is saved in.
 	UPackage* GetPackage() const;
+	UPackage* GetOutermost() const { return GetPackage(); }
 	// "/Game/Folder/Asset.Asset", "/Game/Folder/Asset.Asset:Inner".
 	virtual FString GetPathName() const;
 	// "ClassName /Game/Folder/Asset.Asset".

@@ -61,5 +61,6 @@ enum EFunctionFlags : uint32
 	FUNC_None = 0,
 	FUNC_CallInEditor = 1 << 0, // a button in the details view
 	FUNC_BlueprintCallable = 1 << 1,
+	FUNC_BlueprintPure = 1 << 2, // returns a value and changes nothing: what widget bindings read
 };
 CORVANE_ENUM_FLAG_OPERATORS(EFunctionFlags)

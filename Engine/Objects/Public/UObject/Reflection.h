@@ -438,11 +438,24 @@ public:
 	void Function(const char* Name, EFunctionFlags Flags = FUNC_CallInEditor, FString Category = FString())
 	{
 		static_assert(std::is_base_of_v<UObject, TOwner>);
+		static_assert(std::is_invocable_v<decltype(Method), TOwner*>, "a reflected function takes no arguments");
+		using ReturnType = std::invoke_result_t<decltype(Method), TOwner*>;
 		FReflectedFunction NewFunction;
 		NewFunction.Name = FName(Name);
 		NewFunction.Flags = Flags;
 		NewFunction.Category = std::move(Category);
-		NewFunction.Invoke = [](UObject* Object) { (static_cast<TOwner*>(Object)->*Method)(); };
+		NewFunction.ReturnType = typeid(ReturnType);
+		NewFunction.Invoke = [](UObject* Object) -> std::any {
+			if constexpr (std::is_void_v<ReturnType>)
+			{
+				(static_cast<TOwner*>(Object)->*Method)();
+				return std::any();
+			}
+			else
+			{
+				return (static_cast<TOwner*>(Object)->*Method)();
+			}
+		};
 		GetClass()->AddFunction(std::move(NewFunction));
 	}
 

@@ -220,6 +220,7 @@ class FObjectPropertyBase : public FProperty
 {
 public:
 	FObjectPropertyBase(FName InName, int32 InOffset, UClass* InPropertyClass);
+	UClass* GetPropertyClass() const { return PropertyClass; }
 	virtual UObject* GetObjectPropertyValue(const void* Value) const = 0;
 	// Stores the object if it is of the property's class (or null); false otherwise.
 	virtual bool SetObjectPropertyValue(void* Value, UObject* Object) const = 0;

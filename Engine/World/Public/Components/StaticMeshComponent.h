@@ -11,6 +11,7 @@ class UStaticMeshComponent : public UMeshComponent
 	DECLARE_CLASS(UStaticMeshComponent, UMeshComponent)
 
 	bool SetStaticMesh(UStaticMesh* NewMesh);
+	UStaticMesh* GetStaticMesh() const { return StaticMesh; }
 	int32 GetNumMaterials() const override;
 	UMaterialInterface* GetMaterial(int32 ElementIndex) const override;
 

@@ -3,6 +3,7 @@
 #include "Engine/EngineBaseTypes.h"
 #include "Math/Transform.h"
 #include "UObject/ObjectPtr.h"
+#include "UObject/Reflection.h"
 #include "UObject/UObjectGlobals.h"
 
 class AActor;
@@ -31,6 +32,16 @@ struct FActorSpawnParameters
 	bool bNoFail = false;
 };
 
+// Where the level editing viewport's camera stands, kept with the level so that the view is the
+// same in the next run.
+struct FLevelViewportInfo
+{
+	DECLARE_STRUCT(FLevelViewportInfo)
+
+	FVector CamPosition = FVector::ZeroVector;
+	FRotator CamRotation = FRotator::ZeroRotator;
+};
+
 // A world and its persistent level. The editor world lives in its own package, so that it can be
 // saved and loaded as one file.
 class UWorld : public UObject
@@ -43,6 +54,8 @@ class UWorld : public UObject
 	ULevel* GetCurrentLevel() const { return PersistentLevel; }
 	ULevel* PersistentLevel = nullptr;
 	EWorldType::Type WorldType = EWorldType::Editor;
+	// The camera of the editor's level viewport over this world.
+	FLevelViewportInfo EditorView;
 	bool IsEditorWorld() const { return WorldType == EWorldType::Editor || WorldType == EWorldType::EditorPreview; }
 
 	// Makes an actor of Class in the level: its components are made and registered, its root

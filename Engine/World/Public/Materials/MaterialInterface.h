@@ -3,6 +3,8 @@
 #include "Math/Color.h"
 #include "UObject/Reflection.h"
 
+class UTexture;
+
 struct FMaterialParameterInfo
 {
 	DECLARE_STRUCT(FMaterialParameterInfo)
@@ -45,4 +47,8 @@ class UMaterial : public UMaterialInterface
 	TArray<FVectorParameterValue> GetVectorParameterValues() const override { return VectorParameters; }
 
 	TArray<FVectorParameterValue> VectorParameters;
+	// The surface's colour, linear; where there is a base colour texture, its picture is
+	// multiplied by this.
+	FLinearColor BaseColor = FLinearColor::White;
+	UTexture* BaseColorTexture = nullptr;
 };

@@ -5,8 +5,10 @@
 #include "AssetTypeActions/IAssetTypeActions.h"
 #include "AssetViewUtils.h"
 #include "Commands/ContentBrowserCommands.h"
+#include "ContentBrowserModule.h"
 #include "HAL/FileManager.h"
 #include "Misc/PackageName.h"
+#include "Modules/ModuleManager.h"
 #include "Serialization/JsonWriter.h"
 
 #include <set>
@@ -58,8 +60,30 @@ void WritePathColor(FJsonWriter& Json, const FString& Folder)
 	}
 }
 
+void WriteStrings(FJsonWriter& Json, const TArray<FString>& Strings)
+{
+	Json.BeginArray();
+	for (const FString& String : Strings)
+	{
+		Json.WriteString(*String);
+	}
+	Json.EndArray();
+}
+
+// What the content browser was last synced to in this session, by an import or a panel button.
+void WriteSyncState(FJsonWriter& Json)
+{
+	const FContentBrowserSyncState Sync = FModuleManager::LoadModuleChecked<FContentBrowserModule>(FContentBrowserModule::ModuleName).Get().GetSyncState();
+	Json.Key("SyncedTo").BeginObject().Key("Assets");
+	WriteStrings(Json, Sync.Assets);
+	Json.Key("Folders");
+	WriteStrings(Json, Sync.Folders);
+	Json.EndObject();
+}
+
 // corvane-editor browse [FOLDER]: the content browser's view of a folder as JSON: its sub-folders
-// with their colours, and its assets with class, type colour and context-menu entries.
+// with their colours, its assets with class, type colour and context-menu entries, and what the
+// browser was last synced to.
 class FBrowseCommand : public FEditorCommand
 {
 public:
@@ -150,7 +174,9 @@ public:
 			}
 			Json.EndArray().EndObject();
 		}
-		Json.EndArray().EndObject();
+		Json.EndArray();
+		WriteSyncState(Json);
+		Json.EndObject();
 		PrintLine(Output.TrimEnd());
 		return EHostExit::Success;
 	}

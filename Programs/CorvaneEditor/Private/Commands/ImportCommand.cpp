@@ -1,7 +1,9 @@
 #include "EditorCommand.h"
 
 #include "AssetToolsModule.h"
+#include "ContentBrowserModule.h"
 #include "Misc/PackageName.h"
+#include "Modules/ModuleManager.h"
 #include "UObject/Object.h"
 
 namespace
@@ -11,7 +13,7 @@ namespace
 class FImportCommand : public FEditorCommand
 {
 public:
-	FImportCommand() : FEditorCommand("import", "Import files (.cv, .cvlib, .cue, .cvue) as assets, the importer chosen by extension") {}
+	FImportCommand() : FEditorCommand("import", "Import files (.cv, .cvlib, .cue, .cvue, .ies) as assets, the importer chosen by extension") {}
 
 	EHostExit Run(FEditorSession*) override
 	{
@@ -23,15 +25,22 @@ public:
 			return EHostExit::Failed;
 		}
 		int32 Failed = 0;
+		TArray<UObject*> AllImported;
 		for (const std::string& File : Files)
 		{
-			// Each file on its own, so that the output pairs every file with its asset.
-			const TArray<UObject*> Imported = IAssetTools::Get().ImportAssets({FPaths::ConvertNativePathToFull(FString(File))}, Folder);
-			for (const UObject* Asset : Imported)
+			// Each file on its own, so that the output pairs every file with its asset; the browser
+			// shows them all at the end.
+			const TArray<UObject*> Imported = IAssetTools::Get().ImportAssets({FPaths::ConvertNativePathToFull(FString(File))}, Folder, nullptr, false);
+			for (UObject* Asset : Imported)
 			{
 				PrintLine(Asset->GetPathName());
+				AllImported.Add(Asset);
 			}
 			Failed += Imported.IsEmpty() ? 1 : 0;
+		}
+		if (!AllImported.IsEmpty())
+		{
+			FModuleManager::LoadModuleChecked<FContentBrowserModule>(FContentBrowserModule::ModuleName).Get().SyncBrowserToAssets(AllImported);
 		}
 		if (Failed > 0)
 		{

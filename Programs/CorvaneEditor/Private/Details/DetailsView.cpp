@@ -3,6 +3,7 @@
 #include "Details/LevelObjects.h"
 #include "HostOutput.h"
 
+#include "Engine/DataTable.h"
 #include "Serialization/JsonWriter.h"
 #include "UObject/Class.h"
 #include "UObject/UObjectGlobals.h"
@@ -105,6 +106,22 @@ void WriteGrouped(FJsonWriter& Writer, UObject* Object)
 	Writer.EndArray();
 	Writer.EndObject();
 }
+
+// A data table as its editor shows it: the row struct, then every row in row order with each
+// field under its reflected name.
+void WriteDataTable(FJsonWriter& Writer, const UDataTable& Table)
+{
+	Writer.BeginObject();
+	Writer.Key("RowStruct").WriteString(Table.GetRowStruct() ? Table.GetRowStruct()->GetPathName().View() : FString().View());
+	Writer.Key("Rows").BeginObject();
+	for (const auto& Row : Table.GetRowMap())
+	{
+		Writer.Key(Row.Key.ToString().View());
+		Table.GetRowStruct()->WriteJsonObject(Writer, Row.Value);
+	}
+	Writer.EndObject();
+	Writer.EndObject();
+}
 } // namespace
 
 FString DescribeObject(UObject* Object, bool bGrouped)
@@ -114,6 +131,10 @@ FString DescribeObject(UObject* Object, bool bGrouped)
 	if (bGrouped)
 	{
 		WriteGrouped(Writer, Object);
+	}
+	else if (const UDataTable* Table = Cast<UDataTable>(Object))
+	{
+		WriteDataTable(Writer, *Table);
 	}
 	else
 	{

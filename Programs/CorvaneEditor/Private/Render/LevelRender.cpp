@@ -7,6 +7,7 @@
 #include "CorvaneProjectEditorSubsystem.h"
 #include "CorvaneProjectMetaDataAsset.h"
 #include "CorvaneProjectSettingsDataAsset.h"
+#include "Engine/StaticMesh.h"
 #include "EngineUtils.h"
 #include "Materials/MaterialInterface.h"
 #include "Misc/FileHelper.h"
@@ -42,6 +43,9 @@ constexpr double ConeLengthShareOfLevel = 0.3;
 constexpr double MaxDrawableCoordinate = 1 << 20;
 // The engine's basic cube mesh: 100 units along each axis, centred on its origin.
 constexpr double CubeHalfSize = 50.0;
+// Flat shading: a triangle lit head-on by the light from above in front is drawn in its full
+// colour, one edge-on to it at this share.
+constexpr double AmbientShare = 0.35;
 
 struct FRgb
 {
@@ -81,6 +85,8 @@ struct FLevelContents
 	TArray<FCone> Cones;
 	// Each placed mesh's world transform: its outline is the engine's cube under it.
 	TArray<FTransform> Outlines;
+	// Meshes with triangles, drawn as they are.
+	TArray<const UStaticMeshComponent*> SolidMeshes;
 	FVector Min = FVector(UE_BIG_NUMBER, UE_BIG_NUMBER, UE_BIG_NUMBER);
 	FVector Max = FVector(-UE_BIG_NUMBER, -UE_BIG_NUMBER, -UE_BIG_NUMBER);
 
@@ -105,6 +111,15 @@ bool GetPixelColour(const UStaticMeshComponent* Mesh, FRgb& OutColour)
 	}
 	OutColour = ToRgb(Value.ToFColor(true));
 	return true;
+}
+
+void IncludeBounds(FLevelContents& Contents, const FBox& Bounds, const FTransform& Transform)
+{
+	for (int32 Index = 0; Index < 8; ++Index)
+	{
+		const FVector Local((Index & 1) ? Bounds.Max.X : Bounds.Min.X, (Index & 2) ? Bounds.Max.Y : Bounds.Min.Y, (Index & 4) ? Bounds.Max.Z : Bounds.Min.Z);
+		Contents.Include(Transform.TransformPosition(Local));
+	}
 }
 
 FLevelContents GatherLevel(UWorld* World)
@@ -144,9 +159,15 @@ FLevelContents GatherLevel(UWorld* World)
 		for (const UStaticMeshComponent* Mesh : Lights.IsEmpty() ? Meshes : TArray<const UStaticMeshComponent*>())
 		{
 			FRgb Colour;
+			const UStaticMesh* Asset = Mesh->GetStaticMesh();
 			if (GetPixelColour(Mesh, Colour))
 			{
 				Contents.Marks.Add({Mesh->GetComponentLocation(), Colour, false});
+			}
+			else if (IsValid(Asset) && Asset->GetNumTriangles() > 0)
+			{
+				Contents.SolidMeshes.Add(Mesh);
+				IncludeBounds(Contents, Asset->GetBoundingBox(), Mesh->GetComponentTransform());
 			}
 			else
 			{
@@ -176,6 +197,82 @@ bool IsDrawable(const FVector2D& Pixel)
 void SetColour(cairo_t* Cairo, const FRgb& Colour)
 {
 	cairo_set_source_rgb(Cairo, Colour.R, Colour.G, Colour.B);
+}
+
+// One triangle of a mesh as the camera sees it.
+struct FShadedTriangle
+{
+	FVector2D Corners[3];
+	double Depth = 0.0;
+	FRgb Colour;
+};
+
+// The base colour of the material in a slot, shown in the editor's sRGB.
+FRgb GetSlotColour(const UStaticMeshComponent& Component, int32 Slot)
+{
+	const UMaterialInterface* Material = Component.GetMaterial(Slot);
+	while (IsValid(Material) && !Material->IsA<UMaterial>())
+	{
+		Material = Material->GetParent();
+	}
+	return IsValid(Material) ? ToRgb(static_cast<const UMaterial*>(Material)->BaseColor.ToFColor(true)) : OutlineColour;
+}
+
+FRgb Shade(const FRgb& Colour, const FVector& A, const FVector& B, const FVector& C)
+{
+	static const FVector LightDirection = FVector(-0.5, 0.3, 1.0).GetSafeNormal();
+	const double Lit = FMath::Abs(((B - A) ^ (C - A)).GetSafeNormal() | LightDirection);
+	const double Share = AmbientShare + (1.0 - AmbientShare) * Lit;
+	return {Colour.R * Share, Colour.G * Share, Colour.B * Share};
+}
+
+// The triangles of a mesh in front of the camera, in the component's place in the level.
+void GatherTriangles(const FRenderProjection& Projection, const UStaticMeshComponent& Component, TArray<FShadedTriangle>& Out)
+{
+	const UStaticMesh& Mesh = *Component.GetStaticMesh();
+	const FTransform& Transform = Component.GetComponentTransform();
+	const TArray<uint32>& Indices = Mesh.GetIndices();
+	for (const FStaticMeshSection& Section : Mesh.GetSections())
+	{
+		const FRgb Colour = GetSlotColour(Component, Section.MaterialIndex);
+		for (int32 Triangle = Section.FirstTriangle; Triangle < Section.FirstTriangle + Section.NumTriangles; ++Triangle)
+		{
+			FVector World[3];
+			FShadedTriangle Shaded;
+			bool bVisible = true;
+			for (int32 Corner = 0; Corner < 3 && bVisible; ++Corner)
+			{
+				World[Corner] = Transform.TransformPosition(FVector(Mesh.GetPositions()[static_cast<int32>(Indices[Triangle * 3 + Corner])]));
+				bVisible = Projection.Project(World[Corner], Shaded.Corners[Corner]) && IsDrawable(Shaded.Corners[Corner]);
+				Shaded.Depth += Projection.GetDepth(World[Corner]) / 3.0;
+			}
+			if (bVisible)
+			{
+				Shaded.Colour = Shade(Colour, World[0], World[1], World[2]);
+				Out.Add(Shaded);
+			}
+		}
+	}
+}
+
+// Painter's order: far triangles first, near ones over them.
+void DrawSolidMeshes(cairo_t* Cairo, const FRenderProjection& Projection, const TArray<const UStaticMeshComponent*>& Meshes)
+{
+	TArray<FShadedTriangle> Triangles;
+	for (const UStaticMeshComponent* Mesh : Meshes)
+	{
+		GatherTriangles(Projection, *Mesh, Triangles);
+	}
+	std::stable_sort(Triangles.begin(), Triangles.end(), [](const FShadedTriangle& A, const FShadedTriangle& B) { return A.Depth > B.Depth; });
+	for (const FShadedTriangle& Triangle : Triangles)
+	{
+		cairo_move_to(Cairo, Triangle.Corners[0].X, Triangle.Corners[0].Y);
+		cairo_line_to(Cairo, Triangle.Corners[1].X, Triangle.Corners[1].Y);
+		cairo_line_to(Cairo, Triangle.Corners[2].X, Triangle.Corners[2].Y);
+		cairo_close_path(Cairo);
+		SetColour(Cairo, Triangle.Colour);
+		cairo_fill(Cairo);
+	}
 }
 
 void DrawOutline(cairo_t* Cairo, const FRenderProjection& Projection, const FTransform& Transform)
@@ -519,6 +616,7 @@ bool RenderLevelToPng(UWorld* World, const FRenderCamera& Camera, int32 Width, i
 	{
 		DrawOutline(Cairo, Projection, Outline);
 	}
+	DrawSolidMeshes(Cairo, Projection, Contents.SolidMeshes);
 	for (const FCone& Cone : Contents.Cones)
 	{
 		DrawCone(Cairo, Projection, Cone);

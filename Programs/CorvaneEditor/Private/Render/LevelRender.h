@@ -66,7 +66,8 @@ FRenderCamera ChooseRenderCamera(UWorld* World, int32 Width, int32 Height, bool&
 // Draws the level as the camera sees it on a dark background: every light a dot in its current
 // colour (a spot light also its cone along its direction), over them. The static meshes of an
 // actor without lights: a pixel mesh (whose first material has a "Color" parameter) a small
-// square in that colour, any other mesh the outline of the engine's 100-unit cube under its
-// transform. The meshes of a light fixture are its body, which its light stands for. The picture is written to Path
+// square in that colour, a mesh with triangles its triangles under its transform, flat shaded in
+// the base colours of their materials (far ones first), any other the outline of the engine's
+// 100-unit cube under its transform. The meshes of a light fixture are its body, which its light stands for. The picture is written to Path
 // as a PNG, atomically: on failure (with a reason) no file, or the old one, stays there.
 bool RenderLevelToPng(UWorld* World, const FRenderCamera& Camera, int32 Width, int32 Height, const FString& Path, FString& OutError);

@@ -1,41 +1,36 @@
 #include "Sequencer/OpenSequence.h"
 
+#include "EditorPerProjectUserSettings.h"
 #include "HostOutput.h"
 #include "LevelSequence.h"
 #include "LevelSequenceEditorBlueprintLibrary.h"
-#include "Misc/ConfigCacheIni.h"
-#include "Misc/Paths.h"
 #include "UObject/UObjectGlobals.h"
 
 namespace
 {
-const TCHAR* const ConfigName = "EditorPerProjectUserSettings";
-const TCHAR* const Section = "LevelSequenceEditor";
-const TCHAR* const Key = "OpenLevelSequence";
+const FString Section = "LevelSequenceEditor";
+const FString Key = "OpenLevelSequence";
 
 bool WriteRemembered(const FString& ObjectPath)
 {
-	const FString Filename = FPaths::Combine(FPaths::ProjectConfigDir(), FString(ConfigName) + ".ini");
-	// Object paths hold no quotes, backslashes or line breaks: package names cannot.
-	TArray<FString> Lines;
+	TArray<TPair<FString, FString>> Entries;
 	if (!ObjectPath.IsEmpty())
 	{
-		Lines.Add(FString::Printf("%s=%s", Key, *ObjectPath));
+		Entries.Add({Key, ObjectPath});
 	}
-	if (!FConfigFile::WriteSection(Filename, Section, Lines))
+	if (!EditorPerProjectUserSettings::SetSection(Section, Entries))
 	{
-		PrintError(FString::Printf("sequence: cannot write '%s' to remember the open sequence", *Filename));
+		PrintError(FString::Printf("sequence: cannot write '%s' to remember the open sequence", *EditorPerProjectUserSettings::GetFilename()));
 		return false;
 	}
-	GConfig->Reset();
 	return true;
 }
 } // namespace
 
 void OpenSequence::Restore()
 {
-	FString ObjectPath;
-	if (!GConfig->Find(FName(ConfigName)).GetString(Section, Key, ObjectPath) || ObjectPath.IsEmpty())
+	const FString ObjectPath = EditorPerProjectUserSettings::GetValue(Section, Key);
+	if (ObjectPath.IsEmpty())
 	{
 		return;
 	}

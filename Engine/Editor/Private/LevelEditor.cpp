@@ -1,0 +1,5 @@
+#include "LevelEditor.h"
+
+#include "Modules/ModuleManager.h"
+
+IMPLEMENT_MODULE(FLevelEditorModule, LevelEditor)
