@@ -58,7 +58,7 @@ protected:
 		USpotLightComponent* Light = Fixture->FindComponentByClass<USpotLightComponent>();
 		Light->SetLightColor(FLinearColor(1.0f, 0.0f, 0.0f));
 		Light->OuterConeAngle = 20.0f;
-		const FTransform PixelTransform(FVector(0, 0, 10));
+		const FTransform PixelTransform(FQuat::Identity, FVector(0, 0, 10));
 		AActor* PixelActor = World->SpawnActor(Pixel, &PixelTransform);
 		PixelActor->SetActorLabel("Pixel 1");
 		ASSERT_TRUE(PixelActor->AttachToActor(Fixture, FAttachmentTransformRules::KeepRelativeTransform));

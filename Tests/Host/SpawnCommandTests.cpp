@@ -124,7 +124,7 @@ TEST_F(SpawnCommandTests, SpawnLaysOutTheSampleWhereTheDesignerPutItAndASecondSp
 		for (const char* Label : SpawnedLabels)
 		{
 			ASSERT_TRUE(Actors.Contains(Label)) << Label;
-			const TSharedPtr<FJsonObject> Actor = Actors[Label];
+			const TSharedPtr<FJsonObject> Actor = Actors.FindRef(Label);
 			const TArray<TSharedPtr<FJsonValue>> Tags = Actor->GetArrayField("Tags");
 			ASSERT_EQ(Tags.Num(), 2) << Label;
 			EXPECT_EQ(Tags[0]->AsString(), "CVP_SpawnProject");
@@ -135,12 +135,12 @@ TEST_F(SpawnCommandTests, SpawnLaysOutTheSampleWhereTheDesignerPutItAndASecondSp
 			if (!bSpline)
 			{
 				ASSERT_TRUE(DesignedLocations.Contains(Label));
-				EXPECT_TRUE(Location(Actor).Equals(DesignedLocations[Label], 1e-4)) << Label;
+				EXPECT_TRUE(Location(Actor).Equals(DesignedLocations.FindRef(Label), 1e-4)) << Label;
 			}
 		}
 		// The pixel line: one pixel per sample along its spline, none at the same place.
 		TArray<FVector> Pixels;
-		for (const TSharedPtr<FJsonValue>& Value : Actors["Pixel Line 1"]->GetArrayField("Components"))
+		for (const TSharedPtr<FJsonValue>& Value : Actors.FindRef("Pixel Line 1")->GetArrayField("Components"))
 		{
 			if (Value->AsObject()->GetStringField("Name").StartsWith("Pixel_"))
 			{
@@ -148,7 +148,7 @@ TEST_F(SpawnCommandTests, SpawnLaysOutTheSampleWhereTheDesignerPutItAndASecondSp
 			}
 		}
 		ASSERT_GT(Pixels.Num(), 1);
-		EXPECT_GT(FVector::Dist(Pixels[0], Pixels.Last()), 1e-3);
+		EXPECT_GT((Pixels.Last() - Pixels[0]).Size(), 1e-3);
 		if (Run == 0)
 		{
 			Spawn();
@@ -174,10 +174,10 @@ TEST_F(SpawnCommandTests, MovingTheRootCarriesTheProjectAndTheNextRunKeepsItTher
 	for (int32 Run = 0; Run < 2; ++Run)
 	{
 		TMap<FString, TSharedPtr<FJsonObject>> After = Level();
-		EXPECT_TRUE(Location(After["CVRoot"]).Equals(Root.GetTranslation(), 1e-6));
+		EXPECT_TRUE(Location(After.FindRef("CVRoot")).Equals(Root.GetTranslation(), 1e-6));
 		for (const char* Label : SpawnedLabels)
 		{
-			EXPECT_TRUE(Location(After[Label]).Equals(Root.TransformPosition(Location(Before[Label])), 1e-3)) << Label << " in run " << Run;
+			EXPECT_TRUE(Location(After.FindRef(Label)).Equals(Root.TransformPosition(Location(Before.FindRef(Label))), 1e-3)) << Label << " in run " << Run;
 		}
 		// The open editor ticks: the root's stored transform makes it re-apply, without moving twice.
 		ASSERT_EQ(Editor({"tick", "2"}).ExitCode, 0);
@@ -194,8 +194,8 @@ TEST_F(SpawnCommandTests, MovingTheRootCarriesTheProjectAndTheNextRunKeepsItTher
 			Spawn();
 		}
 		TMap<FString, TSharedPtr<FJsonObject>> After = Level();
-		EXPECT_TRUE(Location(After["CVRoot"]).Equals(Edited.GetTranslation(), 1e-6));
-		EXPECT_TRUE(Location(After["Spot 1"]).Equals(Edited.TransformPosition(Location(Before["Spot 1"])), 1e-3)) << (bRespawn ? "spawned again" : "edited");
+		EXPECT_TRUE(Location(After.FindRef("CVRoot")).Equals(Edited.GetTranslation(), 1e-6));
+		EXPECT_TRUE(Location(After.FindRef("Spot 1")).Equals(Edited.TransformPosition(Location(Before.FindRef("Spot 1"))), 1e-3)) << (bRespawn ? "spawned again" : "edited");
 	}
 }
 
@@ -215,18 +215,18 @@ TEST_F(SpawnCommandTests, TableDetailsAndComponentEditsReachTheSpawnedActors)
 	ASSERT_EQ(Channel.ExitCode, 0) << Channel.Err;
 
 	TMap<FString, TSharedPtr<FJsonObject>> Actors = Level();
-	EXPECT_EQ(Component(Actors["Spot 1"], "SpotLight")->GetNumberField("Intensity"), 1234) << "the table's row applies to its actor";
-	EXPECT_NE(Component(Actors["Spot 2"], "SpotLight")->GetNumberField("Intensity"), 1234) << "and to no other";
-	EXPECT_EQ(Component(Actors["Spot 2"], "SpotLight")->GetNumberField("OuterConeAngle"), 33);
+	EXPECT_EQ(Component(Actors.FindRef("Spot 1"), "SpotLight")->GetNumberField("Intensity"), 1234) << "the table's row applies to its actor";
+	EXPECT_NE(Component(Actors.FindRef("Spot 2"), "SpotLight")->GetNumberField("Intensity"), 1234) << "and to no other";
+	EXPECT_EQ(Component(Actors.FindRef("Spot 2"), "SpotLight")->GetNumberField("OuterConeAngle"), 33);
 	for (const char* Label : {"Spot 3", "Wash 1"})
 	{
-		const TSharedPtr<FJsonObject> Light = Component(Actors[Label], FString(Label).StartsWith("Spot") ? "SpotLight" : "RectLight");
+		const TSharedPtr<FJsonObject> Light = Component(Actors.FindRef(Label), FString(Label).StartsWith("Spot") ? "SpotLight" : "RectLight");
 		ASSERT_TRUE(Light) << Label;
 		const TSharedPtr<FJsonObject> Color = Light->GetObjectField("LightColor");
 		EXPECT_EQ(Color->GetNumberField("R"), 0) << Label;
 		EXPECT_EQ(Color->GetNumberField("G"), 255) << Label;
 	}
-	const TSharedPtr<FJsonObject> Pixel = Component(Actors["Pixel Line 1"], "Pixel_0");
+	const TSharedPtr<FJsonObject> Pixel = Component(Actors.FindRef("Pixel Line 1"), "Pixel_0");
 	ASSERT_TRUE(Pixel);
 	EXPECT_EQ(Pixel->GetObjectField("Material")->GetObjectField("VectorParameters")->GetObjectField("Color")->GetNumberField("G"), 1);
 

@@ -95,3 +95,60 @@ bool LoseWriteAccessTo(const std::filesystem::path& Folder)
 		std::filesystem::perm_options::remove, Error);
 	return !Error;
 }
+
+void PrintTo(const FVector& V, std::ostream* Os)
+{
+	*Os << *FString::Printf("(%.12g, %.12g, %.12g)", V.X, V.Y, V.Z);
+}
+
+void PrintTo(const FRotator& R, std::ostream* Os)
+{
+	*Os << *FString::Printf("(P=%.12g Y=%.12g R=%.12g)", R.Pitch, R.Yaw, R.Roll);
+}
+
+void PrintTo(const FQuat& Q, std::ostream* Os)
+{
+	*Os << *FString::Printf("(X=%.12g Y=%.12g Z=%.12g W=%.12g)", Q.X, Q.Y, Q.Z, Q.W);
+}
+
+void PrintTo(const FTransform& T, std::ostream* Os)
+{
+	*Os << "{R";
+	PrintTo(T.Rotation, Os);
+	*Os << " T";
+	PrintTo(T.Translation, Os);
+	*Os << " S";
+	PrintTo(T.Scale3D, Os);
+	*Os << "}";
+}
+
+void PrintTo(const FColor& C, std::ostream* Os)
+{
+	*Os << *FString::Printf("(R=%d,G=%d,B=%d,A=%d)", C.R, C.G, C.B, C.A);
+}
+
+void PrintTo(const FLinearColor& C, std::ostream* Os)
+{
+	*Os << *FString::Printf("(R=%.6f,G=%.6f,B=%.6f,A=%.6f)", C.R, C.G, C.B, C.A);
+}
+
+bool operator==(const FRotator& A, const FRotator& B)
+{
+	return A.Pitch == B.Pitch && A.Yaw == B.Yaw && A.Roll == B.Roll;
+}
+
+bool operator==(const FColor& A, const FColor& B)
+{
+	return A.R == B.R && A.G == B.G && A.B == B.B && A.A == B.A;
+}
+
+bool operator==(const FLinearColor& A, const FLinearColor& B)
+{
+	return A.R == B.R && A.G == B.G && A.B == B.B && A.A == B.A;
+}
+
+bool SameRotation(const FRotator& A, const FRotator& B, double Tolerance)
+{
+	return FMath::Abs(FRotator::NormalizeAxis(A.Pitch - B.Pitch)) <= Tolerance && FMath::Abs(FRotator::NormalizeAxis(A.Yaw - B.Yaw)) <= Tolerance
+		&& FMath::Abs(FRotator::NormalizeAxis(A.Roll - B.Roll)) <= Tolerance;
+}

@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,3 +68,20 @@ bool LoseWriteAccessTo(const std::filesystem::path& Folder);
 
 // Path of a file under Tests/Data.
 FString TestDataPath(const char* Relative);
+
+// Readable failure output for the math types; gtest finds these through ::testing::PrintToString.
+void PrintTo(const FVector& V, std::ostream* Os);
+void PrintTo(const FRotator& R, std::ostream* Os);
+void PrintTo(const FQuat& Q, std::ostream* Os);
+void PrintTo(const FTransform& T, std::ostream* Os);
+void PrintTo(const FColor& C, std::ostream* Os);
+void PrintTo(const FLinearColor& C, std::ostream* Os);
+
+// Exact equality of the math values, for assertions: the product compares with tolerances.
+bool operator==(const FRotator& A, const FRotator& B);
+bool operator==(const FColor& A, const FColor& B);
+bool operator==(const FLinearColor& A, const FLinearColor& B);
+
+// Whether two rotators turn the same way: each angle compared modulo 360 within Tolerance, so that
+// 0 matches 360 and -180 matches 180.
+bool SameRotation(const FRotator& A, const FRotator& B, double Tolerance);

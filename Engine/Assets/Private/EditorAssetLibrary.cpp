@@ -16,11 +16,6 @@ DEFINE_LOG_CATEGORY_STATIC(LogEditorAssetSubsystem, Log, All);
 
 namespace
 {
-FString WithoutTrailingSlash(const FString& Path)
-{
-	return Path.EndsWith("/") ? Path.LeftChop(1) : Path;
-}
-
 // Any accepted form of an asset path -> "/Game/Data/Table.Table"; empty, with a reason, when the
 // path does not name an asset of a mounted content folder.
 FString ToObjectPath(const FString& AssetPath, FString& OutReason)
@@ -168,38 +163,6 @@ bool UEditorAssetLibrary::DeleteLoadedAsset(UObject* AssetToDelete)
 	}
 	Package->MarkAsGarbage();
 	return true;
-}
-
-bool UEditorAssetLibrary::DoesDirectoryExist(const FString& DirectoryPath)
-{
-	const FString Path = WithoutTrailingSlash(DirectoryPath);
-	FString Directory;
-	FText Reason;
-	if (!FPackageName::IsValidPath(Path, &Reason) || !FPackageName::TryConvertLongPackagePathToDirectory(Path, Directory))
-	{
-		UE_LOG(LogEditorAssetSubsystem, Error, "DoesDirectoryExist: '%s' is not a valid content path. %s", *DirectoryPath, *Reason.ToString());
-		return false;
-	}
-	return IFileManager::Get().DirectoryExists(*Directory);
-}
-
-TArray<FString> UEditorAssetLibrary::ListAssets(const FString& DirectoryPath, bool bRecursive)
-{
-	TArray<FString> ObjectPaths;
-	const FString Path = WithoutTrailingSlash(DirectoryPath);
-	FText Reason;
-	if (!FPackageName::IsValidPath(Path, &Reason))
-	{
-		UE_LOG(LogEditorAssetSubsystem, Error, "ListAssets: '%s' is not a valid content path. %s", *DirectoryPath, *Reason.ToString());
-		return ObjectPaths;
-	}
-	TArray<FAssetData> Assets;
-	IAssetRegistry::GetChecked().GetAssetsByPath(FName(Path), Assets, bRecursive);
-	for (const FAssetData& Asset : Assets)
-	{
-		ObjectPaths.Add(Asset.GetObjectPathString());
-	}
-	return ObjectPaths;
 }
 
 bool UEditorAssetLibrary::SaveDirtyPackages()

@@ -23,10 +23,6 @@ public:
 	// cannot be found or its file cannot be deleted.
 	static bool DeleteAsset(const FString& AssetPathToDelete);
 	static bool DeleteLoadedAsset(UObject* AssetToDelete);
-	// Whether the content folder ("/Game/Data") exists on disk.
-	static bool DoesDirectoryExist(const FString& DirectoryPath);
-	// Object paths of the assets in the folder (and below it, when recursive), sorted.
-	static TArray<FString> ListAssets(const FString& DirectoryPath, bool bRecursive = true);
 
 	// Saves every dirty package of the mounted content folders, as a user saves before closing the
 	// editor. True when all of them were saved.

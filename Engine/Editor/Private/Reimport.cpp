@@ -120,19 +120,10 @@ FReimportHandler* FReimportManager::FindHandler(UObject* Obj, TArray<FString>& O
 	return nullptr;
 }
 
-bool FReimportManager::CanReimport(UObject* Obj, TArray<FString>* ReimportSourceFilenames) const
+bool FReimportManager::CanReimport(UObject* Obj) const
 {
-	if (!IsValid(Obj))
-	{
-		return false;
-	}
-	TArray<FString> Filenames;
-	const bool bCan = FindHandler(Obj, Filenames) != nullptr;
-	if (ReimportSourceFilenames)
-	{
-		*ReimportSourceFilenames = Filenames;
-	}
-	return bCan;
+	TArray<FString> Unused;
+	return IsValid(Obj) && FindHandler(Obj, Unused) != nullptr;
 }
 
 bool FReimportManager::Reimport(UObject* Obj, bool bAskForNewFileIfMissing, bool bShowNotification, FString PreferredReimportFile,

@@ -31,12 +31,6 @@ FSlateVectorImageBrush::FSlateVectorImageBrush(const FString& ImagePath, const F
 	InitBrush(*this, ImagePath, InImageSize, InTint, InTiling, InDrawType, ESlateBrushImageType::Vector);
 }
 
-FSlateImageBrush::FSlateImageBrush(const FString& ImagePath, const FVector2D& InImageSize, const FLinearColor& InTint, ESlateBrushTileType InTiling,
-	ESlateBrushDrawType InDrawType)
-{
-	InitBrush(*this, ImagePath, InImageSize, InTint, InTiling, InDrawType, ESlateBrushImageType::FullColor);
-}
-
 FSlateColorBrush::FSlateColorBrush(const FLinearColor& InColor)
 {
 	InitBrush(*this, FString(), FVector2D(0.0, 0.0), InColor, ESlateBrushTileType::NoTile, ESlateBrushDrawType::Image, ESlateBrushImageType::NoImage);
@@ -144,11 +138,6 @@ const ISlateStyle& FAppStyle::Get()
 	};
 	static const FCoreStyle Style;
 	return Style;
-}
-
-FName FAppStyle::GetAppStyleSetName()
-{
-	return Get().GetStyleSetName();
 }
 
 const FSlateBrush* FAppStyle::GetBrush(FName PropertyName)

@@ -47,14 +47,6 @@ FToolMenuEntry FToolMenuEntry::InitToolBarButton(FName InName, const FUIAction& 
 	return Entry;
 }
 
-FToolMenuEntry FToolMenuEntry::InitMenuEntry(FName InName, const FText& InLabel, const FText& InToolTip, const FSlateIcon& InIcon, const FUIAction& InAction,
-	EUserInterfaceActionType InUserInterfaceActionType)
-{
-	FToolMenuEntry Entry = InitToolBarButton(InName, InAction, InLabel, InToolTip, InIcon, InUserInterfaceActionType);
-	Entry.Type = EMultiBlockType::MenuEntry;
-	return Entry;
-}
-
 FToolMenuEntry& FToolMenuSection::AddEntry(const FToolMenuEntry& Entry)
 {
 	FToolMenuEntry NewEntry = Entry;
@@ -104,12 +96,6 @@ UToolMenus* UToolMenus::TryGet()
 	return Module ? static_cast<FToolMenusModule*>(Module)->Menus : nullptr;
 }
 
-bool UToolMenus::IsToolMenuUIEnabled()
-{
-	const UToolMenus* ToolMenus = TryGet();
-	return ToolMenus && ToolMenus->bStartupCallbacksRun;
-}
-
 FDelegateHandle UToolMenus::RegisterStartupCallback(const FSimpleMulticastDelegate::FDelegate& InDelegate)
 {
 	UToolMenus* ToolMenus = Get();
@@ -119,14 +105,6 @@ FDelegateHandle UToolMenus::RegisterStartupCallback(const FSimpleMulticastDelega
 		return FDelegateHandle();
 	}
 	return ToolMenus->StartupCallbacks.Add(InDelegate);
-}
-
-void UToolMenus::UnRegisterStartupCallback(FDelegateHandle InHandle)
-{
-	if (UToolMenus* ToolMenus = TryGet())
-	{
-		ToolMenus->StartupCallbacks.Remove(InHandle);
-	}
 }
 
 void UToolMenus::UnRegisterStartupCallback(const void* UserPointer)

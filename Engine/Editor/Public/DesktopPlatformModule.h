@@ -11,7 +11,8 @@ public:
 	static void SetBackend(IDesktopPlatform* Backend);
 };
 
-// Installs a backend for the life of the scope, then puts back the one before.
+// Installs a backend for the life of the scope, then puts back the one before. Lets tests answer
+// file dialogs through a scripted backend.
 class FScopedDesktopPlatform
 {
 public:

@@ -43,8 +43,8 @@ public:
 	void RegisterHandler(FReimportHandler& InHandler);
 	void UnregisterHandler(FReimportHandler& InHandler);
 
-	// Whether a handler reimports the object; its source files go to ReimportSourceFilenames.
-	bool CanReimport(UObject* Obj, TArray<FString>* ReimportSourceFilenames = nullptr) const;
+	// Whether a handler reimports the object.
+	bool CanReimport(UObject* Obj) const;
 
 	// Reimports the object with the first handler (by priority) that can, or the one specified.
 	// PreferredReimportFile, when given, becomes the source; otherwise a source file that is missing

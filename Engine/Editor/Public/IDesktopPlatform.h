@@ -65,6 +65,7 @@ public:
 		uint32 Flags = 0;
 	};
 
+	// Lets tests answer file dialogs without a person, and see which dialogs were shown.
 	void PushAnswer(TArray<FString> Files) { Answers.Add(std::move(Files)); }
 	const TArray<FShownDialog>& GetShownDialogs() const { return ShownDialogs; }
 

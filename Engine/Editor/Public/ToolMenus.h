@@ -9,14 +9,12 @@ struct FToolMenuOwner
 {
 	FToolMenuOwner() = default;
 	FToolMenuOwner(const void* InPointer) : Pointer(InPointer) {}
-	FToolMenuOwner(FName InName) : Name(InName) {}
 
-	bool IsSet() const { return Pointer != nullptr || !Name.IsNone(); }
+	bool IsSet() const { return Pointer != nullptr; }
 	bool operator==(const FToolMenuOwner& Other) const = default;
 
 private:
 	const void* Pointer = nullptr;
-	FName Name;
 };
 
 enum class EMultiBlockType : uint8
@@ -33,8 +31,6 @@ struct FToolMenuEntry
 	static FToolMenuEntry InitToolBarButton(FName InName, const FUIAction& InAction, const FText& InLabel = FText(), const FText& InToolTip = FText(),
 		const FSlateIcon& InIcon = FSlateIcon(), EUserInterfaceActionType InUserInterfaceActionType = EUserInterfaceActionType::Button,
 		FName InTutorialHighlightName = NAME_None);
-	static FToolMenuEntry InitMenuEntry(FName InName, const FText& InLabel, const FText& InToolTip, const FSlateIcon& InIcon, const FUIAction& InAction,
-		EUserInterfaceActionType InUserInterfaceActionType = EUserInterfaceActionType::Button);
 
 	FName Name;
 	FToolMenuOwner Owner;
@@ -79,12 +75,9 @@ class UToolMenus : public UObject
 	static UToolMenus* Get();
 	// Null while the module is not loaded; never loads it.
 	static UToolMenus* TryGet();
-	// Whether the editor's menus are ready: startup callbacks registered from now on run at once.
-	static bool IsToolMenuUIEnabled();
 
 	// Runs the callback once the menus are ready (at once when they are).
 	static FDelegateHandle RegisterStartupCallback(const FSimpleMulticastDelegate::FDelegate& InDelegate);
-	static void UnRegisterStartupCallback(FDelegateHandle InHandle);
 	// Every callback bound to that object.
 	static void UnRegisterStartupCallback(const void* UserPointer);
 	// Removes every entry the owner added, from every menu.

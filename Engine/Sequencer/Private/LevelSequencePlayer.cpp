@@ -89,15 +89,15 @@ void ULevelSequencePlayer::Evaluate(const FMovieSceneContext& Context)
 
 void ULevelSequencePlayer::ScrubToFrame(FFrameTime Time)
 {
-	FMovieSceneEvaluationRange Range(Time, GetTickResolution());
+	FMovieSceneEvaluationRange Range(Time);
 	Range.SetTimeOverride(Time);
-	Evaluate(FMovieSceneContext(Range, true));
+	Evaluate(FMovieSceneContext(Range));
 }
 
 void ULevelSequencePlayer::PlayToFrame(FFrameTime Time)
 {
 	const EPlayDirection Direction = Time < CurrentTime ? EPlayDirection::Backwards : EPlayDirection::Forwards;
-	Evaluate(FMovieSceneContext(FMovieSceneEvaluationRange(CurrentTime, Time, GetTickResolution(), Direction)));
+	Evaluate(FMovieSceneContext(FMovieSceneEvaluationRange(CurrentTime, Time, Direction)));
 }
 
 int32 ULevelSequencePlayer::PlayRange(FFrameTime From, FFrameTime To)

@@ -79,29 +79,6 @@ UMovieSceneTrack* UMovieScene::AddTrack(TSubclassOf<UMovieSceneTrack> TrackClass
 	return Track;
 }
 
-bool UMovieScene::AddGivenTrack(UMovieSceneTrack* InTrack)
-{
-	if (!InTrack || Tracks.Contains(InTrack))
-	{
-		return false;
-	}
-	Modify();
-	Tracks.Add(InTrack);
-	return true;
-}
-
-bool UMovieScene::RemoveTrack(UMovieSceneTrack& Track)
-{
-	const int32 Index = Tracks.Find(&Track);
-	if (Index == INDEX_NONE)
-	{
-		return false;
-	}
-	Modify();
-	Tracks.RemoveAt(Index);
-	return true;
-}
-
 UMovieSceneTrack* UMovieScene::FindTrack(TSubclassOf<UMovieSceneTrack> TrackClass) const
 {
 	for (UMovieSceneTrack* Track : Tracks)

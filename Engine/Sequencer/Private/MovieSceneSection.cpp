@@ -61,23 +61,6 @@ void UMovieSceneSection::SetEndFrame(TRangeBound<FFrameNumber> NewEndFrame)
 	}
 }
 
-void UMovieSceneSection::MoveSection(FFrameNumber DeltaFrame)
-{
-	if (!TryModify())
-	{
-		return;
-	}
-	TRange<FFrameNumber>& Range = SectionRange.Value;
-	if (Range.HasLowerBound())
-	{
-		Range.SetLowerBoundValue(Range.GetLowerBoundValue() + DeltaFrame);
-	}
-	if (Range.HasUpperBound())
-	{
-		Range.SetUpperBoundValue(Range.GetUpperBoundValue() + DeltaFrame);
-	}
-}
-
 void UMovieSceneSection::SetIsActive(bool bInIsActive)
 {
 	if (TryModify())

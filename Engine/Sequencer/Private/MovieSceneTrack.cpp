@@ -18,19 +18,6 @@ const TArray<UMovieSceneSection*>& UMovieSceneTrack::GetAllSections() const
 	return NoSections;
 }
 
-int32 UMovieSceneTrack::GetMaxRowIndex() const
-{
-	int32 MaxRowIndex = 0;
-	for (const UMovieSceneSection* Section : GetAllSections())
-	{
-		if (Section && Section->GetRowIndex() > MaxRowIndex)
-		{
-			MaxRowIndex = Section->GetRowIndex();
-		}
-	}
-	return MaxRowIndex;
-}
-
 void UMovieSceneNameableTrack::SetDisplayName(const FText& NewDisplayName)
 {
 	if (NewDisplayName.EqualTo(DisplayName))

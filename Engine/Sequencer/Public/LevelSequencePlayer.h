@@ -26,9 +26,8 @@ public:
 	static ULevelSequencePlayer* CreateLevelSequencePlayer(ULevelSequence* InSequence);
 
 	ULevelSequence* GetSequence() const { return Sequence; }
-	ULevelSequenceDirector* GetDirector() const { return Director; }
+	// Lets tests reach the track instances a player's evaluation made.
 	UMovieSceneEntitySystemLinker* GetLinker() const { return Linker; }
-	UE::MovieScene::FInstanceHandle GetInstanceHandle() const { return InstanceHandle; }
 
 	// The time the last evaluation stood at, in the tick resolution.
 	FQualifiedFrameTime GetCurrentTime() const;

@@ -27,15 +27,14 @@ public:
 	// Tracks that animate no object.
 	const TArray<UMovieSceneTrack*>& GetTracks() const { return Tracks; }
 	UMovieSceneTrack* AddTrack(TSubclassOf<UMovieSceneTrack> TrackClass);
+	// Lets tests and the playback benchmark give a sequence a track of their choosing.
 	template <typename T>
 	T* AddTrack() { return static_cast<T*>(AddTrack(T::StaticClass())); }
-	// Adds a track made elsewhere; false when it is already there.
-	bool AddGivenTrack(UMovieSceneTrack* InTrack);
-	bool RemoveTrack(UMovieSceneTrack& Track);
 	// The first track of exactly that class.
 	UMovieSceneTrack* FindTrack(TSubclassOf<UMovieSceneTrack> TrackClass) const;
 
 	bool IsReadOnly() const { return bReadOnly; }
+	// Lets tests open a movie scene read-only, as a sequence locked in the editor is.
 	void SetReadOnly(bool bInReadOnly) { bReadOnly = bInReadOnly; }
 
 	// A damaged file may hold rates nothing can be converted with; they fall back to the defaults.

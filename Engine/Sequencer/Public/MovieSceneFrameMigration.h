@@ -8,7 +8,6 @@
 struct FMovieSceneFrameRange
 {
 	FMovieSceneFrameRange() = default;
-	FMovieSceneFrameRange(const TRange<FFrameNumber>& InValue) : Value(InValue) {}
 
 	TRange<FFrameNumber> Value;
 };

@@ -29,16 +29,14 @@ public:
 	// The first frame inside and the first frame past the end; both need a closed bound.
 	FFrameNumber GetInclusiveStartFrame() const { return UE::MovieScene::DiscreteInclusiveLower(SectionRange.Value); }
 	FFrameNumber GetExclusiveEndFrame() const { return UE::MovieScene::DiscreteExclusiveUpper(SectionRange.Value); }
-	// Shifts the closed bounds by Delta.
-	void MoveSection(FFrameNumber DeltaFrame);
 
 	int32 GetRowIndex() const { return RowIndex; }
 	void SetRowIndex(int32 NewRowIndex) { RowIndex = NewRowIndex; }
 	FColor GetColorTint() const { return ColorTint; }
 	void SetColorTint(const FColor& InColorTint) { ColorTint = InColorTint; }
 	bool IsActive() const { return bIsActive; }
+	// Let tests switch a section off or lock it, as the details panel does through the properties.
 	void SetIsActive(bool bInIsActive);
-	bool IsLocked() const { return bIsLocked; }
 	void SetIsLocked(bool bInIsLocked);
 
 	// Locked, or inside a read-only movie scene: edits are refused.

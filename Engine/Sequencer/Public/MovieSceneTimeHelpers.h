@@ -27,20 +27,4 @@ inline TRange<FFrameNumber> MakeDiscreteRange(FFrameNumber InclusiveLower, FFram
 {
 	return TRange<FFrameNumber>(TRangeBound<FFrameNumber>::Inclusive(InclusiveLower), TRangeBound<FFrameNumber>::Exclusive(ExclusiveUpper));
 }
-
-// The number of whole frames in a range with closed bounds; counted in 64 bits, so that the
-// range of every frame number has its true size.
-inline int64 DiscreteSize(const TRange<FFrameNumber>& Range)
-{
-	const int64 Lower = int64(Range.GetLowerBoundValue().Value) + (Range.GetLowerBound().IsExclusive() ? 1 : 0);
-	const int64 Upper = int64(Range.GetUpperBoundValue().Value) + (Range.GetUpperBound().IsInclusive() ? 1 : 0);
-	return Upper - Lower;
-}
-
-// No whole frame inside; a range with an open bound always holds some.
-inline bool DiscreteRangeIsEmpty(const TRange<FFrameNumber>& Range)
-{
-	return Range.HasLowerBound() && Range.HasUpperBound() && DiscreteSize(Range) <= 0;
-}
-
 } // namespace UE::MovieScene

@@ -20,9 +20,7 @@ public:
 	virtual UMovieSceneSection* CreateNewSection() { return nullptr; }
 	virtual bool SupportsMultipleRows() const { return false; }
 
-	// The highest row any section sits on (0 without sections).
-	int32 GetMaxRowIndex() const;
-
+	// Lets tests read the tint a track was given.
 	FColor GetColorTint() const { return TrackTint; }
 	void SetColorTint(const FColor& InTrackTint) { TrackTint = InTrackTint; }
 

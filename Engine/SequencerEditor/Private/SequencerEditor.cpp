@@ -55,11 +55,6 @@ int32 FSequencerSectionPainter::PaintSectionBackground()
 	return LayerId;
 }
 
-UMovieSceneTrack* FSequencerSectionPainter::GetTrack() const
-{
-	return Section.GetTypedOuter<UMovieSceneTrack>();
-}
-
 TSharedRef<SWidget> FSequencerUtilities::MakeAddButton(FText HoverText, FOnGetContent MenuContent)
 {
 	return SNew(SComboButton).ToolTipText(HoverText).OnGetMenuContent(std::move(MenuContent)).ButtonContent(SNew(STextBlock).Text(HoverText));

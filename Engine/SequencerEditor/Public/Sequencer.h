@@ -38,7 +38,6 @@ public:
 
 	// Every track editor's entries of the add-track menu, in registration order.
 	void BuildAddTrackMenu(FMenuBuilder& MenuBuilder);
-	const TArray<TSharedRef<ISequencerTrackEditor>>& GetTrackEditors() const { return TrackEditors; }
 	// The first track editor that supports the track's class.
 	TSharedPtr<ISequencerTrackEditor> FindTrackEditor(const UMovieSceneTrack& Track) const;
 	// The interface Sequencer shows the section through: made once by its track's editor and
@@ -52,15 +51,17 @@ public:
 	// editor; null when no track editor supports the track or it shows none.
 	TSharedPtr<SWidget> BuildOutlinerEditWidget(UMovieSceneTrack& Track);
 	// Paints the painter's section through its section interface; the last layer painted on, or
-	// INDEX_NONE (and nothing painted) when no track editor shows the section.
+	// INDEX_NONE (and nothing painted) when no track editor shows the section. Lets tests see what
+	// a track editor's sections paint.
 	int32 PaintSection(FSequencerSectionPainter& Painter);
 	// The widget shown on the section, made by its section interface; the null widget when no
 	// track editor shows the section.
 	TSharedRef<SWidget> GenerateSectionWidget(UMovieSceneSection& Section);
 
 	ULevelSequencePlayer* GetPlayer() const;
+	// Lets tests see that a section selection was made to throb.
 	int32 GetThrobCount() const { return ThrobCount; }
-	// The tracks reported added, oldest first.
+	// The tracks reported added, oldest first; lets tests see what an add-track entry added.
 	const TArray<TWeakObjectPtr<UMovieSceneTrack>>& GetAddedTracks() const { return AddedTracks; }
 
 private:

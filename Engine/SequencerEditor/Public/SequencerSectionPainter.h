@@ -3,7 +3,6 @@
 #include "CoreMinimal.h"
 
 class UMovieSceneSection;
-class UMovieSceneTrack;
 
 // Paints one section in its row. Nothing is drawn: each box painted is recorded, in order, so
 // that whoever drives the editor can see what the section looks like.
@@ -16,14 +15,13 @@ public:
 		FLinearColor Tint;
 	};
 
+	// Lets tests paint a section as Sequencer would, and read the boxes painted.
 	explicit FSequencerSectionPainter(UMovieSceneSection& InSection, int32 InLayerId = 0) : Section(InSection), LayerId(InLayerId) {}
 
 	// The standard background: one box, tinted with the section's colour tint, on the painter's
 	// layer. Returns that layer.
 	int32 PaintSectionBackground();
 
-	// The track the section lies on.
-	UMovieSceneTrack* GetTrack() const;
 	const TArray<FPaintedBox>& GetPaintedBoxes() const { return PaintedBoxes; }
 
 	// The section being painted.

@@ -101,53 +101,11 @@ bool AActor::SetActorRotation(const FQuat& NewRotation)
 	return true;
 }
 
-bool AActor::SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation)
-{
-	if (!RootComponent)
-	{
-		return false;
-	}
-	RootComponent->SetWorldLocationAndRotation(NewLocation, NewRotation);
-	return true;
-}
-
-void AActor::SetActorScale3D(const FVector& NewScale3D)
-{
-	if (RootComponent)
-	{
-		RootComponent->SetWorldScale3D(NewScale3D);
-	}
-}
-
-void AActor::SetActorRelativeTransform(const FTransform& NewRelativeTransform)
-{
-	if (RootComponent)
-	{
-		RootComponent->SetRelativeTransform(NewRelativeTransform);
-	}
-}
-
 void AActor::SetActorRelativeLocation(const FVector& NewRelativeLocation)
 {
 	if (RootComponent)
 	{
 		RootComponent->SetRelativeLocation(NewRelativeLocation);
-	}
-}
-
-void AActor::SetActorRelativeRotation(const FRotator& NewRelativeRotation)
-{
-	if (RootComponent)
-	{
-		RootComponent->SetRelativeRotation(NewRelativeRotation);
-	}
-}
-
-void AActor::SetActorRelativeScale3D(const FVector& NewRelativeScale)
-{
-	if (RootComponent)
-	{
-		RootComponent->SetRelativeScale3D(NewRelativeScale);
 	}
 }
 
@@ -237,22 +195,6 @@ void AActor::AddInstanceComponent(UActorComponent* Component)
 void AActor::RemoveInstanceComponent(UActorComponent* Component)
 {
 	InstanceComponents.Remove(Component);
-}
-
-void AActor::ClearInstanceComponents(bool bDestroyComponents)
-{
-	const TArray<UActorComponent*> Components = InstanceComponents;
-	InstanceComponents.Reset();
-	if (bDestroyComponents)
-	{
-		for (UActorComponent* Component : Components)
-		{
-			if (IsValid(Component))
-			{
-				Component->DestroyComponent();
-			}
-		}
-	}
 }
 
 void AActor::RegisterAllComponents()

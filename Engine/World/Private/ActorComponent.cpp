@@ -26,12 +26,6 @@ AActor* UActorComponent::GetOwner() const
 	return nullptr;
 }
 
-UWorld* UActorComponent::GetWorld() const
-{
-	const AActor* Owner = GetOwner();
-	return Owner ? Owner->GetWorld() : nullptr;
-}
-
 void UActorComponent::RegisterComponent()
 {
 	if (bRegistered || IsBeingDestroyed())

@@ -171,13 +171,6 @@ bool UMaterialInstanceDynamic::SetVectorParameterByIndex(int32 ParameterIndex, c
 	return true;
 }
 
-FLinearColor UMaterialInstanceDynamic::K2_GetVectorParameterValue(FName ParameterName) const
-{
-	FLinearColor Value = FLinearColor::Black;
-	GetVectorParameterValue(FMaterialParameterInfo(ParameterName), Value);
-	return Value;
-}
-
 IMPLEMENT_STRUCT(FSkeletalMaterial)
 {
 	PROPERTY(MaterialInterface).Flags(CPF_Edit);

@@ -35,12 +35,6 @@ void USceneComponent::SetRelativeTransform(const FTransform& NewTransform)
 	RelativeScale3D = NewTransform.GetScale3D();
 }
 
-void USceneComponent::SetRelativeLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation)
-{
-	RelativeLocation = NewLocation;
-	RelativeRotation = NewRotation;
-}
-
 FTransform USceneComponent::GetComponentTransform() const
 {
 	const FTransform Relative = GetRelativeTransform();
@@ -58,26 +52,9 @@ void USceneComponent::SetWorldRotation(const FQuat& NewRotation)
 	RelativeRotation = Relative.Rotator();
 }
 
-void USceneComponent::SetWorldScale3D(const FVector& NewScale)
-{
-	if (!AttachParent)
-	{
-		RelativeScale3D = NewScale;
-		return;
-	}
-	const FTransform ParentToWorld = AttachParent->GetComponentTransform();
-	RelativeScale3D = NewScale * FTransform::GetSafeScaleReciprocal(ParentToWorld.GetScale3D());
-}
-
 void USceneComponent::SetWorldTransform(const FTransform& NewTransform)
 {
 	SetRelativeTransform(AttachParent ? NewTransform.GetRelativeTransform(AttachParent->GetComponentTransform()) : NewTransform);
-}
-
-void USceneComponent::SetWorldLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation)
-{
-	SetWorldRotation(NewRotation);
-	SetWorldLocation(NewLocation);
 }
 
 bool USceneComponent::IsAttachedTo(const USceneComponent* Component) const

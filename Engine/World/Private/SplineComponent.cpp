@@ -282,37 +282,6 @@ void USplineComponent::SetSplinePointType(int32 PointIndex, ESplinePointType::Ty
 	}
 }
 
-ESplinePointType::Type USplineComponent::GetSplinePointType(int32 PointIndex) const
-{
-	if (!Position.Points.IsValidIndex(PointIndex))
-	{
-		return ESplinePointType::Constant;
-	}
-	switch (Position.Points[PointIndex].InterpMode)
-	{
-	case CIM_Linear:
-		return ESplinePointType::Linear;
-	case CIM_Constant:
-		return ESplinePointType::Constant;
-	case CIM_CurveAutoClamped:
-		return ESplinePointType::CurveClamped;
-	case CIM_CurveUser:
-	case CIM_CurveBreak:
-		return ESplinePointType::CurveCustomTangent;
-	default:
-		return ESplinePointType::Curve;
-	}
-}
-
-void USplineComponent::SetClosedLoop(bool bInClosedLoop, bool bUpdateSpline)
-{
-	bClosedLoop = bInClosedLoop;
-	if (bUpdateSpline)
-	{
-		UpdateSpline();
-	}
-}
-
 void USplineComponent::UpdateSpline()
 {
 	if (bClosedLoop && Position.Points.Num() > 0)
@@ -374,19 +343,9 @@ FRotator USplineComponent::GetRotationAtSplineInputKey(float InKey, ESplineCoord
 	return GetQuaternionAtSplineInputKey(InKey, CoordinateSpace).Rotator();
 }
 
-FVector USplineComponent::GetLocationAtSplinePoint(int32 PointIndex, ESplineCoordinateSpace::Type CoordinateSpace) const
-{
-	return GetLocationAtSplineInputKey(GetInputKeyValueAtSplinePoint(PointIndex), CoordinateSpace);
-}
-
 FVector USplineComponent::GetTangentAtSplinePoint(int32 PointIndex, ESplineCoordinateSpace::Type CoordinateSpace) const
 {
 	return GetTangentAtSplineInputKey(GetInputKeyValueAtSplinePoint(PointIndex), CoordinateSpace);
-}
-
-FVector USplineComponent::GetDirectionAtSplinePoint(int32 PointIndex, ESplineCoordinateSpace::Type CoordinateSpace) const
-{
-	return GetDirectionAtSplineInputKey(GetInputKeyValueAtSplinePoint(PointIndex), CoordinateSpace);
 }
 
 FRotator USplineComponent::GetRotationAtSplinePoint(int32 PointIndex, ESplineCoordinateSpace::Type CoordinateSpace) const
@@ -405,17 +364,7 @@ FVector USplineComponent::GetLocationAtTime(float Time, ESplineCoordinateSpace::
 	return Duration == 0.0f ? FVector::ZeroVector : GetLocationAtSplineInputKey(TimeToInputKey(Time), CoordinateSpace);
 }
 
-FVector USplineComponent::GetTangentAtTime(float Time, ESplineCoordinateSpace::Type CoordinateSpace, bool bUseConstantVelocity) const
-{
-	return Duration == 0.0f ? FVector::ZeroVector : GetTangentAtSplineInputKey(TimeToInputKey(Time), CoordinateSpace);
-}
-
 FVector USplineComponent::GetDirectionAtTime(float Time, ESplineCoordinateSpace::Type CoordinateSpace, bool bUseConstantVelocity) const
 {
 	return Duration == 0.0f ? FVector::ZeroVector : GetDirectionAtSplineInputKey(TimeToInputKey(Time), CoordinateSpace);
-}
-
-FRotator USplineComponent::GetRotationAtTime(float Time, ESplineCoordinateSpace::Type CoordinateSpace, bool bUseConstantVelocity) const
-{
-	return Duration == 0.0f ? FRotator::ZeroRotator : GetRotationAtSplineInputKey(TimeToInputKey(Time), CoordinateSpace);
 }

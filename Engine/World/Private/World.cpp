@@ -51,20 +51,6 @@ UWorld* UWorld::CreateWorld(EWorldType::Type WorldType, const FString& PackageNa
 	return World;
 }
 
-AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotator* Rotation, const FActorSpawnParameters& SpawnParameters)
-{
-	FTransform Transform;
-	if (Location)
-	{
-		Transform.SetLocation(*Location);
-	}
-	if (Rotation)
-	{
-		Transform.SetRotation(Rotation->Quaternion());
-	}
-	return SpawnActor(Class, &Transform, SpawnParameters);
-}
-
 AActor* UWorld::SpawnActor(UClass* Class, const FTransform* Transform, const FActorSpawnParameters& SpawnParameters)
 {
 	if (!Class || !Class->IsChildOf(AActor::StaticClass()) || !Class->GetClassConstructor() || Class->HasAnyClassFlags(CLASS_Abstract))

@@ -50,7 +50,7 @@ TEST_F(FAssetRegistryTest, EventsFollowCreationSavingLoadingAndDeletion)
 
 	UAssetTestAsset* Asset = NewAsset<UAssetTestAsset>("/Game/Data/Lamp");
 	EXPECT_EQ(Events.Take(), (TArray<std::string>{"added /Game/Data/Lamp.Lamp"}));
-	ASSERT_TRUE(UEditorAssetLibrary::SaveLoadedAsset(Asset));
+	ASSERT_TRUE(UEditorAssetLibrary::SaveAsset(Asset->GetPathName()));
 	ForgetAssets();
 	Registry.SearchAllAssets();
 	ASSERT_NE(UEditorAssetLibrary::LoadAsset("/Game/Data/Lamp"), nullptr);
@@ -91,7 +91,7 @@ TEST_F(FAssetRegistryTest, QueriesByClassIncludeSubclassesOnlyWhenAsked)
 	EXPECT_EQ(ObjectPaths(Found), (TArray<std::string>{"/Game/IES/Profile.Profile"}));
 	EXPECT_EQ(Found[0].AssetClassPath.ToString().ToStdString(), "/Script/Engine.TextureLightProfile");
 	EXPECT_EQ(Found[0].PackagePath, FName("/Game/IES"));
-	EXPECT_FALSE(Found[0].IsAssetLoaded()) << "queries never load";
+	EXPECT_EQ(FindPackage("/Game/IES/Profile"), nullptr) << "queries never load";
 
 	Registry.GetAssetsByPath("/Game/Data", Found);
 	EXPECT_EQ(ObjectPaths(Found), (TArray<std::string>{"/Game/Data/Base.Base"}));
@@ -117,6 +117,8 @@ TEST_F(FAssetRegistryTest, ScansReportDamagedAndMisnamedFilesWithTheirPathAndSki
 	IAssetRegistry::GetChecked().SearchAllAssets();
 	EXPECT_TRUE(Log.Contains(ContentFile("Data/Broken.asset").ToStdString() + "': its tables are damaged"));
 	EXPECT_TRUE(Log.Contains(ContentFile("Data/Fine Copy.asset").ToStdString() + "': '/Game/Data/Fine Copy' may not contain a space"));
-	EXPECT_EQ(UEditorAssetLibrary::ListAssets("/Game"), (TArray<FString>{"/Game/Data/Fine.Fine"}));
+	TArray<FAssetData> Found;
+	IAssetRegistry::GetChecked().GetAssetsByPath("/Game", Found, true);
+	EXPECT_EQ(ObjectPaths(Found), (TArray<std::string>{"/Game/Data/Fine.Fine"}));
 	EXPECT_EQ(ReadFile(ContentFile("Data/Broken.asset")), Broken);
 }

@@ -38,12 +38,6 @@ UDataTable* NewTable(const char* PackageName, UScriptStruct* RowStruct)
 	Table->MarkPackageDirty();
 	return Table;
 }
-
-struct FRecordingListener : public FDataTableEditorUtils::INotifyOnDataTableChanged
-{
-	void PostChange(const UDataTable* Changed, EDataTableChangeInfo Info) override { Changes.Add(TPair<const UDataTable*, EDataTableChangeInfo>{Changed, Info}); }
-	TArray<TPair<const UDataTable*, EDataTableChangeInfo>> Changes;
-};
 } // namespace
 
 using FDataTableTest = FAssetTest;
@@ -101,7 +95,7 @@ TEST_F(FDataTableTest, ATableWhoseRowStructIsGoneLoadsEmptyWithAWarning)
 	FLogCapture Log;
 	UDataTable* Loaded = Cast<UDataTable>(UEditorAssetLibrary::LoadAsset("/Game/Data/Orphan"));
 	ASSERT_NE(Loaded, nullptr);
-	EXPECT_TRUE(Loaded->GetRowMap().IsEmpty());
+	EXPECT_TRUE(Loaded->GetRowNames().IsEmpty());
 	EXPECT_EQ(Loaded->GetRowStruct(), nullptr);
 	EXPECT_TRUE(Log.Contains("EngineAssetsTests.AssetTestRoX' no longer exists"));
 	EXPECT_EQ(Log.CountAtOrAbove(ELogVerbosity::Error), 0);
@@ -135,7 +129,7 @@ TEST_F(FDataTableTest, LookupsOfTheWrongRowTypeAreRefusedNamingTheContext)
 
 	FAssetTestOtherRow Other;
 	Table->AddRow("Third", Other);
-	EXPECT_EQ(Table->GetRowMap().Num(), 2) << "a row of another structure is not added";
+	EXPECT_EQ(Table->GetRowNames().Num(), 2) << "a row of another structure is not added";
 	EXPECT_TRUE(Log.Contains("cannot add a row 'Third' of type 'FAssetTestOtherRow'"));
 }
 
@@ -144,7 +138,7 @@ TEST_F(FDataTableTest, ChangingTheRowStructKeepsRowsOnlyWhenItIsTheSame)
 	UDataTable* Table = NewTable("/Game/Data/Restructure", FAssetTestRow::StaticStruct());
 	Table->AddRow("Kept", MakeRow("k", 1.0f));
 	Table->SetRowStruct(FAssetTestRow::StaticStruct());
-	EXPECT_EQ(Table->GetRowMap().Num(), 1);
+	EXPECT_EQ(Table->GetRowNames().Num(), 1);
 
 	FLogCapture Log;
 	Table->SetRowStruct(FAssetTestInner::StaticStruct());
@@ -152,25 +146,20 @@ TEST_F(FDataTableTest, ChangingTheRowStructKeepsRowsOnlyWhenItIsTheSame)
 	EXPECT_TRUE(Log.Contains("does not derive from FTableRowBase"));
 
 	Table->SetRowStruct(FAssetTestOtherRow::StaticStruct());
-	EXPECT_TRUE(Table->GetRowMap().IsEmpty());
+	EXPECT_TRUE(Table->GetRowNames().IsEmpty());
 	Table->AddRow("New", FAssetTestOtherRow());
-	EXPECT_EQ(Table->GetRowMap().Num(), 1);
+	EXPECT_EQ(Table->GetRowNames().Num(), 1);
 }
 
-TEST_F(FDataTableTest, PostChangeBroadcastsTheTableEventAndTellsListenersTheKind)
+TEST_F(FDataTableTest, PostChangeBroadcastsTheTableEvent)
 {
 	UDataTable* Table = NewTable("/Game/Data/Changes", FAssetTestRow::StaticStruct());
 	int32 TableEvents = 0;
 	Table->OnDataTableChanged().AddLambda([&TableEvents]() { ++TableEvents; });
-	FRecordingListener Listener;
 
 	FDataTableEditorUtils::BroadcastPostChange(Table, EDataTableChangeInfo::RowList);
 	FDataTableEditorUtils::BroadcastPostChange(Table, EDataTableChangeInfo::RowData);
 	EXPECT_EQ(TableEvents, 2);
-	ASSERT_EQ(Listener.Changes.Num(), 2);
-	EXPECT_EQ(Listener.Changes[0].Key, Table);
-	EXPECT_EQ(Listener.Changes[0].Value, EDataTableChangeInfo::RowList);
-	EXPECT_EQ(Listener.Changes[1].Value, EDataTableChangeInfo::RowData);
 }
 
 TEST_F(FDataTableTest, RowReferencesToFreedAssetsAreCleared)

@@ -62,8 +62,8 @@ TEST_F(FEditorAssetLibraryTest, NothingIsSavedWhileTheProjectIsReadOnly)
 
 	FApp::SetProjectReadOnly(true);
 	FLogCapture Log;
-	EXPECT_TRUE(UEditorAssetLibrary::SaveLoadedAsset(Kept)) << "looking is no failure to report";
-	EXPECT_TRUE(UEditorAssetLibrary::SaveLoadedAsset(Made));
+	EXPECT_TRUE(UEditorAssetLibrary::SaveAsset("/Game/Data/Kept")) << "looking is no failure to report";
+	EXPECT_TRUE(UEditorAssetLibrary::SaveAsset("/Game/Data/Made"));
 	EXPECT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
 	FApp::SetProjectReadOnly(false);
 	EXPECT_EQ(Log.CountAtOrAbove(ELogVerbosity::Warning), 0);
@@ -153,10 +153,4 @@ TEST_F(FEditorAssetLibraryTest, ExistenceIsAskedOfTheRegistryInEveryPathForm)
 	FLogCapture Log;
 	EXPECT_FALSE(UEditorAssetLibrary::DoesAssetExist("/Game/../Data/Lamp"));
 	EXPECT_TRUE(Log.Contains("'/Game/../Data/Lamp' is not a valid asset path"));
-
-	EXPECT_TRUE(UEditorAssetLibrary::DoesDirectoryExist("/Game/Data"));
-	EXPECT_TRUE(UEditorAssetLibrary::DoesDirectoryExist("/Game/Data/"));
-	EXPECT_FALSE(UEditorAssetLibrary::DoesDirectoryExist("/Game/Nothing"));
-	EXPECT_EQ(UEditorAssetLibrary::ListAssets("/Game", false), TArray<FString>());
-	EXPECT_EQ(UEditorAssetLibrary::ListAssets("/Game"), (TArray<FString>{"/Game/Data/Lamp.Lamp"}));
 }

@@ -257,7 +257,7 @@ TEST_F(FPackageFileTest, SavedBytesAreTheSameForTheSameObjects)
 	ASSERT_NE(Copy, nullptr);
 	EXPECT_EQ(Copy->Name.View(), "Spot");
 	ASSERT_EQ(Copy->Weights.Num(), 1);
-	EXPECT_EQ(Copy->Weights.begin()->Key.View(), "spot");
+	EXPECT_EQ((*Copy->Weights.begin()).Key.View(), "spot");
 }
 
 namespace

@@ -63,20 +63,6 @@ TEST(DefaultValueHelperTests, ParseIntAcceptsDecimalAndHexWithinRange)
 	});
 }
 
-TEST(DefaultValueHelperTests, ParseInt64CoversTheWholeRange)
-{
-	CheckCases<int64>(&FDefaultValueHelper::ParseInt64, {
-		{"9223372036854775807", true, std::numeric_limits<int64>::max()},
-		{"-9223372036854775808", true, std::numeric_limits<int64>::min()},
-		{"0x7fffffffffffffff", true, std::numeric_limits<int64>::max()},
-		{"4294967296", true, 4294967296LL},
-		{"9223372036854775808", false, 0},
-		{"-9223372036854775809", false, 0},
-		{"18446744073709551616", false, 0},
-		{"4294967296x", false, 0},
-	});
-}
-
 TEST(DefaultValueHelperTests, ParseDoubleAcceptsTheEngineNumberShapes)
 {
 	CheckCases<double>(&FDefaultValueHelper::ParseDouble, {

@@ -41,17 +41,17 @@ TEST(DelegateTests, SingleCastBindsEveryKindOfTarget)
 	const struct
 	{
 		const char* Name;
-		std::function<void(FTransformDelegate&)> Bind;
+		std::function<FTransformDelegate()> Make;
 		int32 Expected;
 		bool bBoundToListener;
 	} Cases[] = {
-		{"static", [](FTransformDelegate& Delegate) { Delegate.BindStatic(&Doubled); }, 8, false},
-		{"lambda", [](FTransformDelegate& Delegate) { Delegate.BindLambda([](int32 Value) { return Value + 1; }); }, 5, false},
-		{"raw", [&Listener](FTransformDelegate& Delegate) { Delegate.BindRaw(&Listener, &FListener::Scale); }, 12, true},
-		{"uobject", [&Listener](FTransformDelegate& Delegate) { Delegate.BindUObject(&Listener, &FListener::Scale); }, 12, true},
+		{"static", [] { return FTransformDelegate::CreateStatic(&Doubled); }, 8, false},
+		{"lambda", [] { return FTransformDelegate::CreateLambda([](int32 Value) { return Value + 1; }); }, 5, false},
+		{"raw", [&Listener] { return FTransformDelegate::CreateRaw(&Listener, &FListener::Scale); }, 12, true},
+		{"uobject", [&Listener] { return FTransformDelegate::CreateUObject(&Listener, &FListener::Scale); }, 12, true},
 		{"weak lambda",
-			[&Listener](FTransformDelegate& Delegate) { Delegate.BindWeakLambda(&Listener, [&Listener](int32 Value) { return Value - Listener.Factor; }); },
-			1, true},
+			[&Listener] { return FTransformDelegate::CreateWeakLambda(&Listener, [&Listener](int32 Value) { return Value - Listener.Factor; }); }, 1,
+			true},
 	};
 	FDelegateHandle PreviousHandle;
 	for (const auto& Case : Cases)
@@ -59,7 +59,7 @@ TEST(DelegateTests, SingleCastBindsEveryKindOfTarget)
 		FTransformDelegate Delegate;
 		EXPECT_FALSE(Delegate.IsBound());
 		EXPECT_FALSE(Delegate.GetHandle().IsValid());
-		Case.Bind(Delegate);
+		Delegate = Case.Make();
 		EXPECT_TRUE(Delegate.IsBound()) << Case.Name;
 		EXPECT_EQ(Delegate.Execute(4), Case.Expected) << Case.Name;
 		EXPECT_TRUE(Delegate.GetHandle().IsValid()) << Case.Name;
@@ -78,7 +78,7 @@ TEST(DelegateTests, ExecuteIfBoundCallsOnlyABoundDelegate)
 	int32 Calls = 0;
 	FString Seen;
 	EXPECT_FALSE(Delegate.ExecuteIfBound(1, "one"));
-	Delegate.BindLambda([&](int32 Value, const FString& Text) {
+	Delegate = FOnPairDelegate::CreateLambda([&](int32 Value, const FString& Text) {
 		Calls += Value;
 		Seen = Text;
 	});
@@ -98,37 +98,31 @@ TEST(DelegateTests, WeakBindingsEndWithTheObjectsLifetime)
 {
 	auto Garbage = std::make_unique<FListener>();
 	auto Destroyed = std::make_unique<FListener>();
-	FTransformDelegate ByMethod;
-	ByMethod.BindUObject(Garbage.get(), &FListener::Scale);
-	FOnPairDelegate ByLambda;
+	const FTransformDelegate ByMethod = FTransformDelegate::CreateUObject(Garbage.get(), &FListener::Scale);
+	const FOnValue::FDelegate OfDestroyed = FOnValue::FDelegate::CreateUObject(Destroyed.get(), &FListener::Record);
 	int32 LambdaCalls = 0;
-	ByLambda.BindWeakLambda(Destroyed.get(), [&LambdaCalls](int32, const FString&) { ++LambdaCalls; });
-	FTransformDelegate Raw;
-	Raw.BindRaw(Garbage.get(), &FListener::Scale);
+	const FOnPairDelegate ByLambda = FOnPairDelegate::CreateWeakLambda(Destroyed.get(), [&LambdaCalls](int32, const FString&) { ++LambdaCalls; });
+	const FTransformDelegate Raw = FTransformDelegate::CreateRaw(Garbage.get(), &FListener::Scale);
 
 	Garbage->MarkAsGarbage();
 	Destroyed.reset();
 
 	EXPECT_FALSE(ByMethod.IsBound());
-	EXPECT_FALSE(ByLambda.IsBound());
+	EXPECT_FALSE(OfDestroyed.IsBound());
+	EXPECT_FALSE(OfDestroyed.ExecuteIfBound(1));
 	EXPECT_FALSE(ByLambda.ExecuteIfBound(1, "late"));
 	EXPECT_EQ(LambdaCalls, 0);
 	// A raw binding knows nothing of lifetimes: its pointer is the caller's responsibility.
 	EXPECT_TRUE(Raw.IsBound());
 }
 
-TEST(DelegateTests, ACopiedObjectHasALifetimeOfItsOwn)
+TEST(DelegateTests, AnObjectsLifetimeEndsWhenItIsMarkedOrGoes)
 {
-	FListener Original;
-	FListener Copy = Original;
-	const FWeakReferenceHandle OriginalHandle = Original.GetWeakReferenceHandle();
-	const FWeakReferenceHandle CopyHandle = Copy.GetWeakReferenceHandle();
-	Original.MarkAsGarbage();
-	EXPECT_FALSE(OriginalHandle.IsAlive());
-	EXPECT_TRUE(CopyHandle.IsAlive());
-
-	Copy = Original;
-	EXPECT_TRUE(CopyHandle.IsAlive()) << "assignment must not hand over the other object's lifetime";
+	FListener Marked;
+	const FWeakReferenceHandle MarkedHandle = Marked.GetWeakReferenceHandle();
+	EXPECT_TRUE(MarkedHandle.IsAlive());
+	Marked.MarkAsGarbage();
+	EXPECT_FALSE(MarkedHandle.IsAlive());
 
 	FWeakReferenceHandle ScopedHandle;
 	{
@@ -155,10 +149,7 @@ TEST(MulticastDelegateTests, BroadcastsInOrderAndRemovesByHandle)
 
 	EXPECT_TRUE(Delegate.Remove(Second));
 	EXPECT_FALSE(Delegate.Remove(Second));
-	FDelegateHandle Reset = First;
-	Reset.Reset();
-	EXPECT_FALSE(Reset.IsValid());
-	EXPECT_FALSE(Delegate.Remove(Reset));
+	EXPECT_FALSE(Delegate.Remove(FDelegateHandle())) << "an invalid handle removes nothing";
 
 	Calls.Reset();
 	Delegate.Broadcast(1);
@@ -171,10 +162,10 @@ TEST(MulticastDelegateTests, RemoveAllTakesEveryBindingOfOneObject)
 	FListener Other;
 	int32 LambdaCalls = 0;
 	FOnValue Delegate;
-	Delegate.AddRaw(&Target, &FListener::Record);
+	Delegate.Add(FOnValue::FDelegate::CreateRaw(&Target, &FListener::Record));
 	Delegate.AddUObject(&Target, &FListener::Record);
 	Delegate.AddWeakLambda(&Target, [&Target](int32 Value) { Target.Record(-Value); });
-	Delegate.AddRaw(&Other, &FListener::Record);
+	Delegate.Add(FOnValue::FDelegate::CreateRaw(&Other, &FListener::Record));
 	Delegate.AddLambda([&LambdaCalls](int32) { ++LambdaCalls; });
 
 	EXPECT_TRUE(Delegate.IsBoundToObject(&Target));
@@ -188,7 +179,9 @@ TEST(MulticastDelegateTests, RemoveAllTakesEveryBindingOfOneObject)
 	EXPECT_EQ(LambdaCalls, 1);
 
 	Delegate.Clear();
-	EXPECT_FALSE(Delegate.IsBound());
+	Delegate.Broadcast(5);
+	EXPECT_EQ(Other.Received, (TArray<int32>{4}));
+	EXPECT_EQ(LambdaCalls, 1);
 }
 
 TEST(MulticastDelegateTests, ListenersMayChangeTheBindingsDuringABroadcast)
@@ -230,7 +223,8 @@ TEST(MulticastDelegateTests, AListenerMayRemoveItselfOrClearEverything)
 
 	Delegate.Broadcast(1);
 	EXPECT_EQ(Calls, (TArray<FString>{"self", "self-clear"}));
-	EXPECT_FALSE(Delegate.IsBound());
+	Delegate.Broadcast(2);
+	EXPECT_EQ(Calls, (TArray<FString>{"self", "self-clear"})) << "the clear took every binding";
 }
 
 TEST(MulticastDelegateTests, WeakBindingsOfAnEndedObjectAreSkippedAndDropped)
@@ -244,12 +238,14 @@ TEST(MulticastDelegateTests, WeakBindingsOfAnEndedObjectAreSkippedAndDropped)
 	EXPECT_EQ(*Captured, 1);
 	EXPECT_EQ(Listener->Received, (TArray<int32>{5}));
 
+	EXPECT_TRUE(Delegate.IsBound());
 	Listener->MarkAsGarbage();
-	EXPECT_FALSE(Delegate.IsBound());
+	EXPECT_FALSE(Delegate.IsBound()) << "only bindings of an ended object are left";
 	Delegate.Broadcast(6);
 	EXPECT_EQ(*Captured, 1);
 	EXPECT_EQ(Listener->Received, (TArray<int32>{5}));
 	EXPECT_EQ(Captured.use_count(), 1) << "the dead binding still holds what it captured";
+	EXPECT_FALSE(Delegate.IsBoundToObject(Listener.get())) << "the dead binding was not dropped";
 
 	// An object whose lifetime ends during a broadcast is not called later in it.
 	auto Victim = std::make_unique<FListener>();
@@ -271,8 +267,4 @@ TEST(MulticastDelegateTests, ACopyHasBindingsOfItsOwn)
 	EXPECT_EQ(Calls, 0);
 	Original.Broadcast(1);
 	EXPECT_EQ(Calls, 1);
-
-	Copy = Original;
-	Copy.Broadcast(1);
-	EXPECT_EQ(Calls, 2);
 }

@@ -125,7 +125,7 @@ TEST_F(FileManagerTests, FindFilesRecursiveMatchesNamesAtAnyDepth)
 	EXPECT_TRUE(Found.IsEmpty());
 }
 
-TEST(PlatformProcessTests, UserDirIsTheDocumentsFolderUnlessSet)
+TEST(PlatformProcessTests, UserDirIsTheDocumentsFolder)
 {
 	{
 		const FScopedEnvironmentVariable Documents("XDG_DOCUMENTS_DIR", "/docs/here");
@@ -133,10 +133,5 @@ TEST(PlatformProcessTests, UserDirIsTheDocumentsFolderUnlessSet)
 	}
 	const FScopedEnvironmentVariable NoDocuments("XDG_DOCUMENTS_DIR", nullptr);
 	const FScopedEnvironmentVariable Home("HOME", "/home/tester");
-	EXPECT_EQ(FPlatformProcess::UserDir().ToStdString(), "/home/tester/Documents/");
-
-	FPlatformProcess::SetUserDir("/chosen/by/host");
-	EXPECT_EQ(FPlatformProcess::UserDir().ToStdString(), "/chosen/by/host/");
-	FPlatformProcess::SetUserDir(FString());
 	EXPECT_EQ(FPlatformProcess::UserDir().ToStdString(), "/home/tester/Documents/");
 }

@@ -31,11 +31,9 @@ TEST(StringTests, SlicingClampsInsteadOfReadingOutside)
 {
 	const FString Text("abcdef");
 	EXPECT_EQ(Text.Left(10), Text);
-	EXPECT_EQ(Text.Right(2), FString("ef"));
 	EXPECT_EQ(Text.Mid(4, 100), FString("ef"));
 	EXPECT_EQ(Text.Mid(-3, 4), FString("a"));
 	EXPECT_EQ(Text.LeftChop(2), FString("abcd"));
-	EXPECT_EQ(Text.RightChop(7), FString(""));
 	FString Left, Right;
 	ASSERT_TRUE(FString("key=value=x").Split("=", &Left, &Right));
 	EXPECT_EQ(Left, FString("key"));

@@ -208,8 +208,7 @@ public:
 			{
 				return;
 			}
-			TArray<uint8> Copy;
-			Copy.Append(Datagram, static_cast<int32>(Size));
+			const TArray<uint8> Copy(Datagram, static_cast<int32>(Size));
 			Sender.Send(Copy, TargetPort);
 			++Passed;
 			FDMXArtNetDmxPacket Packet;

@@ -48,7 +48,6 @@ TEST_F(FEditorUITest, MenuEntriesBelongToTheirOwnerAndStartupCallbacksWaitForThe
 	UToolMenus::RegisterStartupCallback(FSimpleMulticastDelegate::FDelegate::CreateRaw(&Listener, &FListener::Run));
 	UToolMenus::RegisterStartupCallback(FSimpleMulticastDelegate::FDelegate::CreateRaw(&Dropped, &FListener::Run));
 	UToolMenus::UnRegisterStartupCallback(&Dropped);
-	EXPECT_FALSE(UToolMenus::IsToolMenuUIEnabled());
 	EXPECT_EQ(Runs, 0);
 	UToolMenus::Get()->RunStartupCallbacks();
 	UToolMenus::Get()->RunStartupCallbacks();
@@ -65,7 +64,7 @@ TEST_F(FEditorUITest, MenuEntriesBelongToTheirOwnerAndStartupCallbacksWaitForThe
 			"Press", FUIAction(FExecuteAction::CreateLambda([&Presses] { ++Presses; }), FCanExecuteAction::CreateLambda([&bEnabled] { return bEnabled; }))));
 		{
 			FToolMenuOwnerScoped Inner(&OwnerB);
-			Section.AddEntry(FToolMenuEntry::InitMenuEntry("Other", FText::FromString("Other"), FText(), FSlateIcon(), FUIAction()));
+			Section.AddEntry(FToolMenuEntry::InitToolBarButton("Other", FUIAction()));
 		}
 		Section.AddEntry(FToolMenuEntry::InitToolBarButton("Second", FUIAction()));
 	}

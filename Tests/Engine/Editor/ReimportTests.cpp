@@ -25,13 +25,8 @@ protected:
 
 TEST_F(FReimportTest, HandlersTakePartWhileTheyLiveAndTheHighestPriorityWins)
 {
-	EXPECT_FALSE(FReimportManager::Instance()->CanReimport(Asset));
 	auto Low = std::make_unique<FEditorTestReimportHandler>(0);
 	auto High = std::make_unique<FEditorTestReimportHandler>(5);
-	TArray<FString> Files;
-	EXPECT_TRUE(FReimportManager::Instance()->CanReimport(Asset, &Files));
-	EXPECT_EQ(Files, TArray<FString>{Asset->SourceFile});
-
 	EXPECT_TRUE(FReimportManager::Instance()->Reimport(Asset));
 	EXPECT_EQ(High->Reimports, 1);
 	EXPECT_EQ(Low->Reimports, 0);
@@ -41,7 +36,6 @@ TEST_F(FReimportTest, HandlersTakePartWhileTheyLiveAndTheHighestPriorityWins)
 
 	High.reset();
 	Low.reset();
-	EXPECT_FALSE(FReimportManager::Instance()->CanReimport(Asset));
 	EXPECT_FALSE(FReimportManager::Instance()->Reimport(Asset, false, false));
 	EXPECT_EQ(Notifications().Num(), 1) << "no notification was asked for";
 }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,9 +34,6 @@ struct FConversionCase
 	std::optional<double> Double;
 	std::optional<float> Float;
 	std::optional<int32> Int32;
-	std::optional<uint32> UInt32;
-	std::optional<int64> Int64;
-	std::optional<uint8> UInt8;
 	std::optional<std::string> String;
 	std::optional<bool> Bool;
 };
@@ -65,24 +61,21 @@ TEST(JsonValueTests, ConversionsFollowTheEngine)
 {
 	constexpr double TwoToThe63 = 9223372036854775808.0;
 	const FConversionCase Cases[] = {
-		{.Value = Number(2.5), .Double = 2.5, .Float = 2.5f, .Int32 = 3, .UInt32 = 3u, .Int64 = 3, .UInt8 = 3, .String = "2.5", .Bool = true},
-		{.Value = Number(-2.5), .Double = -2.5, .Float = -2.5f, .Int32 = -3, .Int64 = -3, .String = "-2.5", .Bool = true},
-		{.Value = Number(1.0), .Double = 1.0, .Float = 1.0f, .Int32 = 1, .UInt32 = 1u, .Int64 = 1, .UInt8 = 1, .String = "1", .Bool = true},
-		{.Value = Number(0.0), .Double = 0.0, .Float = 0.0f, .Int32 = 0, .UInt32 = 0u, .Int64 = 0, .UInt8 = 0, .String = "0", .Bool = false},
-		{.Value = Number(0.1), .Double = 0.1, .Float = 0.1f, .Int32 = 0, .UInt32 = 0u, .Int64 = 0, .UInt8 = 0, .String = "0.1", .Bool = true},
-		{.Value = Number(3e9), .Double = 3e9, .Float = 3e9f, .UInt32 = 3000000000u, .Int64 = 3000000000, .String = "3000000000", .Bool = true},
-		{.Value = Number(-1.0), .Double = -1.0, .Float = -1.0f, .Int32 = -1, .Int64 = -1, .String = "-1", .Bool = true},
-		// The range is checked before rounding: 255.4 would round to 255 but lies above it.
-		{.Value = Number(255.4), .Double = 255.4, .Float = 255.4f, .Int32 = 255, .UInt32 = 255u, .Int64 = 255, .String = "255.4", .Bool = true},
-		{.Value = Number(2147483647.0), .Double = 2147483647.0, .Float = 2147483647.0f, .Int32 = 2147483647, .UInt32 = 2147483647u,
-			.Int64 = 2147483647, .String = "2147483647", .Bool = true},
+		{.Value = Number(2.5), .Double = 2.5, .Float = 2.5f, .Int32 = 3, .String = "2.5", .Bool = true},
+		{.Value = Number(-2.5), .Double = -2.5, .Float = -2.5f, .Int32 = -3, .String = "-2.5", .Bool = true},
+		{.Value = Number(1.0), .Double = 1.0, .Float = 1.0f, .Int32 = 1, .String = "1", .Bool = true},
+		{.Value = Number(0.0), .Double = 0.0, .Float = 0.0f, .Int32 = 0, .String = "0", .Bool = false},
+		{.Value = Number(0.1), .Double = 0.1, .Float = 0.1f, .Int32 = 0, .String = "0.1", .Bool = true},
+		{.Value = Number(3e9), .Double = 3e9, .Float = 3e9f, .String = "3000000000", .Bool = true},
+		{.Value = Number(-1.0), .Double = -1.0, .Float = -1.0f, .Int32 = -1, .String = "-1", .Bool = true},
+		{.Value = Number(255.4), .Double = 255.4, .Float = 255.4f, .Int32 = 255, .String = "255.4", .Bool = true},
+		{.Value = Number(2147483647.0), .Double = 2147483647.0, .Float = 2147483647.0f, .Int32 = 2147483647, .String = "2147483647", .Bool = true},
 		{.Value = Number(TwoToThe63), .Double = TwoToThe63, .Float = 9223372036854775808.0f, .String = "9223372036854775808", .Bool = true},
-		{.Value = Number(-TwoToThe63), .Double = -TwoToThe63, .Float = -9223372036854775808.0f, .Int64 = std::numeric_limits<int64>::min(),
-			.String = "-9223372036854775808", .Bool = true},
-		{.Value = String("42"), .Double = 42.0, .Float = 42.0f, .Int32 = 42, .UInt32 = 42u, .Int64 = 42, .UInt8 = 42, .String = "42", .Bool = true},
-		{.Value = String("-1.5"), .Double = -1.5, .Float = -1.5f, .Int32 = -2, .Int64 = -2, .String = "-1.5", .Bool = true},
-		{.Value = String("+7."), .Double = 7.0, .Float = 7.0f, .Int32 = 7, .UInt32 = 7u, .Int64 = 7, .UInt8 = 7, .String = "+7.", .Bool = true},
-		{.Value = String("0"), .Double = 0.0, .Float = 0.0f, .Int32 = 0, .UInt32 = 0u, .Int64 = 0, .UInt8 = 0, .String = "0", .Bool = false},
+		{.Value = Number(-TwoToThe63), .Double = -TwoToThe63, .Float = -9223372036854775808.0f, .String = "-9223372036854775808", .Bool = true},
+		{.Value = String("42"), .Double = 42.0, .Float = 42.0f, .Int32 = 42, .String = "42", .Bool = true},
+		{.Value = String("-1.5"), .Double = -1.5, .Float = -1.5f, .Int32 = -2, .String = "-1.5", .Bool = true},
+		{.Value = String("+7."), .Double = 7.0, .Float = 7.0f, .Int32 = 7, .String = "+7.", .Bool = true},
+		{.Value = String("0"), .Double = 0.0, .Float = 0.0f, .Int32 = 0, .String = "0", .Bool = false},
 		{.Value = String("1e3"), .String = "1e3", .Bool = true},
 		{.Value = String("1.2.3"), .String = "1.2.3", .Bool = true},
 		{.Value = String(" 5"), .String = " 5", .Bool = true},
@@ -91,8 +84,8 @@ TEST(JsonValueTests, ConversionsFollowTheEngine)
 		{.Value = String("Yes"), .String = "Yes", .Bool = true},
 		{.Value = String("TRUE"), .String = "TRUE", .Bool = true},
 		{.Value = String("off"), .String = "off", .Bool = false},
-		{.Value = Boolean(true), .Double = 1.0, .Float = 1.0f, .Int32 = 1, .UInt32 = 1u, .Int64 = 1, .UInt8 = 1, .String = "true", .Bool = true},
-		{.Value = Boolean(false), .Double = 0.0, .Float = 0.0f, .Int32 = 0, .UInt32 = 0u, .Int64 = 0, .UInt8 = 0, .String = "false", .Bool = false},
+		{.Value = Boolean(true), .Double = 1.0, .Float = 1.0f, .Int32 = 1, .String = "true", .Bool = true},
+		{.Value = Boolean(false), .Double = 0.0, .Float = 0.0f, .Int32 = 0, .String = "false", .Bool = false},
 		{.Value = MakeShared<FJsonValueNull>()},
 		{.Value = MakeShared<FJsonValueArray>(TArray<TSharedPtr<FJsonValue>>{Number(1.0)})},
 		{.Value = MakeShared<FJsonValueObject>(MakeShared<FJsonObject>())},
@@ -104,9 +97,6 @@ TEST(JsonValueTests, ConversionsFollowTheEngine)
 		ExpectNumber(Value, Case.Double, Label);
 		ExpectNumber(Value, Case.Float, Label);
 		ExpectNumber(Value, Case.Int32, Label);
-		ExpectNumber(Value, Case.UInt32, Label);
-		ExpectNumber(Value, Case.Int64, Label);
-		ExpectNumber(Value, Case.UInt8, Label);
 		FString Text;
 		EXPECT_EQ(Value.TryGetString(Text), Case.String.has_value()) << Label;
 		if (Case.String)
@@ -185,7 +175,7 @@ TEST(JsonObjectTests, FieldsMatchIgnoringCaseAndTheLastRepeatWins)
 
 	Object->RemoveField("LIST");
 	Object->SetNumberField("Count", 4.0);
-	Object->SetBoolField("Added", true);
+	Object->SetStringField("Added", "yes");
 	Object->Values.GetKeys(Keys);
 	EXPECT_EQ(Keys.Num(), 4);
 	EXPECT_TRUE(Keys[1] == "count" && Keys[3] == "added");

@@ -34,7 +34,7 @@ class UTestClientSubsystem : public UTestRecordingSubsystem
 
 	void Initialize(FSubsystemCollectionBase& Collection) override
 	{
-		Store = Collection.InitializeDependency<UTestStoreSubsystem>();
+		Store = static_cast<UTestStoreSubsystem*>(Collection.InitializeDependency(UTestStoreSubsystem::StaticClass()));
 		Super::Initialize(Collection);
 	}
 

@@ -89,7 +89,6 @@ TEST(ObjectTests, GarbageStopsResolvingAtOnceAndIsFreedAtTheSafePoint)
 	EXPECT_EQ(Holder->Target.Get(), nullptr);
 	EXPECT_EQ(Holder->Targets[0].Get(), nullptr);
 	EXPECT_EQ(Holder->Targets[1].Get(), nullptr);
-	EXPECT_TRUE(Weak.IsStale());
 	EXPECT_EQ(CollectGarbage(), 0);
 }
 

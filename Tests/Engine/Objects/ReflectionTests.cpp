@@ -269,10 +269,4 @@ TEST(ReflectionTests, ClearingAStructZeroesMembersInsteadOfRestoringDefaults)
 	EXPECT_EQ(Point.Count, 0);
 	EXPECT_TRUE(Point.Label.IsEmpty());
 	EXPECT_TRUE(Point.Values.IsEmpty());
-
-	TArray<FTestPoint> Points;
-	const FArrayProperty* Array = static_cast<const FArrayProperty*>(UTestObject::StaticClass()->FindPropertyByName("Points"));
-	Array->ResizeZeroed(&Points, 2);
-	ASSERT_EQ(Points.Num(), 2);
-	EXPECT_EQ(Points[1].Count, 0);
 }

@@ -98,44 +98,33 @@ TEST(FrameRate, AnInvalidRateLeavesTheTimeAlone)
 	EXPECT_FALSE(FFrameRate(-30, 1).IsValid());
 }
 
-TEST(FrameTime, RoundingFloorsCeilsAndRoundsHalvesUp)
+TEST(FrameTime, RoundingFloorsAndRoundsHalvesUp)
 {
 	struct FCase
 	{
 		FFrameTime Time;
 		int32 Floor;
-		int32 Ceil;
 		int32 Round;
 	};
 	const FCase Cases[] = {
-		{FFrameTime(FFrameNumber(5)), 5, 5, 5},
-		{FFrameTime(FFrameNumber(5), 0.5f), 5, 6, 6},
-		{FFrameTime(FFrameNumber(5), 0.49f), 5, 6, 5},
-		{FFrameTime(FFrameNumber(-1), 0.5f), -1, 0, 0},
+		{FFrameTime(FFrameNumber(5)), 5, 5},
+		{FFrameTime(FFrameNumber(5), 0.5f), 5, 6},
+		{FFrameTime(FFrameNumber(5), 0.49f), 5, 5},
+		{FFrameTime(FFrameNumber(-1), 0.5f), -1, 0},
 		// At the largest frame nothing rounds past it.
-		{FFrameTime(FFrameNumber::Max(), 0.9f), 2147483647, 2147483647, 2147483647},
+		{FFrameTime(FFrameNumber::Max(), 0.9f), 2147483647, 2147483647},
 	};
 	for (const FCase& Case : Cases)
 	{
 		EXPECT_EQ(Case.Time.FloorToFrame().Value, Case.Floor) << Case.Time.AsDecimal();
-		EXPECT_EQ(Case.Time.CeilToFrame().Value, Case.Ceil) << Case.Time.AsDecimal();
 		EXPECT_EQ(Case.Time.RoundToFrame().Value, Case.Round) << Case.Time.AsDecimal();
 	}
 }
 
-TEST(FrameTime, ArithmeticCarriesSubFramesAndSaturates)
+TEST(FrameTime, ArithmeticSaturatesAndSubFramesStayInRange)
 {
-	const FFrameTime Sum = FFrameTime(FFrameNumber(1), 0.75f) + FFrameTime(FFrameNumber(2), 0.5f);
-	EXPECT_EQ(Sum.GetFrame().Value, 4);
-	EXPECT_FLOAT_EQ(Sum.GetSubFrame(), 0.25f);
-	const FFrameTime Difference = FFrameTime(FFrameNumber(3), 0.25f) - FFrameTime(FFrameNumber(1), 0.5f);
-	EXPECT_EQ(Difference.GetFrame().Value, 1);
-	EXPECT_FLOAT_EQ(Difference.GetSubFrame(), 0.75f);
 	EXPECT_EQ((FFrameNumber::Max() + 1).Value, 2147483647);
 	EXPECT_EQ((FFrameNumber::Lowest() - 1).Value, -2147483647 - 1);
-	EXPECT_EQ((-FFrameNumber::Lowest()).Value, 2147483647);
-	EXPECT_EQ(FFrameTime::FromDecimal(-0.25).GetFrame().Value, -1);
-	EXPECT_FLOAT_EQ(FFrameTime::FromDecimal(-0.25).GetSubFrame(), 0.75f);
 	// A sub-frame handed in out of range never holds a whole frame.
 	EXPECT_LT(FFrameTime(FFrameNumber(0), 1.0f).GetSubFrame(), 1.0f);
 	EXPECT_EQ(FFrameTime(FFrameNumber(0), -0.5f).GetSubFrame(), 0.0f);

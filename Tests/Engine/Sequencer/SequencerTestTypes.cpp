@@ -79,5 +79,6 @@ IMPLEMENT_CLASS(UTestDirector) {}
 void UTestDirector::OnEvaluated()
 {
 	const UTestSection* Watched = Cast<UTestSection>(GetBoundObject(FName("Watched")));
-	UTestTrackInstance::Journal().push_back("director at " + std::to_string(GetCurrentTime().Time.GetFrame().Value) + " sees " + (Watched ? std::string(*Watched->Label) : std::string("nothing")));
+	LastTime = GetCurrentTime();
+	UTestTrackInstance::Journal().push_back("director at " + std::to_string(LastTime.Time.GetFrame().Value) + " sees " + (Watched ? std::string(*Watched->Label) : std::string("nothing")));
 }

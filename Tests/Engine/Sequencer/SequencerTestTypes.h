@@ -62,13 +62,15 @@ protected:
 };
 
 // Writes "director at TICK sees LABEL" into the track instances' journal after each evaluation:
-// LABEL is the label of the section bound as "Watched", or "nothing".
+// LABEL is the label of the section bound as "Watched", or "nothing". The time it read is kept.
 class UTestDirector : public ULevelSequenceDirector
 {
 	DECLARE_CLASS(UTestDirector, ULevelSequenceDirector)
 
 public:
 	void OnEvaluated() override;
+
+	static inline FQualifiedFrameTime LastTime;
 };
 
 // A level sequence with one test track, and sections added to it by range.

@@ -38,8 +38,8 @@ TEST_F(FSectionTest, DefaultEdgeDragKeepsAtLeastOneFrame)
 		{FFrameRange(1000, 5000), SSRM_TrailingEdge, -50, FFrameRange(1000, 1000)},
 		// An exclusive start counts from the frame after it.
 		{FFrameRange(FBound::Exclusive(1000), FBound::Exclusive(5000)), SSRM_TrailingEdge, 0, FFrameRange(FBound::Exclusive(1000), FBound::Exclusive(1001))},
-		{FFrameRange::AtLeast(0), SSRM_LeadingEdge, 2147483647, FFrameRange::AtLeast(FFrameNumber::Max())},
-		{FFrameRange::AtMost(0), SSRM_TrailingEdge, -2147483647 - 1, FFrameRange(FBound::Open(), FBound::Exclusive(FFrameNumber::Lowest()))},
+		{FFrameRange(FBound::Inclusive(0), FBound::Open()), SSRM_LeadingEdge, 2147483647, FFrameRange(FBound::Inclusive(FFrameNumber::Max()), FBound::Open())},
+		{FFrameRange(FBound::Open(), FBound::Inclusive(0)), SSRM_TrailingEdge, -2147483647 - 1, FFrameRange(FBound::Open(), FBound::Exclusive(FFrameNumber::Lowest()))},
 		{FFrameRange(FFrameNumber::Max() - 1, FFrameNumber::Max()), SSRM_TrailingEdge, 2147483647, FFrameRange(FFrameNumber::Max() - 1, FFrameNumber::Max())},
 	};
 	for (const FCase& Case : Cases)

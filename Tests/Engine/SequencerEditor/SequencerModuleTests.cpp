@@ -8,6 +8,7 @@
 #include "Sequencer.h"
 #include "SequencerTestTypes.h"
 #include "SequencerUtilities.h"
+#include "TestSupport.h"
 #include "Widgets/SComboButton.h"
 #include "Widgets/STextBlock.h"
 
@@ -50,19 +51,28 @@ public:
 	int32 SectionInterfacesMade = 0;
 };
 
+// The track editors the factories made, oldest first.
+TArray<TSharedRef<FTestTrackEditor>>& MadeEditors()
+{
+	static TArray<TSharedRef<FTestTrackEditor>> Made;
+	return Made;
+}
+
 FOnCreateTrackEditor MakeFactory(const char* Name)
 {
 	return FOnCreateTrackEditor::CreateLambda([Name](TSharedRef<ISequencer> InSequencer) -> TSharedRef<ISequencerTrackEditor> {
-		return MakeShared<FTestTrackEditor>(InSequencer, Name);
+		TSharedRef<FTestTrackEditor> Editor = MakeShared<FTestTrackEditor>(InSequencer, Name);
+		MadeEditors().Add(Editor);
+		return Editor;
 	});
 }
 
-TArray<FString> EditorNames(const FSequencer& Sequencer)
+TArray<FString> MadeEditorNames()
 {
 	TArray<FString> Names;
-	for (const TSharedRef<ISequencerTrackEditor>& Editor : Sequencer.GetTrackEditors())
+	for (const TSharedRef<FTestTrackEditor>& Editor : MadeEditors())
 	{
-		Names.Add(static_cast<const FTestTrackEditor&>(*Editor).Name);
+		Names.Add(Editor->Name);
 	}
 	return Names;
 }
@@ -72,6 +82,7 @@ class FSequencerModuleTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
+		MadeEditors().Empty();
 		Module = &FModuleManager::LoadModuleChecked<ISequencerModule>("Sequencer");
 		Sequence = NewObject<ULevelSequence>();
 		Sequence->Initialize();
@@ -79,6 +90,7 @@ protected:
 	void TearDown() override
 	{
 		ULevelSequenceEditorBlueprintLibrary::CloseLevelSequence();
+		MadeEditors().Empty();
 		for (const FDelegateHandle& Handle : Handles)
 		{
 			Module->UnRegisterTrackEditor(Handle);
@@ -102,17 +114,19 @@ TEST_F(FSequencerModuleTest, OpenedSequencersMakeTheRegisteredTrackEditorsInOrde
 	Handles.Add(Module->RegisterTrackEditor(MakeFactory("first")));
 	Handles.Add(Module->RegisterTrackEditor(MakeFactory("second")));
 	EXPECT_NE(Handles[0], Handles[1]);
-	EXPECT_EQ(EditorNames(*Open()), (TArray<FString>{"first", "second"}));
+	Open();
+	EXPECT_EQ(MadeEditorNames(), (TArray<FString>{"first", "second"}));
 
 	Module->UnRegisterTrackEditor(Handles[0]);
 	// A handle that was never given out, or is already gone, changes nothing.
 	Module->UnRegisterTrackEditor(Handles[0]);
 	Module->UnRegisterTrackEditor(FDelegateHandle());
+	MadeEditors().Empty();
 	TSharedPtr<FSequencer> Reopened = Open();
-	EXPECT_EQ(EditorNames(*Reopened), (TArray<FString>{"second"}));
+	EXPECT_EQ(MadeEditorNames(), (TArray<FString>{"second"}));
 
 	// Each track editor knows its sequencer and sees the sequence as the focused one.
-	const FTestTrackEditor& Editor = static_cast<const FTestTrackEditor&>(*Reopened->GetTrackEditors()[0]);
+	const FTestTrackEditor& Editor = *MadeEditors()[0];
 	EXPECT_EQ(Editor.GetSequencer().get(), Reopened.get());
 	EXPECT_EQ(Editor.GetFocusedMovieScene(), Sequence->GetMovieScene());
 }
@@ -137,9 +151,10 @@ TEST_F(FSequencerModuleTest, CurrentLevelSequenceFollowsOpenCloseAndDeletion)
 TEST_F(FSequencerModuleTest, TrackEditorOutlivingItsSequencerFindsNothing)
 {
 	Handles.Add(Module->RegisterTrackEditor(MakeFactory("kept")));
-	TSharedRef<ISequencerTrackEditor> Kept = Open()->GetTrackEditors()[0];
+	Open();
+	ASSERT_EQ(MadeEditors().Num(), 1);
 	ULevelSequenceEditorBlueprintLibrary::CloseLevelSequence();
-	const FTestTrackEditor& Editor = static_cast<const FTestTrackEditor&>(*Kept);
+	const FTestTrackEditor& Editor = *MadeEditors()[0];
 	EXPECT_EQ(Editor.GetSequencer(), nullptr);
 	EXPECT_EQ(Editor.GetFocusedMovieScene(), nullptr);
 }
@@ -177,7 +192,7 @@ TEST_F(FSequencerModuleTest, SelectionNotificationsAndSectionInterfaces)
 	ASSERT_TRUE(Interface);
 	EXPECT_EQ(Interface->GetSectionObject(), Section);
 	EXPECT_EQ(Sequencer->GetSectionInterface(*Section), Interface);
-	EXPECT_EQ(static_cast<const FTestTrackEditor&>(*Sequencer->GetTrackEditors()[0]).SectionInterfacesMade, 1);
+	EXPECT_EQ(MadeEditors()[0]->SectionInterfacesMade, 1);
 
 	// The time cursor evaluates the sequence.
 	Sequencer->SetGlobalTime(FFrameTime(FFrameNumber(4321)));
@@ -212,7 +227,6 @@ TEST_F(FSequencerModuleTest, OutlinerWidgetsAndSectionPaintingGoThroughTheTrackE
 	ASSERT_EQ(Painter.GetPaintedBoxes().Num(), 1);
 	EXPECT_EQ(Painter.GetPaintedBoxes()[0].LayerId, 7);
 	EXPECT_EQ(Painter.GetPaintedBoxes()[0].Tint, FLinearColor(FColor(255, 128, 0, 255)));
-	EXPECT_EQ(Painter.GetTrack(), Track);
 	EXPECT_EQ(Sequencer->GenerateSectionWidget(*Section), SNullWidget::NullWidget) << "the default interface shows no widget";
 
 	// A section outside any track has no interface: nothing is painted.

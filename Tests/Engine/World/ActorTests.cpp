@@ -17,6 +17,13 @@ void ExpectVector(const FVector& Actual, const FVector& Expected, const char* Wh
 	EXPECT_NEAR(Actual.Y, Expected.Y, 1e-6) << What;
 	EXPECT_NEAR(Actual.Z, Expected.Z, 1e-6) << What;
 }
+
+FLinearColor VectorParameter(const UMaterialInstanceDynamic& Instance, FName Name)
+{
+	FLinearColor Value = FLinearColor::Black;
+	Instance.GetVectorParameterValue(FMaterialParameterInfo(Name), Value);
+	return Value;
+}
 } // namespace
 
 TEST(ActorTests, AttachmentRulesSetTheRelativeTransformAsTheEngineDoes)
@@ -43,16 +50,16 @@ TEST(ActorTests, AttachmentRulesSetTheRelativeTransformAsTheEngineDoes)
 	{
 		FWorldTest Test;
 		AWorldTestActor* Parent = Test.World->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FRotator(0, 90, 0), FVector(100, 0, 0), FVector(2, 2, 2)));
-		AWorldTestActor* Child = Test.World->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FVector(0, 100, 0)));
+		AWorldTestActor* Child = Test.World->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FQuat::Identity, FVector(0, 100, 0)));
 		ASSERT_TRUE(Child->AttachToActor(Parent, Case.Rules)) << Case.Name;
 		EXPECT_EQ(Child->GetAttachParentActor(), Parent) << Case.Name;
 		const USceneComponent* Root = Child->GetRootComponent();
-		ExpectVector(Root->GetRelativeLocation(), Case.RelativeLocation, Case.Name);
+		ExpectVector(Root->GetRelativeTransform().GetTranslation(), Case.RelativeLocation, Case.Name);
 		EXPECT_NEAR(Root->GetRelativeRotation().Yaw, Case.RelativeYaw, 1e-6) << Case.Name;
 		ExpectVector(Root->GetRelativeScale3D(), Case.RelativeScale, Case.Name);
 		ExpectVector(Child->GetActorLocation(), Case.WorldLocation, Case.Name);
-		EXPECT_NEAR(Child->GetActorRotation().Yaw, Case.WorldYaw, 1e-6) << Case.Name;
-		ExpectVector(Child->GetActorScale3D(), Case.WorldScale, Case.Name);
+		EXPECT_NEAR(Child->GetActorTransform().Rotator().Yaw, Case.WorldYaw, 1e-6) << Case.Name;
+		ExpectVector(Child->GetActorTransform().GetScale3D(), Case.WorldScale, Case.Name);
 
 		// The child follows its parent from now on.
 		Parent->SetActorLocation(FVector(200, 0, 0));
@@ -72,19 +79,19 @@ TEST(ActorTests, AttachmentRefusesLoopsAndWorldSettersWorkThroughTheParent)
 
 	A->SetActorTransform(FTransform(FRotator(0, 90, 0), FVector(10, 0, 0), FVector(2, 2, 2)));
 	B->SetActorLocation(FVector(10, 20, 0));
-	ExpectVector(B->GetRootComponent()->GetRelativeLocation(), FVector(10, 0, 0), "relative to a rotated, scaled parent");
+	ExpectVector(B->GetRootComponent()->GetRelativeTransform().GetTranslation(), FVector(10, 0, 0), "relative to a rotated, scaled parent");
 	ExpectVector(B->GetActorLocation(), FVector(10, 20, 0), "world location kept");
 
 	B->DetachFromActor(FDetachmentTransformRules::KeepWorldTransform);
 	EXPECT_EQ(B->GetAttachParentActor(), nullptr);
 	ExpectVector(B->GetActorLocation(), FVector(10, 20, 0), "detaching keeps the world place");
-	ExpectVector(B->GetActorScale3D(), FVector(2, 2, 2), "and the world scale");
+	ExpectVector(B->GetActorTransform().GetScale3D(), FVector(2, 2, 2), "and the world scale");
 }
 
 TEST(ActorTests, DestroyedComponentsHandTheirChildrenOn)
 {
 	FWorldTest Test;
-	AWorldTestActor* Actor = Test.World->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FVector(5, 0, 0)));
+	AWorldTestActor* Actor = Test.World->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FQuat::Identity, FVector(5, 0, 0)));
 	USceneComponent* Middle = NewObject<USceneComponent>(Actor, "Middle");
 	Middle->SetupAttachment(Actor->GetRootComponent());
 	Middle->SetRelativeLocation(FVector(0, 10, 0));
@@ -112,7 +119,7 @@ TEST(ActorTests, SpawningLabelsTagsFoldersAndComponents)
 	FWorldTest Test;
 	FActorSpawnParameters Parameters;
 	Parameters.Name = "Named";
-	AWorldTestActor* Actor = Test.World->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FVector(1, 2, 3)), Parameters);
+	AWorldTestActor* Actor = Test.World->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FQuat::Identity, FVector(1, 2, 3)), Parameters);
 	ASSERT_NE(Actor, nullptr);
 	EXPECT_EQ(Actor->GetName(), "Named");
 	EXPECT_EQ(Actor->Constructions, 1);
@@ -168,7 +175,7 @@ TEST(ActorTests, DestroyingAnnouncesTheDeletionAndTheCollectorClearsReferences)
 	EXPECT_EQ(Deleted[0], Doomed);
 	EXPECT_FALSE(IsValid(Doomed));
 	EXPECT_FALSE(IsValid(DoomedRoot)) << "components go with their actor";
-	EXPECT_EQ(Keeper->GetRootComponent()->GetNumChildrenComponents(), 0) << "detached from its parent";
+	EXPECT_EQ(Keeper->GetRootComponent()->GetAttachChildren().Num(), 0) << "detached from its parent";
 	int32 Visited = 0;
 	for (TActorIterator<AWorldTestActor> It(Test.World); It; ++It)
 	{
@@ -192,7 +199,7 @@ TEST(ActorTests, TheEditorTicksOnlyWhatTicksInViewports)
 	AWorldTestActor* GameOnly = Test.World->SpawnActor<AWorldTestActor>();
 	GameOnly->bTickInViewports = false;
 	AWorldTestActor* Disabled = Test.World->SpawnActor<AWorldTestActor>();
-	Disabled->SetActorTickEnabled(false);
+	Disabled->PrimaryActorTick.SetTickFunctionEnable(false);
 	UWorldTestComponent* EditorComponent = NewObject<UWorldTestComponent>(Ticking);
 	EditorComponent->bTickInEditor = true;
 	EditorComponent->RegisterComponent();
@@ -300,9 +307,9 @@ TEST(ActorTests, DynamicMaterialInstancesStartFromTheirParentsParameters)
 	EXPECT_EQ(Component->CreateDynamicMaterialInstance(0), Instance) << "the slot's instance is reused";
 	EXPECT_EQ(Mesh->GetMaterial(0), Material) << "the mesh asset is untouched";
 
-	EXPECT_EQ(Instance->K2_GetVectorParameterValue("Color"), FLinearColor(0.1f, 0.2f, 0.3f, 1.0f));
+	EXPECT_EQ(VectorParameter(*Instance, "Color"), FLinearColor(0.1f, 0.2f, 0.3f, 1.0f));
 	EXPECT_TRUE(Instance->SetVectorParameterByIndex(1, FLinearColor::White));
-	EXPECT_EQ(Instance->K2_GetVectorParameterValue("Glow"), FLinearColor::White) << "by index means the parent's order";
+	EXPECT_EQ(VectorParameter(*Instance, "Glow"), FLinearColor::White) << "by index means the parent's order";
 	EXPECT_FALSE(Instance->SetVectorParameterByIndex(2, FLinearColor::White));
 	EXPECT_EQ(Material->VectorParameters[1].ParameterValue, FLinearColor::Black) << "the parent keeps its values";
 
@@ -315,5 +322,5 @@ TEST(ActorTests, DynamicMaterialInstancesStartFromTheirParentsParameters)
 	Component->DestroyComponent();
 	CollectGarbage();
 	EXPECT_EQ(Copy->GetMaterial(0), CopyInstance);
-	EXPECT_EQ(CopyInstance->K2_GetVectorParameterValue("Glow"), FLinearColor::White);
+	EXPECT_EQ(VectorParameter(*CopyInstance, "Glow"), FLinearColor::White);
 }

@@ -60,6 +60,12 @@ std::string ReadBytes(const FString& Filename)
 	FFileHelper::LoadFileToArray(Bytes, *Filename);
 	return std::string(Bytes.begin(), Bytes.end());
 }
+FLinearColor VectorParameter(const UMaterialInstanceDynamic& Instance, FName Name)
+{
+	FLinearColor Value = FLinearColor::Black;
+	Instance.GetVectorParameterValue(FMaterialParameterInfo(Name), Value);
+	return Value;
+}
 } // namespace
 
 TEST(LevelFileTests, TheLevelComesBackAsItWasSaved)
@@ -79,7 +85,7 @@ TEST(LevelFileTests, TheLevelComesBackAsItWasSaved)
 	Parent->Tags = {"CVP_SpawnProject", "Root"};
 	Parent->SetFolderPath("CorvanePlugin");
 	Parent->SetIsSpatiallyLoaded(false);
-	AWorldTestActor* Fixture = World->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FVector(0, 50, 0)));
+	AWorldTestActor* Fixture = World->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FQuat::Identity, FVector(0, 50, 0)));
 	Fixture->SetActorLabel("Fixture 1");
 	Fixture->Other = Parent;
 	ASSERT_TRUE(Fixture->AttachToActor(Parent, FAttachmentTransformRules::KeepWorldTransform));
@@ -125,7 +131,7 @@ TEST(LevelFileTests, TheLevelComesBackAsItWasSaved)
 	EXPECT_EQ(LoadedFixture->GetAttachParentActor(), LoadedParent);
 	EXPECT_NEAR(LoadedFixture->GetActorLocation().X, FixtureLocation.X, 1e-6);
 	EXPECT_NEAR(LoadedFixture->GetActorLocation().Y, FixtureLocation.Y, 1e-6);
-	EXPECT_EQ(LoadedParent->GetRootComponent()->GetNumChildrenComponents(), 1);
+	EXPECT_EQ(LoadedParent->GetRootComponent()->GetAttachChildren().Num(), 1);
 
 	ASSERT_EQ(LoadedFixture->GetComponents().Num(), 3) << "the actor's own root, the light and the mesh";
 	ASSERT_EQ(LoadedFixture->GetInstanceComponents().Num(), 1);
@@ -142,7 +148,7 @@ TEST(LevelFileTests, TheLevelComesBackAsItWasSaved)
 	UMaterialInstanceDynamic* Instance = Cast<UMaterialInstanceDynamic>(LoadedPixel->GetMaterial(0));
 	ASSERT_NE(Instance, nullptr);
 	EXPECT_EQ(Instance->GetParent()->GetName(), "PixelMaterial");
-	EXPECT_EQ(Instance->K2_GetVectorParameterValue("Color"), FLinearColor(0.0f, 1.0f, 0.0f));
+	EXPECT_EQ(VectorParameter(*Instance, "Color"), FLinearColor(0.0f, 1.0f, 0.0f));
 }
 
 TEST(LevelFileTests, ADamagedLevelFileIsReportedKeptAndReplacedByAnEmptyLevel)
@@ -347,8 +353,8 @@ TEST(LevelFileTests, AnAttachmentLoopInTheFileLoadsAsATree)
 	FTempDirectory Project;
 	const FString LevelFile = FLevelFile::GetLevelFilename(FString(Project.Path().string()));
 	FEngineScope Engine;
-	AWorldTestActor* A = Engine.World()->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FVector(1, 0, 0)));
-	AWorldTestActor* B = Engine.World()->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FVector(0, 1, 0)));
+	AWorldTestActor* A = Engine.World()->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FQuat::Identity, FVector(1, 0, 0)));
+	AWorldTestActor* B = Engine.World()->SpawnActor<AWorldTestActor>(AWorldTestActor::StaticClass(), FTransform(FQuat::Identity, FVector(0, 1, 0)));
 	ASSERT_TRUE(B->AttachToActor(A, FAttachmentTransformRules::KeepRelativeTransform));
 	// Only a damaged or hand-edited file can hold a loop: write one through the reflection.
 	const FObjectPropertyBase* AttachParent = static_cast<const FObjectPropertyBase*>(USceneComponent::StaticClass()->FindPropertyByName("AttachParent"));
@@ -392,7 +398,7 @@ TEST(LevelFileTests, TheSampleFixtureClassesSpawnWithTheirLightsAndMaterials)
 	ASSERT_NE(Body, nullptr);
 	// The body keeps the default look: a material of its own would take a DMX colour block of its
 	// own, which a single spot does not have.
-	EXPECT_NE(Body->GetStaticMesh(), nullptr);
+	EXPECT_NE(Body->StaticMesh, nullptr);
 	EXPECT_EQ(Body->GetMaterial(0), nullptr);
 	EXPECT_EQ(SpotActor->GetRootComponent()->GetName(), "DefaultSceneRoot");
 
@@ -414,7 +420,7 @@ TEST(LevelFileTests, TheSampleFixtureClassesSpawnWithTheirLightsAndMaterials)
 	UMaterialInstanceDynamic* Instance = PixelMesh->CreateDynamicMaterialInstance(0);
 	ASSERT_NE(Instance, nullptr);
 	EXPECT_TRUE(Instance->SetVectorParameterByIndex(0, FLinearColor::Red));
-	EXPECT_EQ(Instance->K2_GetVectorParameterValue("Color"), FLinearColor::Red);
+	EXPECT_EQ(VectorParameter(*Instance, "Color"), FLinearColor::Red);
 	EXPECT_EQ(Log.CountAtOrAbove(ELogVerbosity::Warning), 0);
 	FPackageName::UnRegisterMountPoint("/CorvanePlugin/", PluginContent);
 }

@@ -37,7 +37,7 @@ TEST(SplineComponentTests, ANewSplineRunsAHundredUnitsAlongX)
 {
 	USplineComponent* Spline = NewObject<USplineComponent>();
 	ASSERT_EQ(Spline->GetNumberOfSplinePoints(), 2);
-	EXPECT_FLOAT_EQ(Spline->GetDuration(), 1.0f);
+	EXPECT_FLOAT_EQ(Spline->Duration, 1.0f);
 	ExpectVector(Spline->GetLocationAtTime(0.5f, ESplineCoordinateSpace::Local), FVector(50, 0, 0), "middle");
 	ExpectVector(Spline->GetLocationAtTime(2.0f, ESplineCoordinateSpace::Local), FVector(100, 0, 0), "past the end clamps");
 	Spline->ClearSplinePoints();
@@ -55,7 +55,7 @@ TEST(SplineComponentTests, CurvePointsGetTheEngineAutomaticTangents)
 	// Key 0.5: h00 = 0.5, h10 = 0.125, h01 = 0.5, h11 = -0.125.
 	ExpectVector(Spline->GetLocationAtTime(0.25f, ESplineCoordinateSpace::Local), FVector(56.25, -6.25, 0), "Hermite at key 0.5");
 	// Derivative at alpha 0.5: a/4 + b/2 + T0 with a = (-150, 150, 0), b = (100, -100, 0).
-	ExpectVector(Spline->GetTangentAtTime(0.25f, ESplineCoordinateSpace::Local), FVector(112.5, -12.5, 0), "derivative at key 0.5");
+	ExpectVector(Spline->GetTangentAtSplineInputKey(0.5f, ESplineCoordinateSpace::Local), FVector(112.5, -12.5, 0), "derivative at key 0.5");
 	ExpectVector(Spline->GetDirectionAtTime(0.25f, ESplineCoordinateSpace::Local), FVector(112.5, -12.5, 0).GetSafeNormal(), "direction");
 	ExpectVector(Spline->GetLocationAtTime(1.0f, ESplineCoordinateSpace::Local), FVector(100, 100, 0), "end");
 
@@ -74,10 +74,10 @@ TEST(SplineComponentTests, LinearAndClosedSplines)
 	ExpectVector(Linear->GetLocationAtTime(0.25f, ESplineCoordinateSpace::Local), FVector(50, 0, 0), "straight segment");
 	ExpectVector(Linear->GetLocationAtTime(0.75f, ESplineCoordinateSpace::Local), FVector(100, 50, 0), "second segment");
 	ExpectVector(Linear->GetTangentAtSplinePoint(1, ESplineCoordinateSpace::Local), FVector(0, 100, 0), "leaving tangent of a linear point");
-	EXPECT_EQ(Linear->GetSplinePointType(1), ESplinePointType::Linear);
 
 	USplineComponent* Closed = MakeCorner(nullptr, ESplinePointType::Curve);
-	Closed->SetClosedLoop(true);
+	Closed->bClosedLoop = true;
+	Closed->UpdateSpline();
 	EXPECT_EQ(Closed->GetNumberOfSplineSegments(), 3);
 	ExpectVector(Closed->GetTangentAtSplinePoint(0, ESplineCoordinateSpace::Local), FVector(0, -50, 0), "a closed start sees the last point: (P1 - P2) / 2");
 	ExpectVector(Closed->GetLocationAtTime(1.0f, ESplineCoordinateSpace::Local), FVector(0, 0, 0), "a closed spline ends where it starts");
@@ -94,12 +94,12 @@ TEST(SplineComponentTests, WorldSpaceGoesThroughTheComponentTransform)
 	Spline->SetupAttachment(Actor->GetRootComponent());
 
 	ExpectVector(Spline->GetLocationAtTime(0.25f, ESplineCoordinateSpace::World), FVector(16.25, 56.25, 0), "rotated by yaw 90, then moved");
-	ExpectVector(Spline->GetDirectionAtSplinePoint(0, ESplineCoordinateSpace::World), FVector(0, 1, 0), "direction rotated");
+	ExpectVector(Spline->GetDirectionAtSplineInputKey(Spline->GetInputKeyValueAtSplinePoint(0), ESplineCoordinateSpace::World), FVector(0, 1, 0), "direction rotated");
 	EXPECT_NEAR(Spline->GetRotationAtSplinePoint(1, ESplineCoordinateSpace::World).Yaw, 135.0, 1e-4);
 
 	Spline->ClearSplinePoints();
 	Spline->AddSplinePoint(FVector(10, 0, 0), ESplineCoordinateSpace::World);
 	Spline->AddSplinePoint(FVector(10, 50, 0), ESplineCoordinateSpace::World);
-	ExpectVector(Spline->GetLocationAtSplinePoint(1, ESplineCoordinateSpace::Local), FVector(50, 0, 0), "world points are stored locally");
-	ExpectVector(Spline->GetLocationAtSplinePoint(1, ESplineCoordinateSpace::World), FVector(10, 50, 0), "and read back in world space");
+	ExpectVector(Spline->GetLocationAtSplineInputKey(Spline->GetInputKeyValueAtSplinePoint(1), ESplineCoordinateSpace::Local), FVector(50, 0, 0), "world points are stored locally");
+	ExpectVector(Spline->GetLocationAtSplineInputKey(Spline->GetInputKeyValueAtSplinePoint(1), ESplineCoordinateSpace::World), FVector(10, 50, 0), "and read back in world space");
 }

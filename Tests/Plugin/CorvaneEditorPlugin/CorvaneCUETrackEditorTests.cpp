@@ -212,6 +212,7 @@ TEST_F(FCorvaneCUETrackEditorTest, MenusChangeNothingWhereTheSequenceCannotTakeI
 	{
 		SCOPED_TRACE(Case.Name);
 		UCorvaneCUEMovieSceneTrack* Track = MovieScene->AddTrack<UCorvaneCUEMovieSceneTrack>();
+		const TArray<UMovieSceneTrack*> TracksBefore = MovieScene->GetTracks();
 		const TSharedPtr<SComboButton> Button = std::dynamic_pointer_cast<SComboButton>(Sequencer->BuildOutlinerEditWidget(*Track));
 		ASSERT_TRUE(Button);
 		const TSharedPtr<SMultiBoxWidget> SectionMenu = AsMenu(Button->OpenMenu());
@@ -227,13 +228,12 @@ TEST_F(FCorvaneCUETrackEditorTest, MenusChangeNothingWhereTheSequenceCannotTakeI
 
 		TrackMenu->SelectEntry("Corvane CUE Track");
 		SectionMenu->SelectEntry("add CUE Section");
-		EXPECT_EQ(MovieScene->GetTracks(), (TArray<UMovieSceneTrack*>{Track})) << "no track was added";
+		EXPECT_EQ(MovieScene->GetTracks(), TracksBefore) << "no track was added";
 		EXPECT_TRUE(Track->IsEmpty()) << "no section was added";
 		EXPECT_EQ(FScopedTransaction::GetHistory().Num(), HistoryBefore) << "no transaction was opened";
 		EXPECT_TRUE(Changes.IsEmpty());
 
 		MovieScene->SetReadOnly(false);
-		MovieScene->RemoveTrack(*Track);
 	}
 }
 
@@ -301,7 +301,12 @@ TEST_F(FCorvaneCUETrackEditorTest, SectionIsPaintedInItsTintAndLabelledWithItsCU
 	const TSharedPtr<SBorder> Border = std::dynamic_pointer_cast<SBorder>(Widget);
 	ASSERT_TRUE(Border);
 	EXPECT_EQ(Border->GetBorderImage(), FAppStyle::GetBrush("WhiteBrush"));
-	EXPECT_TRUE(Border->GetBorderBackgroundColor().Equals(Tint.Desaturate(0.8f)));
+	const FLinearColor Shown = Border->GetBorderBackgroundColor();
+	const FLinearColor Wanted = Tint.Desaturate(0.8f);
+	for (const auto& [Actual, Expected] : {std::pair(Shown.R, Wanted.R), std::pair(Shown.G, Wanted.G), std::pair(Shown.B, Wanted.B), std::pair(Shown.A, Wanted.A)})
+	{
+		EXPECT_NEAR(Actual, Expected, UE_KINDA_SMALL_NUMBER);
+	}
 	EXPECT_EQ(SectionLabel(Widget), "Show");
 
 	// The same widget follows the asset: renamed, then deleted.

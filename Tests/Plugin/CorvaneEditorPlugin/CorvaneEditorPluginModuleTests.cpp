@@ -40,7 +40,7 @@ FToolMenuEntry* FindToolbarButton()
 void ExpectColor(const TOptional<FLinearColor>& Actual, const FLinearColor& Expected, const char* Folder)
 {
 	ASSERT_TRUE(Actual.IsSet()) << Folder;
-	EXPECT_EQ(Actual.GetValue(), Expected) << Folder << " " << *Actual.GetValue().ToString();
+	EXPECT_EQ(Actual.GetValue(), Expected) << Folder << " " << ::testing::PrintToString(Actual.GetValue());
 }
 
 // The settings live in the default object for the whole process; each test starts from the defaults.

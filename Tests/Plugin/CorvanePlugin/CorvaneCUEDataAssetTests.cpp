@@ -455,7 +455,7 @@ TEST_F(FCorvaneCUEDataAssetTest, SavedRowsTakeLittleMoreThanTheirChannelsAndLoad
 	Asset->CUEPath.FilePath = Temp.WriteFile("saved.cue", CUETestFile::Packets(Universes));
 	ASSERT_TRUE(Asset->ImportByCUEPath());
 	const FCUEState Before = StateOf(Asset);
-	ASSERT_TRUE(UEditorAssetLibrary::SaveLoadedAsset(Asset));
+	ASSERT_TRUE(UEditorAssetLibrary::SaveAsset(Asset->GetPathName()));
 
 	// Per row: three numbers, the channel count and the channels; the rest of the file is small.
 	EXPECT_LT(std::filesystem::file_size(AssetFile("CUE/Saved").ToStdString()), static_cast<uintmax_t>(PacketCount * (512 + 16) + 1024));

@@ -427,7 +427,7 @@ TEST_F(FCorvaneCUETrackTest, SequenceTimeMapsIntoTheWholeCUEWithoutOverflowAtThe
 		{"played back before the start", FFrameRange(1000, 5000), 0, FFrameTime(1005), FFrameTime(990), 0.0},
 		{"trimmed start", FFrameRange(1100, 5000), 100, FFrameTime(1100), std::nullopt, 100.0 / CUETicks},
 		{"negative time, sub-frame dropped", FFrameRange(-4000, 0), 0, FFrameTime(FFrameNumber(-2001), 0.5f), std::nullopt, 1999.0 / CUETicks},
-		{"open both ends", FFrameRange::All(), 0, FFrameTime(0), std::nullopt, 0.5},
+		{"open both ends", FFrameRange(FBound::Open(), FBound::Open()), 0, FFrameTime(0), std::nullopt, 0.5},
 		{"open start", Range(FBound::Open(), FBound::Exclusive(Max)), 0, FFrameTime(0), std::nullopt, 0.5},
 		{"open end", Range(FBound::Exclusive(Lowest), FBound::Open()), 0, FFrameTime(0), std::nullopt, 0.5},
 		// The frame after the last one is counted too, not wrapped round to the first.
@@ -485,8 +485,8 @@ TEST_F(FCorvaneCUETrackTest, TheFixtureShowsTheCUEFrameNearestTheSequenceTime)
 		UPointLightComponent* Light = SpawnFixture(3);
 		ULevelSequencePlayer* Player = MakePlayer(Sequence);
 		Player->ScrubToFrame(FFrameTime(Case.Time));
-		EXPECT_TRUE(SameColor(Light->GetLightColor(), ColorOf(FrameValues(Case.ExpectedFrame, 3))))
-			<< Case.Frames << " frames at " << Case.Time << ": " << *Light->GetLightColor().ToString();
+		EXPECT_TRUE(SameColor(Light->LightColor, ColorOf(FrameValues(Case.ExpectedFrame, 3))))
+			<< Case.Frames << " frames at " << Case.Time << ": " << ::testing::PrintToString(FLinearColor(Light->LightColor));
 		// The track instance is the source only while it evaluates.
 		EXPECT_EQ(Subsystem->GetMovieSceneCUETrackInstance(), nullptr);
 		Player->Stop();
@@ -506,7 +506,7 @@ TEST_F(FCorvaneCUETrackTest, PlayingARangeFollowsTheSequenceTimeFrameByFrame)
 	Player->OnSequenceUpdated.AddLambda([&](const ULevelSequencePlayer&, FFrameTime, FFrameTime) {
 		for (int32 Frame = 0; Frame < CUEFrames; ++Frame)
 		{
-			if (SameColor(Lights[0]->GetLightColor(), ColorOf(FrameValues(Frame, 4))) && SameColor(Lights[1]->GetLightColor(), ColorOf(FrameValues(Frame, 5))))
+			if (SameColor(Lights[0]->LightColor, ColorOf(FrameValues(Frame, 4))) && SameColor(Lights[1]->LightColor, ColorOf(FrameValues(Frame, 5))))
 			{
 				FramesSeen.AddUnique(Frame);
 			}
@@ -593,7 +593,7 @@ TEST_F(FCorvaneCUETrackTest, OnlyTheSectionWhoseInputCameLastPlays)
 			Player->Stop();
 		}
 		Player->ScrubToFrame(FFrameTime(Step.Time));
-		EXPECT_TRUE(SameColor(Light->GetLightColor(), Step.Expected)) << Step.Time << ": " << *Light->GetLightColor().ToString();
+		EXPECT_TRUE(SameColor(Light->LightColor, Step.Expected)) << Step.Time << ": " << ::testing::PrintToString(FLinearColor(Light->LightColor));
 		if (Step.Time == 5000)
 		{
 			// The instance lets go of the section that left, rather than keeping it alive.
@@ -625,7 +625,7 @@ TEST_F(FCorvaneCUETrackTest, TheEvaluatingTrackInstanceComesBeforeThePlayerActor
 	// Universe 9 is not in the track's CUE: it keeps its values, the player actor is not asked.
 	EXPECT_EQ(StoredValues(8)[0], 3);
 	EXPECT_EQ(StoredValues(9)[0], 2);
-	EXPECT_TRUE(SameColor(Lights[0]->GetLightColor(), ColorOf(StoredValues(8))));
+	EXPECT_TRUE(SameColor(Lights[0]->LightColor, ColorOf(StoredValues(8))));
 
 	// After the pass the player actor is the source again.
 	EXPECT_EQ(Subsystem->GetMovieSceneCUETrackInstance(), nullptr);
@@ -648,14 +648,14 @@ TEST_F(FCorvaneCUETrackTest, ASectionWhoseCUEWasDeletedPlaysNothing)
 		{
 			Player->ScrubToFrame(FFrameTime(0));
 		}
-		const FLinearColor Before = Light->GetLightColor();
+		const FLinearColor Before = Light->LightColor;
 
 		ASSERT_TRUE(FCorvaneEditorHelper::DeleteAsset(CUE));
 		CollectGarbage();
 		EXPECT_EQ(Section->GetCUEDataAsset(), nullptr);
 		EXPECT_FALSE(Section->GetCUELength().IsSet());
 		Player->ScrubToFrame(FFrameTime(Sized.GetUpperBoundValue() - 1));
-		EXPECT_TRUE(SameColor(Light->GetLightColor(), Before)) << bDeletedWhilePlaying;
+		EXPECT_TRUE(SameColor(Light->LightColor, Before)) << bDeletedWhilePlaying;
 		if (UCorvaneCUEMovieSceneTrackInstance* Instance = TrackInstanceOf(Player))
 		{
 			TArray<uint8> Values{42};
@@ -728,8 +728,8 @@ TEST_F(FCorvaneCUETrackTest, ACUEWithADamagedDurationStillShowsOneOfItsFrames)
 		UPointLightComponent* Light = SpawnFixture(12);
 		ULevelSequencePlayer* Player = MakePlayer(Sequence);
 		Player->ScrubToFrame(FFrameTime(1000));
-		const FLinearColor Shown = Light->GetLightColor();
-		EXPECT_TRUE(SameColor(Shown, ColorOf(FrameValues(0, 12))) || SameColor(Shown, ColorOf(FrameValues(1, 12)))) << Duration << ": " << *Shown.ToString();
+		const FLinearColor Shown = Light->LightColor;
+		EXPECT_TRUE(SameColor(Shown, ColorOf(FrameValues(0, 12))) || SameColor(Shown, ColorOf(FrameValues(1, 12)))) << Duration << ": " << ::testing::PrintToString(Shown);
 		Player->Stop();
 		ForgetAssets();
 	}

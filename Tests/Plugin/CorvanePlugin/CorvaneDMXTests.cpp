@@ -130,6 +130,14 @@ void ExpectColor(const FLinearColor& Actual, const FLinearColor& Expected)
 	EXPECT_NEAR(Actual.B, Expected.B, ColorTolerance);
 	EXPECT_EQ(Actual.A, Expected.A);
 }
+
+// The value the instance gives the parameter, black when it has none.
+FLinearColor VectorParameter(const UMaterialInstanceDynamic& Instance, FName Name)
+{
+	FLinearColor Value = FLinearColor::Black;
+	Instance.GetVectorParameterValue(FMaterialParameterInfo(Name), Value);
+	return Value;
+}
 } // namespace
 
 // An engine with its editor world and a CUE asset that a player actor in the level plays.
@@ -332,15 +340,15 @@ TEST_F(FCorvaneDMXTest, AFixtureTakesItsColourOnlyWhenItsChannelsChange)
 	ACorvaneDMXTestFixture* Fixture = SpawnFixture({.Universe = 0, .Address = 1, .Channels = 3});
 	ShowFrame(0);
 	TickDMX(Fixture);
-	ExpectColor(Fixture->Light->GetLightColor(), FLinearColor(1.0f, 128 / 255.0f, 0.0f, 1.0f));
+	ExpectColor(Fixture->Light->LightColor, FLinearColor(1.0f, 128 / 255.0f, 0.0f, 1.0f));
 
 	Fixture->Light->SetLightColor(FLinearColor::White);
 	TickDMX(Fixture);
-	ExpectColor(Fixture->Light->GetLightColor(), FLinearColor::White);
+	ExpectColor(Fixture->Light->LightColor, FLinearColor::White);
 
 	ShowFrame(1);
 	TickDMX(Fixture);
-	ExpectColor(Fixture->Light->GetLightColor(), FLinearColor(0.0f, 0.0f, 1.0f, 1.0f));
+	ExpectColor(Fixture->Light->LightColor, FLinearColor(0.0f, 0.0f, 1.0f, 1.0f));
 }
 
 TEST_F(FCorvaneDMXTest, TheSampleSpotTakesItsColourAndDimmerFromFourChannelsAlone)
@@ -370,7 +378,7 @@ TEST_F(FCorvaneDMXTest, TheSampleSpotTakesItsColourAndDimmerFromFourChannelsAlon
 		TickDMX(Fixture);
 		EXPECT_EQ(Ensures.Count(), 0);
 	}
-	ExpectColor(Fixture->FindComponentByClass<ULightComponent>()->GetLightColor(), FLinearColor(0.2f, 128 / 255.0f * 0.2f, 0.0f, 1.0f));
+	ExpectColor(Fixture->FindComponentByClass<ULightComponent>()->LightColor, FLinearColor(0.2f, 128 / 255.0f * 0.2f, 0.0f, 1.0f));
 	Fixture->Destroy();
 }
 
@@ -384,7 +392,7 @@ TEST_F(FCorvaneDMXTest, FixturesThatCannotBeColouredKeepTheirLight)
 		ACorvaneDMXTestFixture* Fixture = SpawnFixture(Patch);
 		Fixture->Light->SetLightColor(FLinearColor(0.0f, 1.0f, 0.0f));
 		TickDMX(Fixture);
-		ExpectColor(Fixture->Light->GetLightColor(), FLinearColor(0.0f, 1.0f, 0.0f));
+		ExpectColor(Fixture->Light->LightColor, FLinearColor(0.0f, 1.0f, 0.0f));
 	}
 }
 
@@ -404,7 +412,7 @@ TEST_F(FCorvaneDMXTest, ARawFixtureGetsOneCallPerBlockAcrossTheUniverseEnd)
 	EXPECT_EQ(Fixture->Calls[0].Data, (TArray<uint8>{Five[509], Five[510], Five[511]}));
 	EXPECT_EQ(Fixture->Calls[1].FixtureIndex, 1);
 	EXPECT_EQ(Fixture->Calls[1].Data, (TArray<uint8>{Six[0], Six[1], Six[2]}));
-	ExpectColor(Fixture->Light->GetLightColor(), FLinearColor(0.0f, 1.0f, 0.0f));
+	ExpectColor(Fixture->Light->LightColor, FLinearColor(0.0f, 1.0f, 0.0f));
 
 	// A block before channel 1 is cut empty, with an ensure.
 	ACorvaneDMXTestRawFixture* Early = SpawnFixture<ACorvaneDMXTestRawFixture>({.Universe = 5, .Address = 0, .Channels = 3});
@@ -420,7 +428,7 @@ TEST_F(FCorvaneDMXTest, ThinningLetsEveryKthTickFetchCountingThePlayersTicks)
 	UCorvanePluginSettings::Get()->EditorTickComponentEveryNthTick = 3;
 	SetRows({MakeRow(0, 0, {10}), MakeRow(1, 0, {20}), MakeRow(2, 0, {30}), MakeRow(3, 0, {40})});
 	ACorvaneDMXTestFixture* Fixture = SpawnFixture({.Channels = 1});
-	const auto Grey = [&Fixture] { return FMath::RoundToInt(Fixture->Light->GetLightColor().R * 255.0f); };
+	const auto Grey = [&Fixture] { return FMath::RoundToInt(FLinearColor(Fixture->Light->LightColor).R * 255.0f); };
 	Fixture->Light->SetLightColor(FLinearColor::Black);
 
 	ShowFrame(0);
@@ -466,16 +474,16 @@ TEST_F(FCorvaneDMXTest, ForeignComponentsGoAndInstanceComponentsTakeTheBlocks)
 	}
 	EXPECT_FALSE(Plain->IsBeingDestroyed());
 	EXPECT_FALSE(First->IsBeingDestroyed());
-	ExpectColor(First->GetLightColor(), FLinearColor(1.0f, 0.0f, 0.0f));
-	ExpectColor(Second->GetLightColor(), FLinearColor(0.0f, 1.0f, 0.0f));
+	ExpectColor(First->LightColor, FLinearColor(1.0f, 0.0f, 0.0f));
+	ExpectColor(Second->LightColor, FLinearColor(0.0f, 1.0f, 0.0f));
 	// Two blocks fetched: a third light finds none and keeps its colour.
 	UPointLightComponent* Third = Cast<UPointLightComponent>(AddInstance(NewObject<UPointLightComponent>(Fixture), true));
 	Third->SetLightColor(FLinearColor(0.0f, 0.0f, 1.0f));
 	ShowFrame(0);
 	CUE->Rows[0].DMXData[0] = 0; // a change, so that the next tick applies again
 	TickDMX(Fixture);
-	ExpectColor(First->GetLightColor(), FLinearColor(0.0f, 0.0f, 0.0f));
-	ExpectColor(Third->GetLightColor(), FLinearColor(0.0f, 0.0f, 1.0f));
+	ExpectColor(First->LightColor, FLinearColor(0.0f, 0.0f, 0.0f));
+	ExpectColor(Third->LightColor, FLinearColor(0.0f, 0.0f, 1.0f));
 }
 
 TEST_F(FCorvaneDMXTest, AMeshGetsADynamicInstanceOnceAndItsColourParameters)
@@ -497,17 +505,17 @@ TEST_F(FCorvaneDMXTest, AMeshGetsADynamicInstanceOnceAndItsColourParameters)
 	ASSERT_NE(Instance, nullptr);
 	EXPECT_EQ(Bare->GetMaterial(0), nullptr);
 	// The class light took the first block, the mesh the next; the bare mesh none.
-	ExpectColor(Fixture->Light->GetLightColor(), FLinearColor(0.0f, 1.0f, 0.0f));
+	ExpectColor(Fixture->Light->LightColor, FLinearColor(0.0f, 1.0f, 0.0f));
 	const FLinearColor MeshColor(0.2f, 0.4f, 1.0f, 1.0f);
-	EXPECT_EQ(Instance->K2_GetVectorParameterValue(UCorvanePluginSettings::ColorVectorParameterName), MeshColor);
+	EXPECT_EQ(VectorParameter(*Instance, UCorvanePluginSettings::ColorVectorParameterName), MeshColor);
 	ASSERT_FALSE(Instance->VectorParameterValues.IsEmpty());
 	EXPECT_EQ(Instance->VectorParameterValues[0].ParameterValue, MeshColor);
 
 	ShowFrame(1);
 	TickDMX(Fixture);
 	EXPECT_EQ(Mesh->GetMaterial(0), Instance);
-	ExpectColor(Fixture->Light->GetLightColor(), FLinearColor(1.0f, 0.0f, 0.0f));
-	EXPECT_EQ(Instance->K2_GetVectorParameterValue(UCorvanePluginSettings::ColorVectorParameterName), FLinearColor(0.0f, 0.0f, 0.0f, 1.0f));
+	ExpectColor(Fixture->Light->LightColor, FLinearColor(1.0f, 0.0f, 0.0f));
+	EXPECT_EQ(VectorParameter(*Instance, UCorvanePluginSettings::ColorVectorParameterName), FLinearColor(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 TEST_F(FCorvaneDMXTest, EveryPixelOfALineTakesItsOwnBlock)
@@ -533,7 +541,7 @@ TEST_F(FCorvaneDMXTest, EveryPixelOfALineTakesItsOwnBlock)
 	{
 		const UMaterialInstanceDynamic* Instance = Cast<UMaterialInstanceDynamic>(Pixels[Pixel]->GetMaterial(0));
 		ASSERT_NE(Instance, nullptr);
-		EXPECT_EQ(Instance->K2_GetVectorParameterValue(UCorvanePluginSettings::ColorVectorParameterName), Expected[Pixel]) << "pixel " << Pixel;
+		EXPECT_EQ(VectorParameter(*Instance, UCorvanePluginSettings::ColorVectorParameterName), Expected[Pixel]) << "pixel " << Pixel;
 	}
 }
 
@@ -542,7 +550,7 @@ TEST_F(FCorvaneDMXTest, ThePlayerShowsOneFrameAStepAndStartsAgainAfterTheLast)
 	SetRows({MakeRow(0, 0, {10}), MakeRow(1, 0, {20}), MakeRow(2, 0, {30})});
 	ACorvaneDMXTestFixture* Fixture = SpawnFixture({.Channels = 1});
 	TickDMX(Fixture); // registers it
-	const auto Grey = [&Fixture] { return FMath::RoundToInt(Fixture->Light->GetLightColor().R * 255.0f); };
+	const auto Grey = [&Fixture] { return FMath::RoundToInt(FLinearColor(Fixture->Light->LightColor).R * 255.0f); };
 
 	Player->StartCUEPlayer();
 	TArray<int32> Shown{Grey()};
@@ -615,7 +623,7 @@ TEST_F(FCorvaneDMXTest, AStepReachesEveryLiveFixtureOfARigWithGoneOnesAmongThem)
 				const bool bTicked = !ItemGone.Contains(Index) && !DMXGone.Contains(Index);
 				const TArray<uint8>& Values = CUE->Rows[bTicked ? Frame : 0].DMXData;
 				const int32 Channel = Index * 3;
-				ExpectColor(Rig[Index]->Light->GetLightColor(), FLinearColor(Values[Channel] / 255.0f, Values[Channel + 1] / 255.0f, Values[Channel + 2] / 255.0f));
+				ExpectColor(Rig[Index]->Light->LightColor, FLinearColor(Values[Channel] / 255.0f, Values[Channel + 1] / 255.0f, Values[Channel + 2] / 255.0f));
 			}
 		}
 	};
@@ -881,7 +889,7 @@ TEST_F(FCorvaneDMXTest, TheStoreIsSavedWithTheLevelAndBackBeforeTheFirstTick)
 	ASSERT_EQ(Subsystem->GetAllCVDMXComponents().Num(), 2) << "the spawned fixture, then the loaded one";
 	EXPECT_EQ(Subsystem->GetAllCVDMXComponents().Last().Get(), DMXOf(Loaded)) << "registered before any tick";
 	TickDMX(Loaded);
-	ExpectColor(Loaded->FindComponentByClass<UPointLightComponent>()->GetLightColor(), FLinearColor(1.0f, 128.0f / 255.0f, 0.0f));
+	ExpectColor(Loaded->FindComponentByClass<UPointLightComponent>()->LightColor, FLinearColor(1.0f, 128.0f / 255.0f, 0.0f));
 }
 
 // A store file that is damaged in any way is reported with its path, changes nothing of the store

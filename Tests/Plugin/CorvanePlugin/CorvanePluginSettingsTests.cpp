@@ -320,7 +320,7 @@ TEST_F(FCorvanePluginSettingsTest, SaveAssetSavesADirtyPackageByTheFirstPathThat
 		{"inside an asset whose package has a file, by that file's package",
 			[] {
 				UObject* Outer = NewAsset<UCorvaneProjectDataAsset>("/Game/Data/Outer");
-				UEditorAssetLibrary::SaveLoadedAsset(Outer);
+				UEditorAssetLibrary::SaveAsset(Outer->GetPathName());
 				UObject* Inner = NewObject<UCorvaneProjectDataAsset>(Outer, "Inner");
 				Inner->MarkPackageDirty();
 				return Inner;

@@ -169,6 +169,14 @@ bool HasTag(const UActorComponent* Component, FName Tag)
 {
 	return Component->ComponentTags.Contains(Tag);
 }
+
+// The value the instance gives the parameter, black when it has none.
+FLinearColor VectorParameter(const UMaterialInstanceDynamic& Instance, FName Name)
+{
+	FLinearColor Value = FLinearColor::Black;
+	Instance.GetVectorParameterValue(FMaterialParameterInfo(Name), Value);
+	return Value;
+}
 } // namespace
 
 // An engine with its editor world, the project assets of a small project whose fixture type is
@@ -287,13 +295,13 @@ TEST_F(FCorvaneProjectActorTest, SpawningFilesLabelsTagsAndOrientsEveryFixtureAn
 	EXPECT_FALSE(Spot->GetIsSpatiallyLoaded());
 	EXPECT_TRUE(Spot->GetActorLocation().Equals(FVector(100.0, -200.0, 300.0), 1e-6));
 	// A beam straight down, whatever the turn about Z: the fixture looks down.
-	EXPECT_NEAR(Spot->GetActorRotation().Pitch, -90.0, 1e-4);
-	EXPECT_TRUE(static_cast<ACorvaneSpawnTestSpot*>(Spot)->Light->GetRelativeRotation().Equals(FRotator::ZeroRotator, 1e-9));
+	EXPECT_NEAR(Spot->GetActorTransform().Rotator().Pitch, -90.0, 1e-4);
+	EXPECT_TRUE(SameRotation(static_cast<ACorvaneSpawnTestSpot*>(Spot)->Light->GetRelativeRotation(), FRotator::ZeroRotator, 1e-9));
 
 	// Spot 2 was found by its name; a beam turned 90 degrees about X points along the engine's +Y.
 	AActor* Spot2 = ProjectActor->GetSpawnedActors()[1];
 	EXPECT_EQ(Spot2->GetActorLabel(), "Spot 2");
-	EXPECT_TRUE(Spot2->GetActorForwardVector().Equals(FVector(0.0, -1.0, 0.0), 1e-5)) << *Spot2->GetActorForwardVector().ToString();
+	EXPECT_TRUE(Spot2->GetActorTransform().GetUnitAxis(EAxis::X).Equals(FVector(0.0, -1.0, 0.0), 1e-5)) << ::testing::PrintToString(Spot2->GetActorTransform().GetUnitAxis(EAxis::X));
 
 	const UCorvaneSceneItemComponent* Data = Spot->FindComponentByClass<UCorvaneSceneItemComponent>();
 	ASSERT_NE(Data, nullptr);
@@ -406,7 +414,7 @@ TEST_F(FCorvaneProjectActorTest, MovingTheRootMovesTheProjectFromWhereItWasSpawn
 	{
 		Root->SetActorLocation(FVector(X, 0.0, 0.0));
 		GEngine->BroadcastActorMoved(Root);
-		EXPECT_TRUE(Spot->GetActorLocation().Equals(FVector(100.0 + X, -200.0, 300.0), 1e-6)) << *Spot->GetActorLocation().ToString();
+		EXPECT_TRUE(Spot->GetActorLocation().Equals(FVector(100.0 + X, -200.0, 300.0), 1e-6)) << ::testing::PrintToString(Spot->GetActorLocation());
 		EXPECT_TRUE(Settings->GetProjectRootTransform().GetTranslation().Equals(FVector(X, 0.0, 0.0), 1e-9));
 	}
 
@@ -446,8 +454,8 @@ TEST_F(FCorvaneProjectActorTest, EveryMoveOfTheRootPutsEachFixtureExactlyWhereTh
 	// An item with no name spawns too (its patch point finds Spot 1's fixture).
 	Project->Project.Scene.SceneItems.SceneItems.Add(MakeItem("", ECorvaneSceneItemType::Spotlight, 0, FVector(0.0, 50.0, 0.0), FVector(0.0, 0.0, 30.0)));
 	const FString LevelFile = Temp / "Project/Saved/Level.cvlevel";
-	const FTransform SpawnRoot(FVector(10.0, 0.0, 0.0));
-	const FTransform Moved(FVector(30.0, 0.0, 0.0));
+	const FTransform SpawnRoot(FQuat::Identity, FVector(10.0, 0.0, 0.0));
+	const FTransform Moved(FQuat::Identity, FVector(30.0, 0.0, 0.0));
 	const FTransform Turned(FRotator(0.0, 90.0, 0.0), FVector(30.0, 0.0, 0.0));
 	const FTransform Scaled(FRotator(0.0, 90.0, 0.0), FVector(30.0, 0.0, 0.0), FVector(2.0, 2.0, 2.0));
 	struct FMove
@@ -489,7 +497,7 @@ TEST_F(FCorvaneProjectActorTest, EveryMoveOfTheRootPutsEachFixtureExactlyWhereTh
 			{
 				const FTransform Expected = Places[Index] * Root;
 				EXPECT_TRUE(Actors[Index]->GetActorTransform().Equals(Expected, 1e-6))
-					<< After << ": '" << *Actors[Index]->GetActorLabel() << "' at " << *Actors[Index]->GetActorTransform().ToString() << ", expected " << *Expected.ToString();
+					<< After << ": '" << *Actors[Index]->GetActorLabel() << "' at " << ::testing::PrintToString(Actors[Index]->GetActorTransform()) << ", expected " << ::testing::PrintToString(Expected);
 			}
 		};
 		ExpectPlaces(SpawnRoot, "spawn");
@@ -534,15 +542,15 @@ TEST_F(FCorvaneProjectActorTest, TableEditsAndThePreviewColourReachTheSpawnedAct
 	Spot->SetActorLocation(FVector::ZeroVector);
 	FDataTableEditorUtils::BroadcastPostChange(Meta->GetSceneItemActorParamsDataTable(), EDataTableChangeInfo::RowData);
 	EXPECT_FLOAT_EQ(Spot->Light->OuterConeAngle, 12.0f);
-	EXPECT_TRUE(Spot->Light->GetRelativeRotation().Equals(FRotator(0.0, 45.0, 0.0), 1e-9));
+	EXPECT_TRUE(SameRotation(Spot->Light->GetRelativeRotation(), FRotator(0.0, 45.0, 0.0), 1e-9));
 	EXPECT_TRUE(Spot->GetActorLocation().Equals(FVector(100.0, -200.0, 305.0), 1e-6)) << "back to where the project put it, plus the offset";
 
 	// Turning the table's rotation off gives the light the rotation it had before the table
 	// first replaced it (zeroed by spawning).
 	Row->SetbRelativeRotationByTable(false);
 	FDataTableEditorUtils::BroadcastPostChange(Meta->GetSceneItemActorParamsDataTable(), EDataTableChangeInfo::RowData);
-	EXPECT_TRUE(Spot->Light->GetRelativeRotation().Equals(FRotator::ZeroRotator, 1e-9));
-	EXPECT_FALSE(Spot->Light->GetRelativeRotation().Equals(OwnRotation, 1e-3));
+	EXPECT_TRUE(SameRotation(Spot->Light->GetRelativeRotation(), FRotator::ZeroRotator, 1e-9));
+	EXPECT_FALSE(SameRotation(Spot->Light->GetRelativeRotation(), OwnRotation, 1e-3));
 
 	ProjectActor->EditorColorPreview = FLinearColor(1.0f, 0.5f, 0.0f, 1.0f);
 	FPropertyChangedEvent Event(ACorvaneProjectActor::StaticClass()->FindPropertyByName("EditorColorPreview"));
@@ -686,10 +694,10 @@ TEST_F(FCorvaneProjectActorTest, SpawningTheSampleClassesGivesEveryPixelOfALineI
 	for (int32 Index = 0; Index < Meshes.Num(); ++Index)
 	{
 		// Straight up the item's Z axis over its length.
-		EXPECT_TRUE(Meshes[Index]->GetComponentLocation().Equals(FVector(0.0, 0.0, 100.0 + 100.0 * Index), 1e-4)) << *Meshes[Index]->GetComponentLocation().ToString();
+		EXPECT_TRUE(Meshes[Index]->GetComponentLocation().Equals(FVector(0.0, 0.0, 100.0 + 100.0 * Index), 1e-4)) << ::testing::PrintToString(Meshes[Index]->GetComponentLocation());
 		auto* Instance = Cast<UMaterialInstanceDynamic>(Meshes[Index]->GetMaterial(0));
 		ASSERT_NE(Instance, nullptr);
-		EXPECT_EQ(Instance->K2_GetVectorParameterValue("Color"), FLinearColor(1.0f, 1.0f, 1.0f, 1.0f));
+		EXPECT_EQ(VectorParameter(*Instance, "Color"), FLinearColor(1.0f, 1.0f, 1.0f, 1.0f));
 		EXPECT_TRUE(HasTag(Meshes[Index], "CVP_SpawnProject"));
 	}
 	EXPECT_TRUE(Log.Shown.IsEmpty()) << (Log.Shown.IsEmpty() ? "" : *Log.Shown[0]);
@@ -764,8 +772,8 @@ TEST_F(FCorvaneProjectActorTest, AFollowedLineTurnsItsPixelsByTheBeamRotation)
 		ASSERT_EQ(Pixels.Num(), 2);
 		for (const UStaticMeshComponent* Pixel : Pixels)
 		{
-			EXPECT_TRUE(Pixel->GetRelativeRotation().Equals(Case.Expected, 1e-6))
-				<< "beam " << *Case.BeamRotation.ToString() << (Case.bFollow ? " followed" : "") << ": " << *Pixel->GetRelativeRotation().ToString();
+			EXPECT_TRUE(SameRotation(Pixel->GetRelativeRotation(), Case.Expected, 1e-6))
+				<< "beam " << ::testing::PrintToString(Case.BeamRotation) << (Case.bFollow ? " followed" : "") << ": " << ::testing::PrintToString(Pixel->GetRelativeRotation());
 		}
 	}
 }
@@ -796,7 +804,7 @@ TEST_F(FCorvaneProjectActorTest, ALineClassThatDuplicatesItselfHearsEverySampleO
 	TArray<USpotLightComponent*> Lights;
 	Actor->GetComponents(Lights);
 	ASSERT_EQ(Lights.Num(), 4) << "the template is gone";
-	EXPECT_TRUE(Lights[0]->GetComponentLocation().Equals(FVector(0.0, 0.0, 150.0), 1e-3)) << *Lights[0]->GetComponentLocation().ToString();
+	EXPECT_TRUE(Lights[0]->GetComponentLocation().Equals(FVector(0.0, 0.0, 150.0), 1e-3)) << ::testing::PrintToString(Lights[0]->GetComponentLocation());
 	for (const UActorComponent* Component : Actor->GetComponents())
 	{
 		EXPECT_TRUE(HasTag(Component, "CVP_SpawnProject")) << *Component->GetName();
@@ -829,7 +837,7 @@ TEST_F(FCorvaneProjectActorTest, FixtureLookupsByNameFindTheLastTableRowAndFilli
 
 	ACorvaneProjectActor::FillFixturesLibrarySceneItemDataTable(true);
 	const UDataTable* SceneItemTable = Meta->GetFixturesLibrarySceneItemDataTable();
-	EXPECT_EQ(SceneItemTable->GetRowMap().Num(), 4) << "both library rows, the project's own fixture and the one added above";
+	EXPECT_EQ(SceneItemTable->GetRowNames().Num(), 4) << "both library rows, the project's own fixture and the one added above";
 	EXPECT_EQ(ACorvaneProjectActor::GetFixturesLibrarySceneItemDataTableRow(SpotGuid, false, false)->SceneItemActorClass.Get(), ACorvaneSpawnTestSpot::StaticClass());
 	EXPECT_NE(ACorvaneProjectActor::GetFixturesLibrarySceneItemDataTableRow(OnlyInProject, false, false), nullptr);
 	EXPECT_FALSE(SceneItemTable->GetPackage()->IsDirty());
@@ -853,7 +861,7 @@ TEST(FCorvaneSplineBPFLTest, AStraightSplineHasNoNormalAndItsUpVectorIsItsDirect
 	EXPECT_NEAR(Normal.X, 0.0, 1e-6);
 	EXPECT_NEAR(UCorvaneSplineBPFL::GetSplineComponentNormalRotator(Spline, ESplineCoordinateSpace::Local).Pitch, 90.0, 1e-6);
 	EXPECT_FALSE(UCorvaneSplineBPFL::CanGetSplineComponentNormalVector(nullptr));
-	EXPECT_TRUE(UCorvaneSplineBPFL::GetSplineComponentUpVectorAtTime(nullptr, 0.0f, ESplineCoordinateSpace::Local).IsZero());
+	EXPECT_EQ(UCorvaneSplineBPFL::GetSplineComponentUpVectorAtTime(nullptr, 0.0f, ESplineCoordinateSpace::Local), FVector::ZeroVector);
 
 	// The rotation frame: forward along the direction, right along the normal; a yaw turns the
 	// forward axis towards the normal, a pitch away from it towards the third axis.
@@ -866,12 +874,14 @@ TEST(FCorvaneSplineBPFLTest, AStraightSplineHasNoNormalAndItsUpVectorIsItsDirect
 	const FVector Direction = Spline->GetDirectionAtTime(0.0f, ESplineCoordinateSpace::Local, false);
 	const FVector Up = Normal.GetSafeNormal();
 	const FVector Third = Direction ^ Up;
-	for (const FCase& Case : {FCase{FRotator::ZeroRotator, Direction, Up}, FCase{FRotator(0.0, 90.0, 0.0), Up, -Direction}, FCase{FRotator(90.0, 0.0, 0.0), Third, Up}})
+	for (const FCase& Case : {FCase{FRotator::ZeroRotator, Direction, Up}, FCase{FRotator(0.0, 90.0, 0.0), Up, Direction * -1.0}, FCase{FRotator(90.0, 0.0, 0.0), Third, Up}})
 	{
 		const FQuat Rotation = UCorvaneSplineBPFL::GetSplineComponentRotationAtTime(Spline, 0.0f, ESplineCoordinateSpace::Local, Case.Turn).Quaternion();
-		EXPECT_TRUE(Rotation.GetForwardVector().Equals(Case.Forward, 1e-4)) << *Case.Turn.ToString() << ": " << *Rotation.GetForwardVector().ToString();
-		EXPECT_TRUE(Rotation.GetRightVector().Equals(Case.Right, 1e-4)) << *Case.Turn.ToString() << ": " << *Rotation.GetRightVector().ToString();
+		const FVector Forward = Rotation.RotateVector(FVector::ForwardVector);
+		const FVector Right = Rotation.RotateVector(FVector::RightVector);
+		EXPECT_TRUE(Forward.Equals(Case.Forward, 1e-4)) << ::testing::PrintToString(Case.Turn) << ": " << ::testing::PrintToString(Forward);
+		EXPECT_TRUE(Right.Equals(Case.Right, 1e-4)) << ::testing::PrintToString(Case.Turn) << ": " << ::testing::PrintToString(Right);
 	}
-	EXPECT_TRUE(UCorvaneSplineBPFL::GetSplineComponentRotationAtTime(nullptr, 0.0f, ESplineCoordinateSpace::Local, FRotator(0.0, 90.0, 0.0)).IsZero());
+	EXPECT_TRUE(SameRotation(UCorvaneSplineBPFL::GetSplineComponentRotationAtTime(nullptr, 0.0f, ESplineCoordinateSpace::Local, FRotator(0.0, 90.0, 0.0)), FRotator::ZeroRotator, 0.0));
 	Spline->MarkAsGarbage();
 }

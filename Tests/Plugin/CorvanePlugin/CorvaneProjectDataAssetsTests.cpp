@@ -72,7 +72,7 @@ TEST_F(FCorvaneProjectDataAssetsTest, MetaDataSettersSaveAndTellEveryListenerOnl
 		const FString PackageName = FString("/Game/Data/Meta") + Name;
 		UCorvaneProjectMetaDataAsset* Meta = static_cast<UCorvaneProjectMetaDataAsset*>(NewAssetOfClass(UCorvaneProjectMetaDataAsset::StaticClass(), *PackageName));
 		Set(*Meta, 0);
-		ASSERT_TRUE(UEditorAssetLibrary::SaveLoadedAsset(Meta));
+		ASSERT_TRUE(UEditorAssetLibrary::SaveAsset(Meta->GetPathName()));
 		const FString File = AssetFile(*PackageName.Mid(6));
 		TArray<int32> Counts = {0, 0};
 		Meta->OnMetaDataAssetChanged.AddLambda([&Counts] { ++Counts[0]; });
@@ -168,12 +168,12 @@ TEST_F(FCorvaneProjectDataAssetsTest, RootTransformEditsTellTheProjectActor)
 	}
 
 	UCorvaneProjectSettingsDataAsset* Settings = NewAsset<UCorvaneProjectSettingsDataAsset>("/Game/Data/Settings");
-	ASSERT_TRUE(UEditorAssetLibrary::SaveLoadedAsset(Settings));
+	ASSERT_TRUE(UEditorAssetLibrary::SaveAsset(Settings->GetPathName()));
 	int32 TransformChanged = 0;
 	Settings->OnProjectRootTransformChanged.AddLambda([&TransformChanged] { ++TransformChanged; });
 	Settings->SetProjectRootTransform(FTransform::Identity);
 	EXPECT_FALSE(Settings->GetPackage()->IsDirty()) << "the same place again changes nothing";
-	Settings->SetProjectRootTransform(FTransform(FVector(100.0, 0.0, 0.0)));
+	Settings->SetProjectRootTransform(FTransform(FQuat::Identity, FVector(100.0, 0.0, 0.0)));
 	EXPECT_EQ(Settings->GetProjectRootTransform().Translation, FVector(100.0, 0.0, 0.0));
 	EXPECT_EQ(TransformChanged, 0) << "set by code, not edited";
 	EXPECT_TRUE(Settings->GetPackage()->IsDirty()) << "the root's new place is saved with the asset";
@@ -187,7 +187,7 @@ TEST_F(FCorvaneProjectDataAssetsTest, ReimportButtonReadsTheGeometryFileAgain)
 	EXPECT_EQ(Reimport->Category.ToStdString(), "UCorvaneCVUEDataAsset");
 
 	UCorvaneCVUEDataAsset* Asset = NewAsset<UCorvaneCVUEDataAsset>("/Game/Data/Geometry");
-	ASSERT_TRUE(UEditorAssetLibrary::SaveLoadedAsset(Asset));
+	ASSERT_TRUE(UEditorAssetLibrary::SaveAsset(Asset->GetPathName()));
 	TArray<uint8> Saved;
 	FFileHelper::LoadFileToArray(Saved, *AssetFile("Data/Geometry"));
 	Asset->FilePath.FilePath = Temp.WriteFile("Stage.cvue", GeometryFile("Front line"));

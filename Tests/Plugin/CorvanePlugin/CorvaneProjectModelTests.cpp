@@ -1,4 +1,5 @@
 #include "Project/CorvaneProject.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ TEST(CorvaneProjectModelTests, TransformFlipsYAndTurnsZAndRoundsToSinglePrecisio
 {
 	const FTransform Default = FCorvaneTransform().GetTransform();
 	EXPECT_EQ(Default.Translation, FVector(0.0, 0.0, 0.0));
-	EXPECT_TRUE(Default.Rotation.IsIdentity());
+	EXPECT_TRUE(Default.Rotation.Equals(FQuat::Identity, UE_SMALL_NUMBER));
 	EXPECT_EQ(Default.Scale3D, FVector(0.0, 0.0, 0.0)) << "the designer's scale defaults to 0, not 1";
 
 	FCorvaneTransform Placed;

@@ -31,11 +31,6 @@ UObject* FAssetData::GetAsset() const
 	return IsValid() ? StaticLoadObject(nullptr, nullptr, GetObjectPathString()) : nullptr;
 }
 
-bool FAssetData::IsAssetLoaded() const
-{
-	return IsValid() && StaticFindObject(nullptr, nullptr, GetObjectPathString()) != nullptr;
-}
-
 UClass* FAssetData::GetClass() const
 {
 	return UClass::FindByPath(AssetClassPath.ToString());

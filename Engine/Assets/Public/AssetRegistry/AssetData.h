@@ -25,7 +25,6 @@ struct FAssetData
 	FSoftObjectPath GetSoftObjectPath() const { return FSoftObjectPath(GetObjectPathString()); }
 	// The asset, loading its package when it is not in memory; null when it cannot be loaded.
 	UObject* GetAsset() const;
-	bool IsAssetLoaded() const;
 	// The asset's class when that class is in memory; never loads.
 	UClass* GetClass() const;
 

@@ -50,6 +50,7 @@ class UDataTable : public UObject
 		AddRow(RowName, reinterpret_cast<const uint8*>(&RowData), T::StaticStruct());
 	}
 	void AddRow(FName RowName, const uint8* RowData, const UScriptStruct* RowType);
+	// Lets tests take a row out, as a person editing the table does.
 	void RemoveRow(FName RowName);
 	void EmptyTable();
 
@@ -59,12 +60,6 @@ class UDataTable : public UObject
 	void ForeachRow(const FString& ContextString, const std::function<void(const FName& Key, const T& Value)>& Predicate) const
 	{
 		ForeachRowChecked(T::StaticStruct(), ContextString, [&Predicate](const FName& Key, uint8* Value) { Predicate(Key, *reinterpret_cast<const T*>(Value)); });
-	}
-	template <typename T>
-	void GetAllRows(const FString& ContextString, TArray<T*>& OutRowArray) const
-	{
-		OutRowArray.Reset();
-		ForeachRowChecked(T::StaticStruct(), ContextString, [&OutRowArray](const FName&, uint8* Value) { OutRowArray.Add(reinterpret_cast<T*>(Value)); });
 	}
 
 	DECLARE_MULTICAST_DELEGATE(FOnDataTableChanged);

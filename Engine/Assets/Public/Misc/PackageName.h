@@ -15,6 +15,7 @@ struct FPackageName
 	// RootPath starts and ends with '/' ("/Game/"); ContentPath is a folder, made full. Mounting a
 	// root again moves it to the new folder.
 	static void RegisterMountPoint(const FString& RootPath, const FString& ContentPath);
+	// Lets tests take back the mount points they made.
 	static void UnRegisterMountPoint(const FString& RootPath, const FString& ContentPath);
 	// The mounted roots with their content folders (each ending with '/').
 	static TArray<TPair<FString, FString>> GetMountPoints();

@@ -9,12 +9,10 @@ class UObject;
 struct FTopLevelAssetPath
 {
 	FTopLevelAssetPath() = default;
-	FTopLevelAssetPath(FName InPackageName, FName InAssetName) : PackageName(InPackageName), AssetName(InAssetName) {}
 	// "/Package/Name.Asset"; anything else gives the null path.
 	explicit FTopLevelAssetPath(FStringView Path);
 	FTopLevelAssetPath(const UObject* Object);
 
-	FName GetPackageName() const { return PackageName; }
 	FName GetAssetName() const { return AssetName; }
 	bool IsValid() const { return !PackageName.IsNone() && !AssetName.IsNone(); }
 	FString ToString() const;

@@ -183,20 +183,9 @@ FString FString::Left(int32 Count) const
 	return FString(Data.substr(0, static_cast<SIZE_T>(std::clamp(Count, 0, Len()))));
 }
 
-FString FString::Right(int32 Count) const
-{
-	const int32 Kept = std::clamp(Count, 0, Len());
-	return FString(Data.substr(Data.size() - static_cast<SIZE_T>(Kept)));
-}
-
 FString FString::LeftChop(int32 Count) const
 {
 	return Left(Len() - std::clamp(Count, 0, Len()));
-}
-
-FString FString::RightChop(int32 Count) const
-{
-	return Right(Len() - std::clamp(Count, 0, Len()));
 }
 
 FString FString::Mid(int32 Start, int32 Count) const
@@ -210,13 +199,6 @@ FString FString::ToLower() const
 {
 	std::string Result = Data;
 	std::transform(Result.begin(), Result.end(), Result.begin(), FCharUtils::ToLower);
-	return FString(std::move(Result));
-}
-
-FString FString::ToUpper() const
-{
-	std::string Result = Data;
-	std::transform(Result.begin(), Result.end(), Result.begin(), FCharUtils::ToUpper);
 	return FString(std::move(Result));
 }
 
@@ -391,34 +373,6 @@ FString FString::Join(const TArray<FString>& Parts, FStringView Separator)
 	return Result;
 }
 
-FString operator/(const FString& A, const FString& B)
-{
-	if (A.IsEmpty())
-	{
-		return B;
-	}
-	if (B.IsEmpty())
-	{
-		return A;
-	}
-	FString Result = A;
-	const bool bLeftSlash = A.EndsWith("/");
-	const bool bRightSlash = B.StartsWith("/");
-	if (bLeftSlash && bRightSlash)
-	{
-		Result += B.RightChop(1);
-	}
-	else
-	{
-		if (!bLeftSlash && !bRightSlash)
-		{
-			Result += '/';
-		}
-		Result += B;
-	}
-	return Result;
-}
-
 FString LexToString(int32 Value)
 {
 	return FString::FromInt(Value);
@@ -427,9 +381,4 @@ FString LexToString(int32 Value)
 FString LexToString(double Value)
 {
 	return FString::SanitizeFloat(Value);
-}
-
-FString LexToString(bool Value)
-{
-	return Value ? FString("true") : FString("false");
 }

@@ -8,8 +8,6 @@
 
 namespace
 {
-FString GUserDir;
-
 FString HomeDirectory()
 {
 	if (const char* Home = std::getenv("HOME"); Home && *Home)
@@ -33,18 +31,9 @@ FString AsDirectory(FString Path)
 
 FString FPlatformProcess::UserDir()
 {
-	if (!GUserDir.IsEmpty())
-	{
-		return GUserDir;
-	}
 	if (const char* Documents = std::getenv("XDG_DOCUMENTS_DIR"); Documents && *Documents)
 	{
 		return AsDirectory(Documents);
 	}
 	return AsDirectory(FPaths::Combine(HomeDirectory(), "Documents"));
-}
-
-void FPlatformProcess::SetUserDir(const FString& Directory)
-{
-	GUserDir = Directory.IsEmpty() ? FString() : AsDirectory(Directory);
 }

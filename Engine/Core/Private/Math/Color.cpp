@@ -48,74 +48,11 @@ uint8 QuantizeUnit(double Value)
 {
 	return static_cast<uint8>(FMath::RoundToInt(Value * 255.0));
 }
-
-int32 HexDigitValue(char Digit)
-{
-	if (Digit >= '0' && Digit <= '9')
-	{
-		return Digit - '0';
-	}
-	if (Digit >= 'a' && Digit <= 'f')
-	{
-		return Digit - 'a' + 10;
-	}
-	if (Digit >= 'A' && Digit <= 'F')
-	{
-		return Digit - 'A' + 10;
-	}
-	return 0;
-}
 } // namespace
-
-FString FColor::ToHex() const
-{
-	return FString::Printf("%02X%02X%02X%02X", R, G, B, A);
-}
-
-FColor FColor::FromHex(FStringView HexString)
-{
-	if (!HexString.empty() && HexString.front() == '#')
-	{
-		HexString.remove_prefix(1);
-	}
-	const auto Channel = [HexString](SIZE_T Index, SIZE_T Digits)
-	{
-		const int32 High = HexDigitValue(HexString[Index * Digits]);
-		const int32 Low = Digits == 1 ? High : HexDigitValue(HexString[Index * Digits + 1]);
-		return static_cast<uint8>((High << 4) + Low);
-	};
-	switch (HexString.size())
-	{
-	case 3:
-		return FColor(Channel(0, 1), Channel(1, 1), Channel(2, 1));
-	case 6:
-		return FColor(Channel(0, 2), Channel(1, 2), Channel(2, 2));
-	case 8:
-		return FColor(Channel(0, 2), Channel(1, 2), Channel(2, 2), Channel(3, 2));
-	default:
-		return FColor();
-	}
-}
-
-FLinearColor FColor::ReinterpretAsLinear() const
-{
-	return FLinearColor(R / 255.0f, G / 255.0f, B / 255.0f, A / 255.0f);
-}
-
-FString FColor::ToString() const
-{
-	return FString::Printf("(R=%i,G=%i,B=%i,A=%i)", R, G, B, A);
-}
 
 FLinearColor::FLinearColor(const FColor& Color)
 	: R(SRGBToLinear(Color.R)), G(SRGBToLinear(Color.G)), B(SRGBToLinear(Color.B)), A(Color.A / 255.0f)
 {
-}
-
-FLinearColor FLinearColor::FromPow22Color(const FColor& Color)
-{
-	const auto Decode = [](uint8 Channel) { return static_cast<float>(FMath::Pow(Channel / 255.0, 2.2)); };
-	return FLinearColor(Decode(Color.R), Decode(Color.G), Decode(Color.B), Color.A / 255.0f);
 }
 
 FColor FLinearColor::ToFColor(bool bSRGB) const
@@ -137,25 +74,8 @@ FColor FLinearColor::QuantizeRound() const
 	return FColor(QuantizeUnit(Saturate(R)), QuantizeUnit(Saturate(G)), QuantizeUnit(Saturate(B)), QuantizeUnit(Saturate(A)));
 }
 
-bool FLinearColor::Equals(const FLinearColor& C, float Tolerance) const
-{
-	return FMath::Abs(R - C.R) < Tolerance && FMath::Abs(G - C.G) < Tolerance && FMath::Abs(B - C.B) < Tolerance
-		&& FMath::Abs(A - C.A) < Tolerance;
-}
-
-FLinearColor FLinearColor::GetClamped(float InMin, float InMax) const
-{
-	return FLinearColor(FMath::Clamp(R, InMin, InMax), FMath::Clamp(G, InMin, InMax), FMath::Clamp(B, InMin, InMax),
-		FMath::Clamp(A, InMin, InMax));
-}
-
 FLinearColor FLinearColor::Desaturate(float Desaturation) const
 {
 	const float Luminance = GetLuminance();
 	return FMath::Lerp(*this, FLinearColor(Luminance, Luminance, Luminance, 0.0f), Desaturation);
-}
-
-FString FLinearColor::ToString() const
-{
-	return FString::Printf("(R=%f,G=%f,B=%f,A=%f)", R, G, B, A);
 }

@@ -33,49 +33,6 @@ FMatrix FMatrix::operator*(const FMatrix& Other) const
 	return Result;
 }
 
-bool FMatrix::operator==(const FMatrix& Other) const
-{
-	for (int32 Row = 0; Row < 4; ++Row)
-	{
-		for (int32 Column = 0; Column < 4; ++Column)
-		{
-			if (M[Row][Column] != Other.M[Row][Column])
-			{
-				return false;
-			}
-		}
-	}
-	return true;
-}
-
-bool FMatrix::Equals(const FMatrix& Other, double Tolerance) const
-{
-	for (int32 Row = 0; Row < 4; ++Row)
-	{
-		for (int32 Column = 0; Column < 4; ++Column)
-		{
-			if (FMath::Abs(M[Row][Column] - Other.M[Row][Column]) > Tolerance)
-			{
-				return false;
-			}
-		}
-	}
-	return true;
-}
-
-FVector FMatrix::TransformPosition(const FVector& V) const
-{
-	return TransformVector(V) + GetOrigin();
-}
-
-FVector FMatrix::TransformVector(const FVector& V) const
-{
-	return FVector(
-		V.X * M[0][0] + V.Y * M[1][0] + V.Z * M[2][0],
-		V.X * M[0][1] + V.Y * M[1][1] + V.Z * M[2][1],
-		V.X * M[0][2] + V.Y * M[1][2] + V.Z * M[2][2]);
-}
-
 FVector FMatrix::GetScaledAxis(EAxis::Type Axis) const
 {
 	switch (Axis)
@@ -91,13 +48,6 @@ FVector FMatrix::GetScaledAxis(EAxis::Type Axis) const
 	}
 }
 
-void FMatrix::GetScaledAxes(FVector& OutX, FVector& OutY, FVector& OutZ) const
-{
-	OutX = GetScaledAxis(EAxis::X);
-	OutY = GetScaledAxis(EAxis::Y);
-	OutZ = GetScaledAxis(EAxis::Z);
-}
-
 void FMatrix::SetAxis(int32 Index, const FVector& Axis)
 {
 	check(Index >= 0 && Index <= 2);
@@ -111,19 +61,6 @@ void FMatrix::SetOrigin(const FVector& Origin)
 	M[3][0] = Origin.X;
 	M[3][1] = Origin.Y;
 	M[3][2] = Origin.Z;
-}
-
-FMatrix FMatrix::GetTransposed() const
-{
-	FMatrix Result;
-	for (int32 Row = 0; Row < 4; ++Row)
-	{
-		for (int32 Column = 0; Column < 4; ++Column)
-		{
-			Result.M[Row][Column] = M[Column][Row];
-		}
-	}
-	return Result;
 }
 
 namespace
@@ -157,11 +94,6 @@ struct FMinors
 	}
 };
 } // namespace
-
-double FMatrix::Determinant() const
-{
-	return FMinors(M).Determinant();
-}
 
 FMatrix FMatrix::Inverse() const
 {
@@ -228,11 +160,6 @@ FRotator FMatrix::Rotator() const
 	const FVector NoRollY = FRotationMatrix(Result).GetScaledAxis(EAxis::Y);
 	Result.Roll = FMath::RadiansToDegrees(FMath::Atan2(ZAxis | NoRollY, YAxis | NoRollY));
 	return Result;
-}
-
-FQuat FMatrix::ToQuat() const
-{
-	return FQuat(*this);
 }
 
 FRotationTranslationMatrix::FRotationTranslationMatrix(const FRotator& Rot, const FVector& Origin)
@@ -303,13 +230,6 @@ FMatrix MakeBasis(int32 PrimaryIndex, const FVector& Primary, int32 SecondaryInd
 	return FMatrix(Axes[0], Axes[1], Axes[2], FVector::ZeroVector);
 }
 
-FMatrix MakeFromOneAxis(int32 Index, const FVector& Axis)
-{
-	const FVector Primary = Axis.GetSafeNormal();
-	// The axis before this one in X, Y, Z order is the one the up direction settles.
-	return MakeBasis(Index, Primary, (Index + 2) % 3, GetFallbackAxis(Primary));
-}
-
 FMatrix MakeFromTwoAxes(int32 PrimaryIndex, const FVector& PrimaryAxis, int32 SecondaryIndex, const FVector& SecondaryAxis)
 {
 	const FVector Primary = PrimaryAxis.GetSafeNormal();
@@ -322,47 +242,7 @@ FMatrix MakeFromTwoAxes(int32 PrimaryIndex, const FVector& PrimaryAxis, int32 Se
 }
 } // namespace
 
-FMatrix FRotationMatrix::MakeFromX(const FVector& XAxis)
-{
-	return MakeFromOneAxis(0, XAxis);
-}
-
-FMatrix FRotationMatrix::MakeFromY(const FVector& YAxis)
-{
-	return MakeFromOneAxis(1, YAxis);
-}
-
-FMatrix FRotationMatrix::MakeFromZ(const FVector& ZAxis)
-{
-	return MakeFromOneAxis(2, ZAxis);
-}
-
-FMatrix FRotationMatrix::MakeFromXY(const FVector& XAxis, const FVector& YAxis)
-{
-	return MakeFromTwoAxes(0, XAxis, 1, YAxis);
-}
-
 FMatrix FRotationMatrix::MakeFromXZ(const FVector& XAxis, const FVector& ZAxis)
 {
 	return MakeFromTwoAxes(0, XAxis, 2, ZAxis);
-}
-
-FMatrix FRotationMatrix::MakeFromYX(const FVector& YAxis, const FVector& XAxis)
-{
-	return MakeFromTwoAxes(1, YAxis, 0, XAxis);
-}
-
-FMatrix FRotationMatrix::MakeFromYZ(const FVector& YAxis, const FVector& ZAxis)
-{
-	return MakeFromTwoAxes(1, YAxis, 2, ZAxis);
-}
-
-FMatrix FRotationMatrix::MakeFromZX(const FVector& ZAxis, const FVector& XAxis)
-{
-	return MakeFromTwoAxes(2, ZAxis, 0, XAxis);
-}
-
-FMatrix FRotationMatrix::MakeFromZY(const FVector& ZAxis, const FVector& YAxis)
-{
-	return MakeFromTwoAxes(2, ZAxis, 1, YAxis);
 }

@@ -4,15 +4,6 @@
 
 const FQuat FQuat::Identity(0.0, 0.0, 0.0, 1.0);
 
-FQuat::FQuat(const FVector& Axis, double AngleRad)
-{
-	double S;
-	FMath::SinCos(&S, &W, 0.5 * AngleRad);
-	X = S * Axis.X;
-	Y = S * Axis.Y;
-	Z = S * Axis.Z;
-}
-
 FQuat::FQuat(const FRotator& Rotator)
 {
 	*this = Rotator.Quaternion();
@@ -67,11 +58,6 @@ FQuat::FQuat(const FMatrix& Matrix)
 	W = Q[3];
 }
 
-FQuat FQuat::MakeFromEuler(const FVector& Euler)
-{
-	return FRotator::MakeFromEuler(Euler).Quaternion();
-}
-
 FQuat FQuat::operator*(const FQuat& Q) const
 {
 	// The Hamilton product: Q's rotation first, then this one.
@@ -112,13 +98,6 @@ void FQuat::Normalize(double Tolerance)
 	}
 }
 
-FQuat FQuat::GetNormalized(double Tolerance) const
-{
-	FQuat Result = *this;
-	Result.Normalize(Tolerance);
-	return Result;
-}
-
 FRotator FQuat::Rotator() const
 {
 	// Half of sin(pitch). Within 0.4999995 of a half the pitch is taken as straight up or down:
@@ -149,29 +128,6 @@ FRotator FQuat::Rotator() const
 	return Result;
 }
 
-FVector FQuat::GetRotationAxis() const
-{
-	const double SquareSum = X * X + Y * Y + Z * Z;
-	if (SquareSum < UE_SMALL_NUMBER)
-	{
-		// No rotation has no axis of its own; forward is as good as any.
-		return FVector::ForwardVector;
-	}
-	return FVector(X, Y, Z) * FMath::InvSqrt(SquareSum);
-}
-
-void FQuat::ToAxisAndAngle(FVector& Axis, double& AngleRad) const
-{
-	Axis = GetRotationAxis();
-	AngleRad = GetAngle();
-}
-
-double FQuat::AngularDistance(const FQuat& Q) const
-{
-	const double InnerProd = *this | Q;
-	return FMath::Acos(2.0 * InnerProd * InnerProd - 1.0);
-}
-
 bool FQuat::Equals(const FQuat& Q, double Tolerance) const
 {
 	const bool bSameSign = FMath::Abs(X - Q.X) <= Tolerance && FMath::Abs(Y - Q.Y) <= Tolerance
@@ -179,9 +135,4 @@ bool FQuat::Equals(const FQuat& Q, double Tolerance) const
 	const bool bOppositeSign = FMath::Abs(X + Q.X) <= Tolerance && FMath::Abs(Y + Q.Y) <= Tolerance
 		&& FMath::Abs(Z + Q.Z) <= Tolerance && FMath::Abs(W + Q.W) <= Tolerance;
 	return bSameSign || bOppositeSign;
-}
-
-FString FQuat::ToString() const
-{
-	return FString::Printf("X=%.9f Y=%.9f Z=%.9f W=%.9f", X, Y, Z, W);
 }

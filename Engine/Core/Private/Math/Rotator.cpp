@@ -5,19 +5,6 @@
 
 const FRotator FRotator::ZeroRotator(0.0, 0.0, 0.0);
 
-FRotator::FRotator(const FQuat& Quat)
-{
-	*this = Quat.Rotator();
-}
-
-FRotator& FRotator::Add(double DeltaPitch, double DeltaYaw, double DeltaRoll)
-{
-	Pitch += DeltaPitch;
-	Yaw += DeltaYaw;
-	Roll += DeltaRoll;
-	return *this;
-}
-
 double FRotator::ClampAxis(double Angle)
 {
 	Angle = FMath::Fmod(Angle, 360.0);
@@ -68,62 +55,4 @@ FVector FRotator::Vector() const
 	FMath::SinCos(&SP, &CP, FMath::DegreesToRadians(FMath::Fmod(Pitch, 360.0)));
 	FMath::SinCos(&SY, &CY, FMath::DegreesToRadians(FMath::Fmod(Yaw, 360.0)));
 	return FVector(CP * CY, CP * SY, SP);
-}
-
-FVector FRotator::RotateVector(const FVector& V) const
-{
-	return FRotationMatrix(*this).TransformVector(V);
-}
-
-FVector FRotator::UnrotateVector(const FVector& V) const
-{
-	return FRotationMatrix(*this).GetTransposed().TransformVector(V);
-}
-
-FRotator FRotator::GetInverse() const
-{
-	return Quaternion().Inverse().Rotator();
-}
-
-void FRotator::Normalize()
-{
-	Pitch = NormalizeAxis(Pitch);
-	Yaw = NormalizeAxis(Yaw);
-	Roll = NormalizeAxis(Roll);
-}
-
-FRotator FRotator::GetNormalized() const
-{
-	FRotator Result = *this;
-	Result.Normalize();
-	return Result;
-}
-
-FRotator FRotator::GetDenormalized() const
-{
-	return FRotator(ClampAxis(Pitch), ClampAxis(Yaw), ClampAxis(Roll));
-}
-
-bool FRotator::Equals(const FRotator& R, double Tolerance) const
-{
-	return FMath::Abs(NormalizeAxis(Pitch - R.Pitch)) <= Tolerance
-		&& FMath::Abs(NormalizeAxis(Yaw - R.Yaw)) <= Tolerance
-		&& FMath::Abs(NormalizeAxis(Roll - R.Roll)) <= Tolerance;
-}
-
-bool FRotator::IsNearlyZero(double Tolerance) const
-{
-	return FMath::Abs(NormalizeAxis(Pitch)) <= Tolerance
-		&& FMath::Abs(NormalizeAxis(Yaw)) <= Tolerance
-		&& FMath::Abs(NormalizeAxis(Roll)) <= Tolerance;
-}
-
-bool FRotator::IsZero() const
-{
-	return ClampAxis(Pitch) == 0.0 && ClampAxis(Yaw) == 0.0 && ClampAxis(Roll) == 0.0;
-}
-
-FString FRotator::ToString() const
-{
-	return FString::Printf("P=%f Y=%f R=%f", Pitch, Yaw, Roll);
 }

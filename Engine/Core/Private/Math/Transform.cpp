@@ -62,43 +62,9 @@ FTransform FTransform::GetRelativeTransform(const FTransform& Other) const
 		DesiredScale);
 }
 
-FTransform FTransform::GetRelativeTransformReverse(const FTransform& Other) const
-{
-	const FVector RelativeScale = Other.Scale3D * GetSafeScaleReciprocal(Scale3D);
-	const FQuat RelativeRotation = Other.Rotation * Rotation.Inverse();
-	return FTransform(
-		RelativeRotation,
-		Other.Translation - RelativeScale * RelativeRotation.RotateVector(Translation),
-		RelativeScale);
-}
-
-FTransform FTransform::Inverse() const
-{
-	const FQuat InverseRotation = Rotation.Inverse();
-	const FVector InverseScale = GetSafeScaleReciprocal(Scale3D);
-	return FTransform(InverseRotation, InverseRotation.RotateVector(InverseScale * -Translation), InverseScale);
-}
-
 FVector FTransform::InverseTransformPosition(const FVector& V) const
 {
 	return Rotation.UnrotateVector(V - Translation) * GetSafeScaleReciprocal(Scale3D);
-}
-
-FVector FTransform::InverseTransformVector(const FVector& V) const
-{
-	return Rotation.UnrotateVector(V) * GetSafeScaleReciprocal(Scale3D);
-}
-
-void FTransform::SetComponents(const FQuat& InRotation, const FVector& InTranslation, const FVector& InScale3D)
-{
-	Rotation = InRotation;
-	Translation = InTranslation;
-	Scale3D = InScale3D;
-}
-
-FVector FTransform::GetScaledAxis(EAxis::Type Axis) const
-{
-	return TransformVector(FMatrix::Identity.GetScaledAxis(Axis));
 }
 
 FVector FTransform::GetUnitAxis(EAxis::Type Axis) const
@@ -134,11 +100,4 @@ FVector FTransform::GetSafeScaleReciprocal(const FVector& InScale, double Tolera
 {
 	const auto SafeReciprocal = [Tolerance](double Value) { return FMath::Abs(Value) <= Tolerance ? 0.0 : 1.0 / Value; };
 	return FVector(SafeReciprocal(InScale.X), SafeReciprocal(InScale.Y), SafeReciprocal(InScale.Z));
-}
-
-FString FTransform::ToString() const
-{
-	const FRotator R = Rotator();
-	return FString::Printf("%f,%f,%f|%f,%f,%f|%f,%f,%f", Translation.X, Translation.Y, Translation.Z, R.Pitch, R.Yaw, R.Roll,
-		Scale3D.X, Scale3D.Y, Scale3D.Z);
 }

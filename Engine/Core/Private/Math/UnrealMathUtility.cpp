@@ -21,8 +21,3 @@ double FMath::GetMappedRangeValueClamped(const FVector2D& InputRange, const FVec
 {
 	return GetRangeValue(OutputRange, Clamp(GetRangePct(InputRange, Value), 0.0, 1.0));
 }
-
-double FMath::GetMappedRangeValueUnclamped(const FVector2D& InputRange, const FVector2D& OutputRange, double Value)
-{
-	return GetRangeValue(OutputRange, GetRangePct(InputRange, Value));
-}

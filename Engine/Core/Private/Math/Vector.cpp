@@ -1,9 +1,6 @@
 #include "Math/Vector.h"
 
 #include "Math/Rotator.h"
-#include "Templates/TypeHash.h"
-
-#include <bit>
 
 const FVector2D FVector2D::ZeroVector(0.0, 0.0);
 const FVector2D FVector2D::UnitVector(1.0, 1.0);
@@ -16,16 +13,6 @@ const FVector FVector::ForwardVector(1.0, 0.0, 0.0);
 const FVector FVector::BackwardVector(-1.0, 0.0, 0.0);
 const FVector FVector::RightVector(0.0, 1.0, 0.0);
 const FVector FVector::LeftVector(0.0, -1.0, 0.0);
-
-FVector2D FVector2D::GetSafeNormal(double Tolerance) const
-{
-	const double SquareSum = SizeSquared();
-	if (SquareSum > Tolerance)
-	{
-		return *this * FMath::InvSqrt(SquareSum);
-	}
-	return ZeroVector;
-}
 
 FString FVector2D::ToString() const
 {
@@ -108,19 +95,4 @@ FRotator FVector::ToOrientationRotator() const
 FString FVector::ToString() const
 {
 	return FString::Printf("X=%3.3f Y=%3.3f Z=%3.3f", X, Y, Z);
-}
-
-namespace
-{
-uint32 HashComponent(double Value)
-{
-	// Adding zero turns -0 into +0, which compares equal and so must hash alike.
-	const uint64 Bits = std::bit_cast<uint64>(Value + 0.0);
-	return static_cast<uint32>(Bits) ^ static_cast<uint32>(Bits >> 32);
-}
-} // namespace
-
-uint32 GetTypeHash(const FVector& Vector)
-{
-	return HashCombine(HashCombine(HashComponent(Vector.X), HashComponent(Vector.Y)), HashComponent(Vector.Z));
 }

@@ -93,8 +93,3 @@ void FDebug::RemoveEnsureListener(int32 Handle)
 	std::lock_guard Lock(Registry.Mutex);
 	Registry.Listeners.erase(Handle);
 }
-
-void FDebug::PrintCallStack()
-{
-	std::fputs(*CaptureCallStack(), stderr);
-}

@@ -114,22 +114,6 @@ FDateTime::FDateTime(int32 Year, int32 Month, int32 Day, int32 Hour, int32 Minut
 		+ Second * ETimespan::TicksPerSecond + Millisecond * ETimespan::TicksPerMillisecond;
 }
 
-FDateTime FDateTime::UtcNow()
-{
-	using FTickDuration = std::chrono::duration<int64, std::ratio<1, ETimespan::TicksPerSecond>>;
-	const auto SinceUnixEpoch = std::chrono::duration_cast<FTickDuration>(std::chrono::system_clock::now().time_since_epoch());
-	return FDateTime(UnixEpochTicks + SinceUnixEpoch.count());
-}
-
-FDateTime FDateTime::Now()
-{
-	const FDateTime Utc = UtcNow();
-	const std::time_t Seconds = static_cast<std::time_t>((Utc.Ticks - UnixEpochTicks) / ETimespan::TicksPerSecond);
-	std::tm Local{};
-	localtime_r(&Seconds, &Local);
-	return FDateTime(Utc.Ticks + Local.tm_gmtoff * ETimespan::TicksPerSecond);
-}
-
 bool FDateTime::Validate(int32 Year, int32 Month, int32 Day, int32 Hour, int32 Minute, int32 Second, int32 Millisecond)
 {
 	return Year >= 1 && Year <= 9999 && Month >= 1 && Month <= 12 && Day >= 1 && Day <= DaysInMonth(Year, Month)
@@ -147,14 +131,6 @@ int32 FDateTime::DaysInMonth(int32 Year, int32 Month)
 	check(Month >= 1 && Month <= 12);
 	constexpr int32 Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 	return Month == 2 && IsLeapYear(Year) ? 29 : Days[Month - 1];
-}
-
-void FDateTime::GetDate(int32& OutYear, int32& OutMonth, int32& OutDay) const
-{
-	const std::chrono::year_month_day Date = ToCalendarDate(Ticks);
-	OutYear = static_cast<int32>(Date.year());
-	OutMonth = static_cast<int32>(static_cast<unsigned>(Date.month()));
-	OutDay = static_cast<int32>(static_cast<unsigned>(Date.day()));
 }
 
 int32 FDateTime::GetYear() const
@@ -195,11 +171,6 @@ FString FDateTime::ToString(const TCHAR* Format) const
 		}
 	}
 	return Result;
-}
-
-FString FDateTime::ToString() const
-{
-	return ToString("%Y.%m.%d-%H.%M.%S");
 }
 
 FString FDateTime::ToIso8601() const

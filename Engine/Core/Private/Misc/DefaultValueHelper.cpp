@@ -97,11 +97,6 @@ bool FDefaultValueHelper::ParseInt(const FString& Source, int32& OutVal)
 	return ParseInteger(Source.View(), OutVal);
 }
 
-bool FDefaultValueHelper::ParseInt64(const FString& Source, int64& OutVal)
-{
-	return ParseInteger(Source.View(), OutVal);
-}
-
 bool FDefaultValueHelper::ParseFloat(const FString& Source, float& OutVal)
 {
 	return ParseFloatingPoint(Source.View(), OutVal);

@@ -174,16 +174,6 @@ void FPaths::NormalizeFilename(FString& InPath)
 	std::replace(InPath.GetStdString().begin(), InPath.GetStdString().end(), '\\', '/');
 }
 
-void FPaths::NormalizeDirectoryName(FString& InPath)
-{
-	NormalizeFilename(InPath);
-	const bool bRoot = InPath.Equals("/") || InPath.EndsWith("//") || InPath.EndsWith(":/");
-	if (InPath.EndsWith("/") && !bRoot)
-	{
-		InPath = InPath.LeftChop(1);
-	}
-}
-
 bool FPaths::CollapseRelativeDirectories(FString& InPath)
 {
 	const FStringView Path = InPath.View();
@@ -232,41 +222,6 @@ bool FPaths::CollapseRelativeDirectories(FString& InPath)
 	return true;
 }
 
-bool FPaths::MakePathRelativeTo(FString& InPath, const TCHAR* InRelativeTo)
-{
-	TArray<FString> TargetParts;
-	TArray<FString> SourceParts;
-	ConvertRelativePathToFull(InPath).ParseIntoArray(TargetParts, "/", true);
-	GetPath(ConvertRelativePathToFull(FString(InRelativeTo))).ParseIntoArray(SourceParts, "/", true);
-
-	if (!TargetParts.IsEmpty() && !SourceParts.IsEmpty() && StartsWithDrive(TargetParts[0]) && StartsWithDrive(SourceParts[0])
-		&& FCharUtils::ToUpper(TargetParts[0][0]) != FCharUtils::ToUpper(SourceParts[0][0]))
-	{
-		return false;
-	}
-
-	int32 Common = 0;
-	while (Common < TargetParts.Num() && Common < SourceParts.Num() && TargetParts[Common].Equals(SourceParts[Common]))
-	{
-		++Common;
-	}
-	FString Result;
-	for (int32 Index = Common; Index < SourceParts.Num(); ++Index)
-	{
-		Result += "../";
-	}
-	for (int32 Index = Common; Index < TargetParts.Num(); ++Index)
-	{
-		Result += TargetParts[Index];
-		if (Index + 1 < TargetParts.Num())
-		{
-			Result += '/';
-		}
-	}
-	InPath = Result;
-	return true;
-}
-
 bool FPaths::IsUnderDirectory(const FString& InPath, const FString& InDirectory)
 {
 	const FString Path = ConvertRelativePathToFull(InPath);
@@ -296,11 +251,6 @@ FString FPaths::ProjectConfigDir()
 FString FPaths::ProjectSavedDir()
 {
 	return ProjectDir() + "Saved/";
-}
-
-FString FPaths::ProjectLogDir()
-{
-	return ProjectSavedDir() + "Logs/";
 }
 
 void FPaths::SetProjectDir(const FString& Directory)

@@ -87,11 +87,6 @@ FStringView FName::View() const
 	return GetNameTable().Spelling(DisplayIndex);
 }
 
-bool FName::LexicalLess(FName Other) const
-{
-	return FCharUtils::CompareIgnoreCase(View(), Other.View()) < 0;
-}
-
 bool FName::IsValidXName(FStringView InvalidChars, FText* OutReason) const
 {
 	if (IsNone())

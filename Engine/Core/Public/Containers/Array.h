@@ -41,14 +41,11 @@ public:
 
 	T& Last(int32 IndexFromTheEnd = 0) { return (*this)[Num() - 1 - IndexFromTheEnd]; }
 	const T& Last(int32 IndexFromTheEnd = 0) const { return (*this)[Num() - 1 - IndexFromTheEnd]; }
-	T& Top() { return Last(); }
 
 	int32 Add(const T& Item) { this->push_back(Item); return Num() - 1; }
 	int32 Add(T&& Item) { this->push_back(std::move(Item)); return Num() - 1; }
 	T& Add_GetRef(const T& Item) { this->push_back(Item); return this->back(); }
 	T& Add_GetRef(T&& Item) { this->push_back(std::move(Item)); return this->back(); }
-	template <typename... ArgTypes>
-	int32 Emplace(ArgTypes&&... Args) { this->emplace_back(std::forward<ArgTypes>(Args)...); return Num() - 1; }
 	template <typename... ArgTypes>
 	T& Emplace_GetRef(ArgTypes&&... Args) { return this->emplace_back(std::forward<ArgTypes>(Args)...); }
 	int32 AddDefaulted(int32 Count = 1) { const int32 First = Num(); this->resize(this->size() + Count); return First; }
@@ -59,7 +56,6 @@ public:
 		return Existing != INDEX_NONE ? Existing : Add(Item);
 	}
 	void Append(const TArray& Other) { this->insert(this->end(), Other.begin(), Other.end()); }
-	void Append(const T* Items, int32 Count) { this->insert(this->end(), Items, Items + Count); }
 	void Insert(const T& Item, int32 Index)
 	{
 		check(Index >= 0 && Index <= Num());
@@ -83,16 +79,6 @@ public:
 		this->erase(NewEnd, this->end());
 		return Removed;
 	}
-	bool RemoveSingle(const T& Item)
-	{
-		const int32 Index = Find(Item);
-		if (Index == INDEX_NONE)
-		{
-			return false;
-		}
-		RemoveAt(Index);
-		return true;
-	}
 	T Pop()
 	{
 		check(!IsEmpty());
@@ -105,12 +91,6 @@ public:
 	{
 		const auto It = std::find(this->begin(), this->end(), Item);
 		return It == this->end() ? INDEX_NONE : static_cast<int32>(It - this->begin());
-	}
-	// The index of the last element equal to Item: cheap for an item added lately.
-	int32 FindLast(const T& Item) const
-	{
-		const auto It = std::find(this->rbegin(), this->rend(), Item);
-		return It == this->rend() ? INDEX_NONE : static_cast<int32>(this->rend() - It) - 1;
 	}
 	bool Contains(const T& Item) const { return Find(Item) != INDEX_NONE; }
 	template <typename Predicate>
@@ -142,7 +122,6 @@ public:
 	void Reset() { this->clear(); }
 	void Reserve(int32 Count) { this->reserve(Count); }
 	void SetNum(int32 Count) { check(Count >= 0); this->resize(Count); }
-	void Shrink() { this->shrink_to_fit(); }
 
 	void Sort() { std::sort(this->begin(), this->end()); }
 	template <typename Predicate>

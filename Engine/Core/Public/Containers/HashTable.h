@@ -33,14 +33,12 @@ public:
 	public:
 		TIterator(SlotsType* InSlots, SIZE_T InIndex) : Slots(InSlots), Index(InIndex) { SkipHoles(); }
 		Reference operator*() const { return *(*Slots)[Index]; }
-		auto* operator->() const { return &*(*Slots)[Index]; }
 		TIterator& operator++()
 		{
 			++Index;
 			SkipHoles();
 			return *this;
 		}
-		bool operator==(const TIterator& Other) const { return Index == Other.Index; }
 		bool operator!=(const TIterator& Other) const { return Index != Other.Index; }
 	};
 

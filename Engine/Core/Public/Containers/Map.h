@@ -7,8 +7,6 @@ struct TPair
 {
 	KeyType Key;
 	ValueType Value;
-
-	bool operator==(const TPair& Other) const { return Key == Other.Key && Value == Other.Value; }
 };
 
 // The engine's map: unique keys, iteration in insertion order (until elements are removed).
@@ -34,16 +32,13 @@ public:
 	}
 
 	int32 Num() const { return Table.Num(); }
-	bool IsEmpty() const { return Table.IsEmpty(); }
 	void Empty(int32 Slack = 0) { Table.Empty(Slack); }
-	void Reset() { Table.Empty(); }
 	void Reserve(int32 Count) { Table.Reserve(Count); }
 
 	ValueType& Add(const KeyType& Key, ValueType Value = ValueType())
 	{
 		return Table.AddElement(ElementType{Key, std::move(Value)}).Value;
 	}
-	ValueType& Emplace(const KeyType& Key, ValueType Value = ValueType()) { return Add(Key, std::move(Value)); }
 	ValueType& FindOrAdd(const KeyType& Key)
 	{
 		if (ValueType* Existing = Find(Key))
@@ -74,14 +69,7 @@ public:
 		check(Value != nullptr);
 		return *Value;
 	}
-	const ValueType& FindChecked(const KeyType& Key) const
-	{
-		const ValueType* Value = Find(Key);
-		check(Value != nullptr);
-		return *Value;
-	}
 	ValueType& operator[](const KeyType& Key) { return FindChecked(Key); }
-	const ValueType& operator[](const KeyType& Key) const { return FindChecked(Key); }
 	bool Contains(const KeyType& Key) const { return Table.FindElement(Key) != nullptr; }
 	int32 Remove(const KeyType& Key) { return Table.RemoveKey(Key); }
 
@@ -93,23 +81,6 @@ public:
 			OutKeys.Add(Pair.Key);
 		}
 		return OutKeys.Num();
-	}
-
-	bool operator==(const TMap& Other) const
-	{
-		if (Num() != Other.Num())
-		{
-			return false;
-		}
-		for (const ElementType& Pair : Table)
-		{
-			const ValueType* OtherValue = Other.Find(Pair.Key);
-			if (!OtherValue || !(*OtherValue == Pair.Value))
-			{
-				return false;
-			}
-		}
-		return true;
 	}
 
 	auto begin() { return Table.begin(); }

@@ -25,41 +25,10 @@ public:
 	int32 Num() const { return Table.Num(); }
 	bool IsEmpty() const { return Table.IsEmpty(); }
 	void Empty(int32 Slack = 0) { Table.Empty(Slack); }
-	void Reset() { Table.Empty(); }
-	void Reserve(int32 Count) { Table.Reserve(Count); }
 
 	// An element equal to one already present replaces it (the engine keeps the newer one too).
 	void Add(const ElementType& Element) { Table.AddElement(ElementType(Element)); }
 	bool Contains(const ElementType& Element) const { return Table.FindElement(Element) != nullptr; }
-	const ElementType* Find(const ElementType& Element) const { return Table.FindElement(Element); }
-	int32 Remove(const ElementType& Element) { return Table.RemoveKey(Element); }
-
-	TArray<ElementType> Array() const
-	{
-		TArray<ElementType> Result;
-		Result.Reserve(Num());
-		for (const ElementType& Element : Table)
-		{
-			Result.Add(Element);
-		}
-		return Result;
-	}
-
-	bool operator==(const TSet& Other) const
-	{
-		if (Num() != Other.Num())
-		{
-			return false;
-		}
-		for (const ElementType& Element : Table)
-		{
-			if (!Other.Contains(Element))
-			{
-				return false;
-			}
-		}
-		return true;
-	}
 
 	auto begin() const { return Table.begin(); }
 	auto end() const { return Table.end(); }

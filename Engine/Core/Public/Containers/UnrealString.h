@@ -14,7 +14,6 @@ using FStringView = std::string_view;
 namespace FCharUtils
 {
 inline char ToLower(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C + ('a' - 'A')) : C; }
-inline char ToUpper(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - ('a' - 'A')) : C; }
 inline bool IsWhitespace(char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r' || C == '\v' || C == '\f'; }
 inline bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 inline bool IsHexDigit(char C) { return IsDigit(C) || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
@@ -45,7 +44,6 @@ public:
 	int32 Len() const { return static_cast<int32>(Data.size()); }
 	bool IsEmpty() const { return Data.empty(); }
 	void Empty() { Data.clear(); }
-	void Reset() { Data.clear(); }
 	void Reserve(int32 Count) { Data.reserve(static_cast<SIZE_T>(Count)); }
 	TCHAR& operator[](int32 Index);
 	const TCHAR& operator[](int32 Index) const;
@@ -73,12 +71,9 @@ public:
 	bool EndsWith(FStringView Suffix, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase) const;
 
 	FString Left(int32 Count) const;
-	FString Right(int32 Count) const;
 	FString LeftChop(int32 Count) const;
-	FString RightChop(int32 Count) const;
 	FString Mid(int32 Start, int32 Count = INT32_MAX) const;
 	FString ToLower() const;
-	FString ToUpper() const;
 	FString TrimStart() const;
 	FString TrimEnd() const;
 	FString TrimStartAndEnd() const;
@@ -101,7 +96,6 @@ public:
 	friend FString operator+(const FString& A, const FString& B) { return FString(A.Data + B.Data); }
 	friend FString operator+(const FString& A, const char* B) { return FString(A.Data + B); }
 	friend FString operator+(const char* A, const FString& B) { return FString(A + B.Data); }
-	friend FString operator/(const FString& A, const FString& B);
 
 	auto begin() const { return Data.begin(); }
 	auto end() const { return Data.end(); }
@@ -118,4 +112,3 @@ inline uint32 GetTypeHash(const FString& Text)
 // Lexical conversions in the engine's LexToString spelling.
 FString LexToString(int32 Value);
 FString LexToString(double Value);
-FString LexToString(bool Value);

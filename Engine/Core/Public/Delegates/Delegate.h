@@ -3,7 +3,6 @@
 #include "Containers/Array.h"
 #include "HAL/Platform.h"
 #include "Misc/AssertionMacros.h"
-#include "Templates/TypeHash.h"
 #include "UObject/WeakReferenceTarget.h"
 
 #include <functional>
@@ -25,10 +24,8 @@ public:
 	explicit FDelegateHandle(EGenerateNewHandleType) : ID(GenerateNewID()) {}
 
 	bool IsValid() const { return ID != 0; }
-	void Reset() { ID = 0; }
 
 	bool operator==(const FDelegateHandle&) const = default;
-	friend uint32 GetTypeHash(const FDelegateHandle& Handle) { return GetTypeHash(Handle.ID); }
 
 private:
 	static uint64 GenerateNewID();
@@ -39,9 +36,9 @@ private:
 template <typename FuncType>
 class TDelegate;
 
-// A single-cast delegate: at most one function. Bindings made with BindUObject or BindWeakLambda hold
-// their object (which must derive from FWeakReferenceTarget) weakly and count as unbound once its
-// lifetime has ended. Bindings made with BindRaw hold a plain pointer that must stay valid.
+// A single-cast delegate: at most one function. Bindings made with CreateUObject or CreateWeakLambda
+// hold their object (which must derive from FWeakReferenceTarget) weakly and count as unbound once
+// its lifetime has ended. Bindings made with CreateRaw hold a plain pointer that must stay valid.
 template <typename RetType, typename... ParamTypes>
 class TDelegate<RetType(ParamTypes...)>
 {
@@ -83,16 +80,6 @@ public:
 		return Delegate;
 	}
 
-	template <typename FunctorType>
-	void BindLambda(FunctorType&& Functor) { *this = CreateLambda(std::forward<FunctorType>(Functor)); }
-	void BindStatic(RetType (*Function)(ParamTypes...)) { *this = CreateStatic(Function); }
-	template <typename UserClass, typename MethodType>
-	void BindRaw(UserClass* Object, MethodType Method) { *this = CreateRaw(Object, Method); }
-	template <typename UserClass, typename MethodType>
-	void BindUObject(UserClass* Object, MethodType Method) { *this = CreateUObject(Object, Method); }
-	template <typename UserClass, typename FunctorType>
-	void BindWeakLambda(UserClass* Object, FunctorType&& Functor) { *this = CreateWeakLambda(Object, std::forward<FunctorType>(Functor)); }
-
 	void Unbind() { *this = TDelegate(); }
 
 	bool IsBound() const { return Function && (!WeakObject || WeakObject->IsAlive()); }
@@ -127,7 +114,7 @@ private:
 	template <typename UserClass>
 	static FWeakReferenceHandle WeakHandleOf(UserClass* InObject)
 	{
-		static_assert(std::is_base_of_v<FWeakReferenceTarget, UserClass>, "BindUObject and BindWeakLambda need an object derived from FWeakReferenceTarget");
+		static_assert(std::is_base_of_v<FWeakReferenceTarget, UserClass>, "CreateUObject and CreateWeakLambda need an object derived from FWeakReferenceTarget");
 		return InObject->GetWeakReferenceHandle();
 	}
 
@@ -160,16 +147,7 @@ public:
 			Bindings.Add(std::make_shared<FBinding>(Binding->Delegate));
 		}
 	}
-	TMulticastDelegate& operator=(const TMulticastDelegate& Other)
-	{
-		if (this != &Other)
-		{
-			TMulticastDelegate Copy(Other);
-			Clear();
-			Bindings = std::move(Copy.Bindings);
-		}
-		return *this;
-	}
+	TMulticastDelegate& operator=(const TMulticastDelegate&) = delete;
 
 	// An unbound delegate is not added and gets an invalid handle.
 	FDelegateHandle Add(FDelegate Delegate)
@@ -184,9 +162,6 @@ public:
 	}
 	template <typename FunctorType>
 	FDelegateHandle AddLambda(FunctorType&& Functor) { return Add(FDelegate::CreateLambda(std::forward<FunctorType>(Functor))); }
-	FDelegateHandle AddStatic(void (*Function)(ParamTypes...)) { return Add(FDelegate::CreateStatic(Function)); }
-	template <typename UserClass, typename MethodType>
-	FDelegateHandle AddRaw(UserClass* Object, MethodType Method) { return Add(FDelegate::CreateRaw(Object, Method)); }
 	template <typename UserClass, typename MethodType>
 	FDelegateHandle AddUObject(UserClass* Object, MethodType Method) { return Add(FDelegate::CreateUObject(Object, Method)); }
 	template <typename UserClass, typename FunctorType>

@@ -6,13 +6,9 @@ class IURLLauncher;
 
 struct FPlatformProcess
 {
-	// The user's documents folder, ending with '/': the one set with SetUserDir, else
-	// $XDG_DOCUMENTS_DIR when set, else $HOME/Documents.
+	// The user's documents folder, ending with '/': $XDG_DOCUMENTS_DIR when set, else
+	// $HOME/Documents.
 	static FString UserDir();
-	// The editor host sets this from its command line at startup, before other threads read it; an
-	// empty string restores the default.
-	static void SetUserDir(const FString& Directory);
-
 	// Opens the address in the system browser through the installed launcher. An empty address,
 	// or one that is not a single line, is refused. On failure Error (when given) says why.
 	static bool LaunchURL(const TCHAR* URL, const TCHAR* Parms, FString* Error);

@@ -12,8 +12,6 @@ public:
 	static FText FromString(FString Text) { return FText(std::move(Text)); }
 	static FText AsCultureInvariant(FString Text) { return FText(std::move(Text)); }
 	static FText GetEmpty() { return FText(); }
-	// Replaces {0}, {1}, ... with the arguments.
-	static FText Format(const FText& Pattern, std::initializer_list<FText> Arguments);
 
 	const FString& ToString() const { return Text; }
 	bool IsEmpty() const { return Text.IsEmpty(); }

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "Containers/UnrealString.h"
 #include "HAL/Platform.h"
 #include "Math/UnrealMathUtility.h"
 
-struct FLinearColor;
-
 // An 8-bit-per-channel color, meant to hold sRGB-encoded values (8 bits are too few for linear
-// light). The channels lie in memory as B, G, R, A like the engine's, so DWColor reads 0xAARRGGBB.
-// Default construction gives transparent black.
+// light). The channels lie in memory as B, G, R, A like the engine's. Default construction gives
+// transparent black.
 struct FColor
 {
 	uint8 B = 0;
@@ -33,30 +30,7 @@ struct FColor
 
 	constexpr FColor() = default;
 	constexpr FColor(uint8 InR, uint8 InG, uint8 InB, uint8 InA = 255) : B(InB), G(InG), R(InR), A(InA) {}
-	constexpr explicit FColor(uint32 InColor)
-		: B(static_cast<uint8>(InColor)), G(static_cast<uint8>(InColor >> 8)), R(static_cast<uint8>(InColor >> 16)),
-		  A(static_cast<uint8>(InColor >> 24))
-	{
-	}
-
-	constexpr bool operator==(const FColor& C) const { return R == C.R && G == C.G && B == C.B && A == C.A; }
-	constexpr uint32 DWColor() const { return (uint32(A) << 24) | (uint32(R) << 16) | (uint32(G) << 8) | uint32(B); }
-
-	// "RRGGBBAA" in upper-case hex digits.
-	FString ToHex() const;
-	// Reads "RGB", "RRGGBB" or "RRGGBBAA", each with an optional leading '#'; a missing alpha is
-	// opaque, other lengths give transparent black and bad digits read as 0, as in the engine.
-	static FColor FromHex(FStringView HexString);
-	// The channels divided by 255, with no sRGB decoding.
-	FLinearColor ReinterpretAsLinear() const;
-	// "(R=255,G=0,B=0,A=255)".
-	FString ToString() const;
 };
-
-inline uint32 GetTypeHash(const FColor& Color)
-{
-	return Color.DWColor();
-}
 
 // A color in linear light, float per channel as the engine's, unbounded. Default construction
 // gives transparent black.
@@ -82,8 +56,6 @@ struct FLinearColor
 	FLinearColor(const FColor& Color);
 
 	static FLinearColor FromSRGBColor(const FColor& Color) { return FLinearColor(Color); }
-	// Decodes with a plain 2.2 gamma instead of the sRGB curve.
-	static FLinearColor FromPow22Color(const FColor& Color);
 
 	// Clamps to [0, 1] and quantizes, sRGB-encoding the color channels when bSRGB is set; both
 	// round to nearest.
@@ -94,24 +66,12 @@ struct FLinearColor
 
 	constexpr FLinearColor operator+(const FLinearColor& C) const { return FLinearColor(R + C.R, G + C.G, B + C.B, A + C.A); }
 	constexpr FLinearColor operator-(const FLinearColor& C) const { return FLinearColor(R - C.R, G - C.G, B - C.B, A - C.A); }
-	constexpr FLinearColor operator*(const FLinearColor& C) const { return FLinearColor(R * C.R, G * C.G, B * C.B, A * C.A); }
 	constexpr FLinearColor operator*(float Scale) const { return FLinearColor(R * Scale, G * Scale, B * Scale, A * Scale); }
-	constexpr FLinearColor operator/(float Scale) const { return FLinearColor(R / Scale, G / Scale, B / Scale, A / Scale); }
 	friend constexpr FLinearColor operator*(float Scale, const FLinearColor& C) { return C * Scale; }
-	FLinearColor& operator+=(const FLinearColor& C) { return *this = *this + C; }
-	FLinearColor& operator*=(const FLinearColor& C) { return *this = *this * C; }
-	FLinearColor& operator*=(float Scale) { return *this = *this * Scale; }
-	constexpr bool operator==(const FLinearColor& C) const { return R == C.R && G == C.G && B == C.B && A == C.A; }
 
-	// Every channel, alpha included, strictly within Tolerance.
-	bool Equals(const FLinearColor& C, float Tolerance = UE_KINDA_SMALL_NUMBER) const;
-	FLinearColor GetClamped(float InMin = 0.0f, float InMax = 1.0f) const;
 	// The engine's weighting of the channels into brightness.
 	float GetLuminance() const { return R * 0.3f + G * 0.59f + B * 0.11f; }
 	// Moves towards grey of the same luminance by the given fraction. As in the engine, the grey
 	// it moves towards has zero alpha, so alpha fades by the same fraction.
 	FLinearColor Desaturate(float Desaturation) const;
-
-	// "(R=1.000000,G=0.000000,B=0.000000,A=1.000000)".
-	FString ToString() const;
 };

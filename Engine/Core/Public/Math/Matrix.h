@@ -4,7 +4,6 @@
 #include "Math/UnrealMathUtility.h"
 #include "Math/Vector.h"
 
-struct FQuat;
 struct FRotator;
 
 // A 4x4 matrix in the engine's row-vector convention: a point is a row on the left, so rows 0-2
@@ -21,25 +20,13 @@ struct FMatrix
 	FMatrix(const FVector& InX, const FVector& InY, const FVector& InZ, const FVector& InW);
 
 	FMatrix operator*(const FMatrix& Other) const;
-	FMatrix& operator*=(const FMatrix& Other) { return *this = *this * Other; }
-	bool operator==(const FMatrix& Other) const;
-	bool Equals(const FMatrix& Other, double Tolerance = UE_KINDA_SMALL_NUMBER) const;
-
-	// The point transformed, translation included (the engine returns it as a 4-vector with W 1).
-	FVector TransformPosition(const FVector& V) const;
-	// The direction transformed, translation left out.
-	FVector TransformVector(const FVector& V) const;
 
 	FVector GetScaledAxis(EAxis::Type Axis) const;
-	FVector GetUnitAxis(EAxis::Type Axis) const { return GetScaledAxis(Axis).GetSafeNormal(); }
-	void GetScaledAxes(FVector& OutX, FVector& OutY, FVector& OutZ) const;
 	// Sets row 0, 1 or 2 to the axis, leaving its fourth column.
 	void SetAxis(int32 Index, const FVector& Axis);
 	FVector GetOrigin() const { return FVector(M[3][0], M[3][1], M[3][2]); }
 	void SetOrigin(const FVector& Origin);
 
-	FMatrix GetTransposed() const;
-	double Determinant() const;
 	// The inverse; a matrix whose axes are all zero gives the zero matrix and any other singular
 	// matrix the identity, as in the engine.
 	FMatrix Inverse() const;
@@ -47,5 +34,4 @@ struct FMatrix
 	void RemoveScaling(double Tolerance = UE_SMALL_NUMBER);
 
 	FRotator Rotator() const;
-	FQuat ToQuat() const;
 };

@@ -16,29 +16,11 @@ struct FQuatRotationTranslationMatrix : FMatrix
 	FQuatRotationTranslationMatrix(const FQuat& Q, const FVector& Origin);
 };
 
-struct FQuatRotationMatrix : FQuatRotationTranslationMatrix
-{
-	explicit FQuatRotationMatrix(const FQuat& Q) : FQuatRotationTranslationMatrix(Q, FVector::ZeroVector) {}
-};
-
-// The MakeFrom functions build a rotation from one or two wanted axes. The first axis named keeps
-// its direction exactly; the second only settles the roll about it and is replaced by up (or by
-// forward, when the first axis is vertical) if it runs parallel. MakeFromX/Y/Z pick that second
-// axis themselves so that the result has no roll.
+// MakeFromXZ builds a rotation from two wanted axes: X keeps its direction exactly; Z only settles
+// the roll about it and is replaced by up (or by forward, when X is vertical) if it runs parallel.
 struct FRotationMatrix : FRotationTranslationMatrix
 {
 	explicit FRotationMatrix(const FRotator& Rot) : FRotationTranslationMatrix(Rot, FVector::ZeroVector) {}
 
-	static FMatrix Make(const FRotator& Rot) { return FRotationMatrix(Rot); }
-	static FMatrix Make(const FQuat& Rot) { return FQuatRotationMatrix(Rot); }
-
-	static FMatrix MakeFromX(const FVector& XAxis);
-	static FMatrix MakeFromY(const FVector& YAxis);
-	static FMatrix MakeFromZ(const FVector& ZAxis);
-	static FMatrix MakeFromXY(const FVector& XAxis, const FVector& YAxis);
 	static FMatrix MakeFromXZ(const FVector& XAxis, const FVector& ZAxis);
-	static FMatrix MakeFromYX(const FVector& YAxis, const FVector& XAxis);
-	static FMatrix MakeFromYZ(const FVector& YAxis, const FVector& ZAxis);
-	static FMatrix MakeFromZX(const FVector& ZAxis, const FVector& XAxis);
-	static FMatrix MakeFromZY(const FVector& ZAxis, const FVector& YAxis);
 };

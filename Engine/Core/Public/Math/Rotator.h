@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Containers/UnrealString.h"
 #include "Math/UnrealMathUtility.h"
 #include "Math/Vector.h"
 
@@ -20,20 +19,6 @@ struct FRotator
 
 	constexpr FRotator() = default;
 	constexpr FRotator(double InPitch, double InYaw, double InRoll) : Pitch(InPitch), Yaw(InYaw), Roll(InRoll) {}
-	constexpr explicit FRotator(double InF) : Pitch(InF), Yaw(InF), Roll(InF) {}
-	explicit FRotator(const FQuat& Quat);
-
-	constexpr FRotator operator+(const FRotator& R) const { return FRotator(Pitch + R.Pitch, Yaw + R.Yaw, Roll + R.Roll); }
-	constexpr FRotator operator-(const FRotator& R) const { return FRotator(Pitch - R.Pitch, Yaw - R.Yaw, Roll - R.Roll); }
-	constexpr FRotator operator*(double Scale) const { return FRotator(Pitch * Scale, Yaw * Scale, Roll * Scale); }
-	friend constexpr FRotator operator*(double Scale, const FRotator& R) { return R * Scale; }
-	FRotator& operator+=(const FRotator& R) { return *this = *this + R; }
-	FRotator& operator-=(const FRotator& R) { return *this = *this - R; }
-	FRotator& operator*=(double Scale) { return *this = *this * Scale; }
-	// Exact comparison of the stored angles; use Equals to compare orientations.
-	constexpr bool operator==(const FRotator& R) const { return Pitch == R.Pitch && Yaw == R.Yaw && Roll == R.Roll; }
-
-	FRotator& Add(double DeltaPitch, double DeltaYaw, double DeltaRoll);
 
 	// An angle wound into [0, 360).
 	static double ClampAxis(double Angle);
@@ -47,24 +32,4 @@ struct FRotator
 	// The direction the rotator faces: ForwardVector rotated by pitch and yaw (roll does not
 	// change it).
 	FVector Vector() const;
-	FVector RotateVector(const FVector& V) const;
-	FVector UnrotateVector(const FVector& V) const;
-	FRotator GetInverse() const;
-
-	void Normalize();
-	FRotator GetNormalized() const;
-	// Every axis wound into [0, 360).
-	FRotator GetDenormalized() const;
-	FRotator Clamp() const { return GetDenormalized(); }
-
-	// Compares the angles modulo 360, so 0 equals 360 and -180 equals 180.
-	bool Equals(const FRotator& R, double Tolerance = UE_KINDA_SMALL_NUMBER) const;
-	bool IsNearlyZero(double Tolerance = UE_KINDA_SMALL_NUMBER) const;
-	bool IsZero() const;
-	bool ContainsNaN() const { return !FMath::IsFinite(Pitch) || !FMath::IsFinite(Yaw) || !FMath::IsFinite(Roll); }
-
-	// "P=10.000000 Y=20.000000 R=30.000000", as the engine prints rotators.
-	FString ToString() const;
 };
-
-inline FString LexToString(const FRotator& Rotator) { return Rotator.ToString(); }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Containers/UnrealString.h"
 #include "Math/Axis.h"
 #include "Math/Matrix.h"
 #include "Math/Quat.h"
@@ -23,9 +22,6 @@ struct FTransform
 	static const FTransform Identity;
 
 	constexpr FTransform() = default;
-	constexpr explicit FTransform(const FVector& InTranslation) : Translation(InTranslation) {}
-	constexpr explicit FTransform(const FQuat& InRotation) : Rotation(InRotation) {}
-	explicit FTransform(const FRotator& InRotation) : Rotation(InRotation) {}
 	constexpr FTransform(const FQuat& InRotation, const FVector& InTranslation, const FVector& InScale3D = FVector(1.0, 1.0, 1.0))
 		: Rotation(InRotation), Translation(InTranslation), Scale3D(InScale3D)
 	{
@@ -37,42 +33,23 @@ struct FTransform
 
 	// This transform applied first, then Other.
 	FTransform operator*(const FTransform& Other) const;
-	FTransform& operator*=(const FTransform& Other) { return *this = *this * Other; }
 
 	// R such that R * Other equals this: this transform seen from Other's space.
 	FTransform GetRelativeTransform(const FTransform& Other) const;
-	// R such that this * R equals Other. It has no matrix fallback, so as the engine's it is exact
-	// only while both scales are uniform and positive.
-	FTransform GetRelativeTransformReverse(const FTransform& Other) const;
-	// The transform that undoes this one (exactly so without non-uniform scale).
-	FTransform Inverse() const;
 
 	FVector TransformPosition(const FVector& V) const { return Rotation.RotateVector(Scale3D * V) + Translation; }
-	FVector TransformPositionNoScale(const FVector& V) const { return Rotation.RotateVector(V) + Translation; }
 	FVector TransformVector(const FVector& V) const { return Rotation.RotateVector(Scale3D * V); }
 	FVector TransformVectorNoScale(const FVector& V) const { return Rotation.RotateVector(V); }
 	FVector InverseTransformPosition(const FVector& V) const;
-	FVector InverseTransformPositionNoScale(const FVector& V) const { return Rotation.UnrotateVector(V - Translation); }
-	FVector InverseTransformVector(const FVector& V) const;
-	FVector InverseTransformVectorNoScale(const FVector& V) const { return Rotation.UnrotateVector(V); }
-	FQuat TransformRotation(const FQuat& Q) const { return Rotation * Q; }
-	FQuat InverseTransformRotation(const FQuat& Q) const { return Rotation.Inverse() * Q; }
 
-	FVector GetLocation() const { return Translation; }
-	void SetLocation(const FVector& InLocation) { Translation = InLocation; }
 	const FVector& GetTranslation() const { return Translation; }
 	void SetTranslation(const FVector& InTranslation) { Translation = InTranslation; }
-	void AddToTranslation(const FVector& Delta) { Translation += Delta; }
 	const FQuat& GetRotation() const { return Rotation; }
 	void SetRotation(const FQuat& InRotation) { Rotation = InRotation; }
 	FRotator Rotator() const { return Rotation.Rotator(); }
 	const FVector& GetScale3D() const { return Scale3D; }
 	void SetScale3D(const FVector& InScale3D) { Scale3D = InScale3D; }
-	void SetComponents(const FQuat& InRotation, const FVector& InTranslation, const FVector& InScale3D);
-	void SetIdentity() { *this = FTransform(); }
 	bool IsRotationNormalized() const { return Rotation.IsNormalized(); }
-	void NormalizeRotation() { Rotation.Normalize(); }
-	FVector GetScaledAxis(EAxis::Type Axis) const;
 	FVector GetUnitAxis(EAxis::Type Axis) const;
 
 	FMatrix ToMatrixWithScale() const;
@@ -84,9 +61,4 @@ struct FTransform
 
 	// Reciprocal per component, with 0 for components within Tolerance of zero.
 	static FVector GetSafeScaleReciprocal(const FVector& InScale, double Tolerance = UE_SMALL_NUMBER);
-
-	// "X,Y,Z|Pitch,Yaw,Roll|SX,SY,SZ", as the engine prints transforms.
-	FString ToString() const;
 };
-
-inline FString LexToString(const FTransform& Transform) { return Transform.ToString(); }

@@ -52,14 +52,9 @@ struct FMath
 	static double Sqrt(double Value) { return std::sqrt(Value); }
 	static double InvSqrt(double Value) { return 1.0 / std::sqrt(Value); }
 	static double Pow(double A, double B) { return std::pow(A, B); }
-	static double Sin(double Value) { return std::sin(Value); }
-	static double Cos(double Value) { return std::cos(Value); }
-	static double Tan(double Value) { return std::tan(Value); }
-	static double Atan(double Value) { return std::atan(Value); }
 	static double Atan2(double Y, double X) { return std::atan2(Y, X); }
 	// Inputs just outside [-1, 1] from rounding give the end angle instead of NaN.
 	static double Asin(double Value) { return std::asin(Clamp(Value, -1.0, 1.0)); }
-	static double Acos(double Value) { return std::acos(Clamp(Value, -1.0, 1.0)); }
 	static void SinCos(double* ScalarSin, double* ScalarCos, double Value)
 	{
 		*ScalarSin = std::sin(Value);
@@ -69,19 +64,13 @@ struct FMath
 	// A divisor this close to zero would give NaN or noise; the engine answers 0 instead.
 	static double Fmod(double X, double Y) { return Abs(Y) <= UE_DOUBLE_SMALL_NUMBER ? 0.0 : std::fmod(X, Y); }
 
-	static bool IsNaN(double Value) { return std::isnan(Value); }
 	static bool IsFinite(double Value) { return std::isfinite(Value); }
 	static bool IsNearlyEqual(double A, double B, double ErrorTolerance = UE_SMALL_NUMBER) { return Abs(A - B) <= ErrorTolerance; }
 	static bool IsNearlyZero(double Value, double ErrorTolerance = UE_SMALL_NUMBER) { return Abs(Value) <= ErrorTolerance; }
 
-	static int32 TruncToInt(double Value) { return static_cast<int32>(Value); }
 	static int32 FloorToInt(double Value) { return static_cast<int32>(std::floor(Value)); }
-	static int32 CeilToInt(double Value) { return static_cast<int32>(std::ceil(Value)); }
 	// Halves round up (towards positive infinity), as in the engine: -2.5 gives -2.
 	static int32 RoundToInt(double Value) { return FloorToInt(Value + 0.5); }
-	static double FloorToDouble(double Value) { return std::floor(Value); }
-	// Halves round away from zero: -2.5 gives -3.
-	static double RoundHalfFromZero(double Value) { return std::round(Value); }
 
 	static constexpr double DegreesToRadians(double Degrees) { return Degrees * (UE_DOUBLE_PI / 180.0); }
 	static constexpr double RadiansToDegrees(double Radians) { return Radians * (180.0 / UE_DOUBLE_PI); }
@@ -92,5 +81,4 @@ struct FMath
 	static double GetRangeValue(const FVector2D& Range, double Pct);
 	// Maps Value from the input range onto the output range. Either range may run backwards.
 	static double GetMappedRangeValueClamped(const FVector2D& InputRange, const FVector2D& OutputRange, double Value);
-	static double GetMappedRangeValueUnclamped(const FVector2D& InputRange, const FVector2D& OutputRange, double Value);
 };

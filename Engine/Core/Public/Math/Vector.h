@@ -26,41 +26,27 @@ struct FVector
 
 	constexpr FVector() = default;
 	constexpr FVector(double InX, double InY, double InZ) : X(InX), Y(InY), Z(InZ) {}
-	constexpr explicit FVector(double InF) : X(InF), Y(InF), Z(InF) {}
-	constexpr explicit FVector(const FVector2D& V, double InZ = 0.0) : X(V.X), Y(V.Y), Z(InZ) {}
 
 	constexpr FVector operator+(const FVector& V) const { return FVector(X + V.X, Y + V.Y, Z + V.Z); }
 	constexpr FVector operator-(const FVector& V) const { return FVector(X - V.X, Y - V.Y, Z - V.Z); }
-	constexpr FVector operator-() const { return FVector(-X, -Y, -Z); }
 	constexpr FVector operator*(double Scale) const { return FVector(X * Scale, Y * Scale, Z * Scale); }
 	constexpr FVector operator/(double Scale) const { return FVector(X / Scale, Y / Scale, Z / Scale); }
 	// Component-wise, as the engine's vector * vector.
 	constexpr FVector operator*(const FVector& V) const { return FVector(X * V.X, Y * V.Y, Z * V.Z); }
-	constexpr FVector operator/(const FVector& V) const { return FVector(X / V.X, Y / V.Y, Z / V.Z); }
 	friend constexpr FVector operator*(double Scale, const FVector& V) { return V * Scale; }
 	// Dot product.
 	constexpr double operator|(const FVector& V) const { return X * V.X + Y * V.Y + Z * V.Z; }
 	// Cross product; ForwardVector ^ RightVector is UpVector.
 	constexpr FVector operator^(const FVector& V) const { return FVector(Y * V.Z - Z * V.Y, Z * V.X - X * V.Z, X * V.Y - Y * V.X); }
 	FVector& operator+=(const FVector& V) { return *this = *this + V; }
-	FVector& operator-=(const FVector& V) { return *this = *this - V; }
 	FVector& operator*=(double Scale) { return *this = *this * Scale; }
-	FVector& operator/=(double Scale) { return *this = *this / Scale; }
 	FVector& operator*=(const FVector& V) { return *this = *this * V; }
 	// Exact comparison; use Equals for a tolerance.
 	constexpr bool operator==(const FVector& V) const { return X == V.X && Y == V.Y && Z == V.Z; }
 
-	static constexpr double DotProduct(const FVector& A, const FVector& B) { return A | B; }
-	static constexpr FVector CrossProduct(const FVector& A, const FVector& B) { return A ^ B; }
-	static double Dist(const FVector& A, const FVector& B) { return (B - A).Size(); }
-	static constexpr double DistSquared(const FVector& A, const FVector& B) { return (B - A).SizeSquared(); }
-
 	double Size() const { return FMath::Sqrt(SizeSquared()); }
 	constexpr double SizeSquared() const { return X * X + Y * Y + Z * Z; }
 	double Size2D() const { return FMath::Sqrt(X * X + Y * Y); }
-	double GetMax() const { return FMath::Max(FMath::Max(X, Y), Z); }
-	double GetAbsMax() const { return FMath::Max(FMath::Max(FMath::Abs(X), FMath::Abs(Y)), FMath::Abs(Z)); }
-	FVector GetAbs() const { return FVector(FMath::Abs(X), FMath::Abs(Y), FMath::Abs(Z)); }
 	// 1 or -1 per component; zero counts as positive.
 	FVector GetSignVector() const { return FVector(X >= 0.0 ? 1.0 : -1.0, Y >= 0.0 ? 1.0 : -1.0, Z >= 0.0 ? 1.0 : -1.0); }
 
@@ -68,11 +54,8 @@ struct FVector
 	FVector GetSafeNormal(double Tolerance = UE_SMALL_NUMBER, const FVector& ResultIfZero = ZeroVector) const;
 	// Scales to unit size; leaves the vector as it is and returns false when it is too short.
 	bool Normalize(double Tolerance = UE_SMALL_NUMBER);
-	bool IsNormalized() const { return FMath::Abs(1.0 - SizeSquared()) < UE_THRESH_VECTOR_NORMALIZED; }
 	bool Equals(const FVector& V, double Tolerance = UE_KINDA_SMALL_NUMBER) const;
 	bool IsNearlyZero(double Tolerance = UE_KINDA_SMALL_NUMBER) const;
-	constexpr bool IsZero() const { return X == 0.0 && Y == 0.0 && Z == 0.0; }
-	bool ContainsNaN() const { return !FMath::IsFinite(X) || !FMath::IsFinite(Y) || !FMath::IsFinite(Z); }
 
 	// This vector rotated by AngleDeg degrees about Axis, which must be of unit size.
 	FVector RotateAngleAxis(double AngleDeg, const FVector& Axis) const;
@@ -98,7 +81,3 @@ struct FVector3f
 	constexpr explicit operator FVector() const { return FVector(X, Y, Z); }
 	constexpr bool operator==(const FVector3f& V) const = default;
 };
-
-// Equal vectors hash alike, so +0 and -0 do too.
-uint32 GetTypeHash(const FVector& Vector);
-inline FString LexToString(const FVector& Vector) { return Vector.ToString(); }

@@ -17,12 +17,11 @@ struct FDebug
 	static bool EnsureFailed(std::atomic<bool>& bSiteFiredBefore, const char* Expression, const char* File, int32 Line, const char* Format = nullptr, ...)
 		CORVANE_PRINTF_FORMAT(5, 6);
 
-	// Listeners hear every failed ensure, also the repeated ones that are no longer logged.
+	// Listeners hear every failed ensure, also the repeated ones that are no longer logged. Tests
+	// count the ensures they provoke with them.
 	using FEnsureListener = std::function<void(const char* Expression, const char* Message)>;
 	static int32 AddEnsureListener(FEnsureListener Listener);
 	static void RemoveEnsureListener(int32 Handle);
-
-	static void PrintCallStack();
 };
 
 #define CORVANE_ENSURE_SITE() ([]() -> std::atomic<bool>& { static std::atomic<bool> bFired{false}; return bFired; }())

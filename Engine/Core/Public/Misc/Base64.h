@@ -7,6 +7,7 @@
 // Base64 with the standard alphabet (A-Z a-z 0-9 + /) and '=' padding.
 struct FBase64
 {
+	// Tests, fuzz seeds and the CUE import benchmark write their CUE data with Encode.
 	static FString Encode(const TArray<uint8>& Source);
 	static FString Encode(const uint8* Source, int32 Length);
 

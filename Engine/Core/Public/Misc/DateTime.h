@@ -2,7 +2,6 @@
 
 #include "Containers/UnrealString.h"
 #include "HAL/Platform.h"
-#include "Templates/TypeHash.h"
 
 #include <compare>
 
@@ -26,15 +25,11 @@ public:
 	// The fields must form a valid date and time (checked).
 	FDateTime(int32 Year, int32 Month, int32 Day, int32 Hour = 0, int32 Minute = 0, int32 Second = 0, int32 Millisecond = 0);
 
-	static FDateTime Now();
-	static FDateTime UtcNow();
-
 	static bool Validate(int32 Year, int32 Month, int32 Day, int32 Hour, int32 Minute, int32 Second, int32 Millisecond);
 	static bool IsLeapYear(int32 Year);
 	static int32 DaysInMonth(int32 Year, int32 Month);
 
 	int64 GetTicks() const { return Ticks; }
-	void GetDate(int32& OutYear, int32& OutMonth, int32& OutDay) const;
 	int32 GetYear() const;
 	int32 GetMonth() const;
 	int32 GetDay() const;
@@ -46,8 +41,6 @@ public:
 	// Formats with the engine's specifiers, each zero-padded: %Y year, %m month, %d day, %H hour,
 	// %M minute, %S second, %s millisecond. Another character after '%' is written as it is.
 	FString ToString(const TCHAR* Format) const;
-	// The engine's default form, "2024.03.05-14.07.09".
-	FString ToString() const;
 	// "2024-03-05T14:07:09.250Z". As in the engine, the Z is written whether or not the value is UTC.
 	FString ToIso8601() const;
 
@@ -62,8 +55,3 @@ public:
 private:
 	int64 Ticks = 0;
 };
-
-inline uint32 GetTypeHash(const FDateTime& DateTime)
-{
-	return GetTypeHash(DateTime.GetTicks());
-}

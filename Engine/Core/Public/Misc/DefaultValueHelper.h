@@ -11,7 +11,6 @@
 struct FDefaultValueHelper
 {
 	static bool ParseInt(const FString& Source, int32& OutVal);
-	static bool ParseInt64(const FString& Source, int64& OutVal);
 	static bool ParseFloat(const FString& Source, float& OutVal);
 	static bool ParseDouble(const FString& Source, double& OutVal);
 };

@@ -92,6 +92,7 @@ struct FFileHelper
 	// The same for every file in the folder and its sub-folders, as at start-up.
 	static int32 RemoveAbandonedTemporariesUnder(const TCHAR* Directory);
 
-	// Files opened for reading by this helper since the process started.
+	// Files opened for reading by this helper since the process started; lets tests and the asset
+	// benchmark see whether a file was read again.
 	static int64 GetFileOpenCount();
 };

@@ -2,7 +2,6 @@
 
 #include "Containers/UnrealString.h"
 #include "HAL/Platform.h"
-#include "Templates/TypeHash.h"
 
 #include <compare>
 
@@ -43,7 +42,6 @@ struct FGuid
 	static FGuid NewGuid();
 
 	bool IsValid() const { return (A | B | C | D) != 0; }
-	void Invalidate() { A = B = C = D = 0; }
 
 	FString ToString(EGuidFormats Format = EGuidFormats::Digits) const;
 
@@ -55,8 +53,3 @@ struct FGuid
 
 	auto operator<=>(const FGuid&) const = default;
 };
-
-inline uint32 GetTypeHash(const FGuid& Guid)
-{
-	return HashCombine(HashCombine(Guid.A, Guid.B), HashCombine(Guid.C, Guid.D));
-}

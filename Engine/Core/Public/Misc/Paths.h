@@ -48,17 +48,10 @@ struct FPaths
 
 	// Turns '\' into '/'.
 	static void NormalizeFilename(FString& InPath);
-	// Turns '\' into '/' and drops one trailing '/', except from a root ("/", "C:/") or "//".
-	static void NormalizeDirectoryName(FString& InPath);
 	// Removes "." parts and resolves ".." parts (and empty parts from doubled separators), keeping
 	// the root and a trailing '/'. False, with the path unchanged, when ".." would climb above the
 	// root or above the start of a relative path. Expects '/' separators.
 	static bool CollapseRelativeDirectories(FString& InPath);
-	// Rewrites InPath relative to InRelativeTo, as the engine does: InRelativeTo names a file unless
-	// it ends with '/', so its last part is dropped when it does not ("/A/B/" and "/A/B/File" give
-	// the same result). Both are made full first. False, with InPath unchanged, when the two are on
-	// different drives.
-	static bool MakePathRelativeTo(FString& InPath, const TCHAR* InRelativeTo);
 	// Whether the path is the directory or lies inside it (after both are made full). Letter case
 	// counts, as it does in this platform's file names.
 	static bool IsUnderDirectory(const FString& InPath, const FString& InDirectory);
@@ -69,7 +62,6 @@ struct FPaths
 	static FString ProjectContentDir();
 	static FString ProjectConfigDir();
 	static FString ProjectSavedDir();
-	static FString ProjectLogDir();
 	// A relative directory is made full at once; an empty one restores the default.
 	static void SetProjectDir(const FString& Directory);
 

@@ -63,6 +63,7 @@ public:
 	static float GetOverallProgress();
 
 	// Installs a display, which must outlive its installation; nullptr restores the terminal one.
+	// Lets tests watch the progress a task reports.
 	static void SetDisplay(ISlowTaskDisplay* Display);
 
 	const float TotalAmountOfWork;

@@ -16,7 +16,6 @@ public:
 	bool IsValid() const { return static_cast<bool>(*this); }
 	T* Get() const { return Super::get(); }
 	void Reset() { Super::reset(); }
-	T& ToSharedRef() const { return *Super::get(); }
 };
 
 template <typename T>

@@ -13,11 +13,6 @@ inline uint32 GetTypeHash(T Value)
 	return static_cast<uint32>(std::hash<T>{}(Value));
 }
 
-inline uint32 HashCombine(uint32 A, uint32 B)
-{
-	return A ^ (B + 0x9e3779b9u + (A << 6) + (A >> 2));
-}
-
 struct FEngineTypeHash
 {
 	template <typename T>

@@ -25,12 +25,9 @@ public:
 	// The display text, valid for the life of the process.
 	FStringView View() const;
 	bool IsNone() const { return ComparisonIndex == 0; }
-	bool IsValid() const { return true; }
 
 	friend bool operator==(FName A, FName B) { return A.ComparisonIndex == B.ComparisonIndex; }
 	friend bool operator!=(FName A, FName B) { return A.ComparisonIndex != B.ComparisonIndex; }
-	// Orders by text, ignoring case (stable across runs, unlike the table index).
-	bool LexicalLess(FName Other) const;
 	uint32 GetComparisonIndex() const { return ComparisonIndex; }
 	// Differs between spellings that compare equal, so that writers can keep each spelling.
 	uint32 GetDisplayIndex() const { return DisplayIndex; }
@@ -46,11 +43,6 @@ private:
 inline uint32 GetTypeHash(FName Name)
 {
 	return Name.GetComparisonIndex();
-}
-
-inline FString LexToString(FName Name)
-{
-	return Name.ToString();
 }
 
 // Characters the engine refuses in object and package names.

@@ -25,18 +25,18 @@ private:
 	std::shared_ptr<const std::atomic<bool>> AliveToken;
 };
 
-// Base of objects that others may refer to weakly: delegate bindings made with BindUObject or
-// BindWeakLambda, and the object system's weak pointers. An object's lifetime can end before its
+// Base of objects that others may refer to weakly: delegate bindings made with CreateUObject, and
+// the object system's weak pointers. An object's lifetime can end before its
 // memory is freed: the object system calls EndLifetime when it destroys an object or marks it as
 // garbage and frees the memory later, and every weak reference sees the end at once.
 class FWeakReferenceTarget
 {
 public:
 	FWeakReferenceTarget() : AliveToken(std::make_shared<std::atomic<bool>>(true)) {}
-	// A copy is another object with a lifetime of its own; assigning does not change whose
-	// lifetime an object has.
-	FWeakReferenceTarget(const FWeakReferenceTarget&) : FWeakReferenceTarget() {}
-	FWeakReferenceTarget& operator=(const FWeakReferenceTarget&) { return *this; }
+	// Objects are made and duplicated by the object system, never copied: a copy would share the
+	// lifetime of its original.
+	FWeakReferenceTarget(const FWeakReferenceTarget&) = delete;
+	FWeakReferenceTarget& operator=(const FWeakReferenceTarget&) = delete;
 
 	FWeakReferenceHandle GetWeakReferenceHandle() const { return FWeakReferenceHandle(AliveToken); }
 

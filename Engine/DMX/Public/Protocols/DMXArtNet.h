@@ -28,6 +28,7 @@ struct FDMXArtNet
 
 	// Checks the datagram and fills OutPacket only when it is a whole ArtDmx packet.
 	static EDMXPacketError ParseDmx(TConstArrayView<uint8> Datagram, FDMXArtNetDmxPacket& OutPacket);
-	// The datagram of the packet; Data is cut to 512 values and must hold at least one.
+	// The datagram of the packet; Data is cut to 512 values and must hold at least one. Tests, the
+	// input benchmark and the fuzz target send and compare with it.
 	static TArray<uint8> BuildDmx(const FDMXArtNetDmxPacket& Packet);
 };

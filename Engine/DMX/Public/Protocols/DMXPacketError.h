@@ -21,5 +21,3 @@ enum class EDMXPacketError : uint8
 	// DMX data with a start code other than 0 (per-channel priorities, text, ...).
 	UnsupportedStartCode,
 };
-
-const TCHAR* LexToString(EDMXPacketError Error);

@@ -42,7 +42,8 @@ struct FDMXSACN
 	// Checks every layer against the datagram and fills OutPacket only when it is a whole data
 	// packet with DMX levels.
 	static EDMXPacketError ParseData(TConstArrayView<uint8> Datagram, FDMXSACNDataPacket& OutPacket);
-	// The datagram of the packet; Data is cut to 512 values, the source name to 63 bytes.
+	// The datagram of the packet; Data is cut to 512 values, the source name to 63 bytes. Tests,
+	// the input benchmark and the fuzz target send and compare with it.
 	static TArray<uint8> BuildData(const FDMXSACNDataPacket& Packet);
 	// The multicast group of a universe, 239.255.hi.lo, in host byte order.
 	static uint32 GetMulticastGroup(uint16 Universe);

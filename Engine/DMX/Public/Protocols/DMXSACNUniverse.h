@@ -37,6 +37,7 @@ public:
 	// has gone, as a desk's last look stays on stage when its cable is pulled.
 	bool HasValues() const { return bHasValues; }
 	const std::array<uint8, DMX_UNIVERSE_SIZE>& GetValues() const { return Values; }
+	// Lets tests and the fuzz target check that the sources a universe keeps stay bounded.
 	int32 NumSources() const { return Sources.Num(); }
 
 private:

@@ -11,7 +11,7 @@ public:
 	using FGetter = TDelegate<ObjectType()>;
 
 	TAttribute() = default;
-	TAttribute(const ObjectType& InValue) : Value(InValue), bIsSet(true) {}
+	TAttribute(const ObjectType& InValue) : Value(InValue) {}
 
 	static TAttribute Create(FGetter InGetter)
 	{
@@ -25,20 +25,7 @@ public:
 		return Create(FGetter::CreateLambda(std::forward<FunctorType>(Functor)));
 	}
 
-	void Set(const ObjectType& InValue)
-	{
-		Getter.Unbind();
-		Value = InValue;
-		bIsSet = true;
-	}
-	void Bind(FGetter InGetter)
-	{
-		Getter = std::move(InGetter);
-		bIsSet = true;
-	}
-
-	bool IsSet() const { return bIsSet; }
-	bool IsBound() const { return Getter.IsBound(); }
+	void Bind(FGetter InGetter) { Getter = std::move(InGetter); }
 
 	// The getter's answer now; the last value when no getter is bound (or its object has died).
 	const ObjectType& Get() const
@@ -53,5 +40,4 @@ public:
 private:
 	mutable ObjectType Value{};
 	FGetter Getter;
-	bool bIsSet = false;
 };

@@ -8,7 +8,7 @@ class FAppStyle
 {
 public:
 	static const ISlateStyle& Get();
-	static FName GetAppStyleSetName();
+	static FName GetAppStyleSetName() { return Get().GetStyleSetName(); }
 	// The application style's brush of that name; null when it has none.
 	static const FSlateBrush* GetBrush(FName PropertyName);
 };

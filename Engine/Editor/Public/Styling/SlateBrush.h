@@ -50,13 +50,6 @@ struct FSlateVectorImageBrush : FSlateBrush
 		ESlateBrushTileType InTiling = ESlateBrushTileType::NoTile, ESlateBrushDrawType InDrawType = ESlateBrushDrawType::Image);
 };
 
-// A picture drawn from a pixel image file (.png).
-struct FSlateImageBrush : FSlateBrush
-{
-	FSlateImageBrush(const FString& ImagePath, const FVector2D& InImageSize, const FLinearColor& InTint = FLinearColor::White,
-		ESlateBrushTileType InTiling = ESlateBrushTileType::NoTile, ESlateBrushDrawType InDrawType = ESlateBrushDrawType::Image);
-};
-
 // A plain area of one colour, with no image.
 struct FSlateColorBrush : FSlateBrush
 {

@@ -15,7 +15,6 @@ public:
 	const FSlateBrush* GetBrush(FName PropertyName) const override;
 
 	void SetContentRoot(const FString& InContentRootDir) { ContentRootDir = InContentRootDir; }
-	const FString& GetContentRootDir() const { return ContentRootDir; }
 	// "<content root>/<RelativePath><Extension>".
 	FString RootToContentDir(const FString& RelativePath, const TCHAR* Extension) const;
 

@@ -34,6 +34,7 @@ public:
 
 	TArray<TSharedRef<SWidget>> GetChildren() const override { return {Content}; }
 
+	// Let tests see what a border a plugin built shows.
 	const FSlateBrush* GetBorderImage() const { return BorderImage; }
 	// The colour and opacity the brush is tinted with, as it stands now.
 	FLinearColor GetBorderBackgroundColor() const { return BorderBackgroundColor.Get(); }

@@ -14,6 +14,7 @@ public:
 	// The widgets directly inside this one, in order.
 	virtual TArray<TSharedRef<SWidget>> GetChildren() const { return TArray<TSharedRef<SWidget>>(); }
 
+	// Lets tests read the tool tip a widget shows.
 	FText GetToolTipText() const { return ToolTipText.Get(); }
 	void SetToolTipText(const TAttribute<FText>& InToolTipText) { ToolTipText = InToolTipText; }
 

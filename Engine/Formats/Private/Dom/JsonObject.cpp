@@ -44,32 +44,12 @@ void FJsonObject::RemoveField(FStringView FieldName)
 	Values.Remove(FString(FieldName));
 }
 
-bool FJsonObject::TryGetNumberField(FStringView FieldName, double& OutNumber) const
-{
-	return TryGetNumberFrom(FindField(FieldName), OutNumber);
-}
-
 bool FJsonObject::TryGetNumberField(FStringView FieldName, float& OutNumber) const
 {
 	return TryGetNumberFrom(FindField(FieldName), OutNumber);
 }
 
 bool FJsonObject::TryGetNumberField(FStringView FieldName, int32& OutNumber) const
-{
-	return TryGetNumberFrom(FindField(FieldName), OutNumber);
-}
-
-bool FJsonObject::TryGetNumberField(FStringView FieldName, uint32& OutNumber) const
-{
-	return TryGetNumberFrom(FindField(FieldName), OutNumber);
-}
-
-bool FJsonObject::TryGetNumberField(FStringView FieldName, int64& OutNumber) const
-{
-	return TryGetNumberFrom(FindField(FieldName), OutNumber);
-}
-
-bool FJsonObject::TryGetNumberField(FStringView FieldName, uint8& OutNumber) const
 {
 	return TryGetNumberFrom(FindField(FieldName), OutNumber);
 }
@@ -155,17 +135,7 @@ void FJsonObject::SetStringField(FStringView FieldName, FString StringValue)
 	SetField(FieldName, MakeShared<FJsonValueString>(std::move(StringValue)));
 }
 
-void FJsonObject::SetBoolField(FStringView FieldName, bool bValue)
-{
-	SetField(FieldName, MakeShared<FJsonValueBoolean>(bValue));
-}
-
 void FJsonObject::SetArrayField(FStringView FieldName, TArray<TSharedPtr<FJsonValue>> Array)
 {
 	SetField(FieldName, MakeShared<FJsonValueArray>(std::move(Array)));
-}
-
-void FJsonObject::SetObjectField(FStringView FieldName, TSharedPtr<FJsonObject> JsonObject)
-{
-	SetField(FieldName, MakeShared<FJsonValueObject>(std::move(JsonObject)));
 }

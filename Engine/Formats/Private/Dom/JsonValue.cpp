@@ -78,21 +78,6 @@ bool FJsonValue::TryGetNumber(int32& OutNumber) const
 	return TryGetInteger(*this, OutNumber);
 }
 
-bool FJsonValue::TryGetNumber(uint32& OutNumber) const
-{
-	return TryGetInteger(*this, OutNumber);
-}
-
-bool FJsonValue::TryGetNumber(int64& OutNumber) const
-{
-	return TryGetInteger(*this, OutNumber);
-}
-
-bool FJsonValue::TryGetNumber(uint8& OutNumber) const
-{
-	return TryGetInteger(*this, OutNumber);
-}
-
 double FJsonValue::AsNumber() const
 {
 	double Number = 0.0;

@@ -202,24 +202,12 @@ bool FJsonSerializer::Deserialize(FStringView Text, TSharedPtr<FJsonObject>& Out
 
 bool FJsonSerializer::Serialize(const TSharedPtr<FJsonObject>& Object, FString& Out, bool bPretty)
 {
-	Out.Reset();
+	Out.Empty();
 	if (!Object.IsValid())
 	{
 		return false;
 	}
 	FJsonWriter Writer(Out, ToPolicy(bPretty));
 	WriteObject(Writer, *Object);
-	return true;
-}
-
-bool FJsonSerializer::Serialize(const TSharedPtr<FJsonValue>& Value, FString& Out, bool bPretty)
-{
-	Out.Reset();
-	if (!Value.IsValid())
-	{
-		return false;
-	}
-	FJsonWriter Writer(Out, ToPolicy(bPretty));
-	WriteValue(Writer, Value);
 	return true;
 }

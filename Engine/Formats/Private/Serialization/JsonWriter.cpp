@@ -117,11 +117,6 @@ FJsonWriter& FJsonWriter::WriteNumber(int32 Value)
 	return WriteNumber(static_cast<int64>(Value));
 }
 
-FJsonWriter& FJsonWriter::WriteNumber(uint32 Value)
-{
-	return WriteNumber(static_cast<uint64>(Value));
-}
-
 FJsonWriter& FJsonWriter::WriteNumber(int64 Value)
 {
 	char Buffer[64];

@@ -21,23 +21,20 @@ pugi::xml_node NextElement(pugi::xml_node Node)
 
 // pugixml accepts several top-level elements, and in fragment mode keeps top-level text where
 // it can be seen; a well-formed document has exactly one element at the top and no text beside it.
-// Returns what is wrong, or null.
-const char* FindTopLevelError(const pugi::xml_document& Document)
+bool HasOneTopLevelElement(const pugi::xml_document& Document)
 {
 	int32 Elements = 0;
 	for (const pugi::xml_node Child : Document.children())
 	{
 		if (Child.type() != pugi::node_element)
 		{
-			return "Text outside the document element";
+			return false;
 		}
 		++Elements;
 	}
-	return Elements == 0 ? "No document element found" : (Elements > 1 ? "More than one document element" : nullptr);
+	return Elements == 1;
 }
 } // namespace
-
-FXmlFile::FXmlFile() = default;
 
 FXmlFile::FXmlFile(const FString& InFileOrBuffer, EConstructMethod::Type ConstructMethod)
 {
@@ -54,12 +51,7 @@ bool FXmlFile::LoadFile(const FString& InFileOrBuffer, EConstructMethod::Type Co
 		Buffer.assign(InFileOrBuffer.begin(), InFileOrBuffer.end());
 		return Parse(false);
 	}
-	if (!FFileHelper::LoadFileToArray(Buffer, *InFileOrBuffer))
-	{
-		LastError = FString::Printf("Failed to open or read the file '%s'", *InFileOrBuffer);
-		return false;
-	}
-	return Parse(true);
+	return FFileHelper::LoadFileToArray(Buffer, *InFileOrBuffer) && Parse(true);
 }
 
 void FXmlFile::Clear()
@@ -68,7 +60,6 @@ void FXmlFile::Clear()
 	Attributes.Empty();
 	Document.reset();
 	Buffer.Empty();
-	LastError.Empty();
 }
 
 bool FXmlFile::Parse(bool bDetectEncoding)
@@ -81,22 +72,14 @@ bool FXmlFile::Parse(bool bDetectEncoding)
 	const uint32 Options = pugi::parse_default | pugi::parse_embed_pcdata | pugi::parse_fragment;
 	const pugi::xml_parse_result Result = Document->load_buffer_inplace(Buffer.GetData(), Buffer.size(), Options,
 		bDetectEncoding ? pugi::encoding_auto : pugi::encoding_utf8);
-	if (!Result)
+	if (!Result || !HasOneTopLevelElement(*Document))
 	{
-		LastError = FString::Printf("%s at offset %lld", Result.description(), static_cast<long long>(Result.offset));
+		Document.reset();
+		Buffer.Empty();
+		return false;
 	}
-	else if (const char* TopLevelError = FindTopLevelError(*Document))
-	{
-		LastError = TopLevelError;
-	}
-	else
-	{
-		BuildNodeIndex();
-		return true;
-	}
-	Document.reset();
-	Buffer.Empty();
-	return false;
+	BuildNodeIndex();
+	return true;
 }
 
 void FXmlFile::BuildNodeIndex()

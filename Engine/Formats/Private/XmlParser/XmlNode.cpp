@@ -45,23 +45,6 @@ bool FXmlNode::HasTag(FStringView Name) const
 	return NameMatches(Tag, Name);
 }
 
-FString FXmlNode::GetContent() const
-{
-	// The document is parsed with the leading text of an element kept as the element's value;
-	// any text after a child element or a CDATA section is a node of its own.
-	const pugi::xml_node Node(Element);
-	FString Content(Node.value());
-	for (pugi::xml_node Child = Node.first_child(); Child; Child = Child.next_sibling())
-	{
-		const pugi::xml_node_type Type = Child.type();
-		if (Type == pugi::node_pcdata || Type == pugi::node_cdata)
-		{
-			Content += Child.value();
-		}
-	}
-	return Content;
-}
-
 FString FXmlNode::GetAttribute(FStringView Name) const
 {
 	const uint32 NameKey = MakeNameKey(Name);
@@ -73,16 +56,6 @@ FString FXmlNode::GetAttribute(FStringView Name) const
 		}
 	}
 	return FString();
-}
-
-TArray<FXmlAttribute> FXmlNode::GetAttributes() const
-{
-	TArray<FXmlAttribute> Result;
-	for (const FAttributeEntry& Attribute : TConstArrayView<FAttributeEntry>(Attributes, NumAttributes))
-	{
-		Result.Emplace(FString(Attribute.Name), FString(Attribute.Value));
-	}
-	return Result;
 }
 
 const FXmlNode* FXmlNode::FindChildNode(FStringView Name) const

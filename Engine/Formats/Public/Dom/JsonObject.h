@@ -13,24 +13,23 @@ public:
 	// The field's value, or null when there is no such field.
 	TSharedPtr<FJsonValue> TryGetField(FStringView FieldName) const;
 	bool HasField(FStringView FieldName) const;
+	// Lets the host's tests check the kind of a field of the editor's replies.
 	bool HasTypedField(EJson JsonType, FStringView FieldName) const;
+	// SetField, RemoveField and the Set functions below let tests alter a document before they
+	// hand it to a reader.
 	void SetField(FStringView FieldName, TSharedPtr<FJsonValue> Value);
 	void RemoveField(FStringView FieldName);
 
 	// The TryGet functions convert as FJsonValue's do and fail when the field is missing.
-	bool TryGetNumberField(FStringView FieldName, double& OutNumber) const;
 	bool TryGetNumberField(FStringView FieldName, float& OutNumber) const;
 	bool TryGetNumberField(FStringView FieldName, int32& OutNumber) const;
-	bool TryGetNumberField(FStringView FieldName, uint32& OutNumber) const;
-	bool TryGetNumberField(FStringView FieldName, int64& OutNumber) const;
-	bool TryGetNumberField(FStringView FieldName, uint8& OutNumber) const;
 	bool TryGetStringField(FStringView FieldName, FString& OutString) const;
 	bool TryGetBoolField(FStringView FieldName, bool& OutBool) const;
 	bool TryGetArrayField(FStringView FieldName, const TArray<TSharedPtr<FJsonValue>>*& OutArray) const;
 	bool TryGetObjectField(FStringView FieldName, const TSharedPtr<FJsonObject>*& OutObject) const;
 
 	// The Get functions log when the field is missing or cannot be converted and then return an
-	// empty value.
+	// empty value. Tests read the editor's replies and the sample files with them.
 	double GetNumberField(FStringView FieldName) const;
 	int32 GetIntegerField(FStringView FieldName) const;
 	FString GetStringField(FStringView FieldName) const;
@@ -40,9 +39,7 @@ public:
 
 	void SetNumberField(FStringView FieldName, double Number);
 	void SetStringField(FStringView FieldName, FString StringValue);
-	void SetBoolField(FStringView FieldName, bool bValue);
 	void SetArrayField(FStringView FieldName, TArray<TSharedPtr<FJsonValue>> Array);
-	void SetObjectField(FStringView FieldName, TSharedPtr<FJsonObject> JsonObject);
 
 private:
 	// The field's value, or null when the field is missing or holds no value.

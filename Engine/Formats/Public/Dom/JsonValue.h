@@ -32,14 +32,13 @@ public:
 	virtual bool TryGetNumber(double& OutNumber) const { return false; }
 	bool TryGetNumber(float& OutNumber) const;
 	bool TryGetNumber(int32& OutNumber) const;
-	bool TryGetNumber(uint32& OutNumber) const;
-	bool TryGetNumber(int64& OutNumber) const;
-	bool TryGetNumber(uint8& OutNumber) const;
 	virtual bool TryGetString(FString& OutString) const { return false; }
 	virtual bool TryGetBool(bool& OutBool) const { return false; }
 	virtual bool TryGetArray(const TArray<TSharedPtr<FJsonValue>>*& OutArray) const { return false; }
 	virtual bool TryGetObject(const TSharedPtr<FJsonObject>*& OutObject) const { return false; }
 
+	// Tests read replies with AsNumber, AsString and AsArray; the serializer writes booleans
+	// through AsBool.
 	double AsNumber() const;
 	FString AsString() const;
 	bool AsBool() const;

@@ -12,7 +12,7 @@ struct FJsonSerializer
 	static bool Deserialize(FStringView Text, TSharedPtr<FJsonObject>& OutObject);
 	static bool Deserialize(FStringView Text, TSharedPtr<FJsonValue>& OutValue);
 
-	// Replaces Out with the document; false (and Out empty) when there is nothing to write.
+	// Replaces Out with the document; false (and Out empty) when there is nothing to write. Lets
+	// tests write the altered documents they hand to the readers.
 	static bool Serialize(const TSharedPtr<FJsonObject>& Object, FString& Out, bool bPretty = true);
-	static bool Serialize(const TSharedPtr<FJsonValue>& Value, FString& Out, bool bPretty = true);
 };

@@ -42,14 +42,10 @@ public:
 	FJsonWriter& WriteNumber(double Value);
 	FJsonWriter& WriteNumber(float Value);
 	FJsonWriter& WriteNumber(int32 Value);
-	FJsonWriter& WriteNumber(uint32 Value);
 	FJsonWriter& WriteNumber(int64 Value);
 	FJsonWriter& WriteNumber(uint64 Value);
 	FJsonWriter& WriteBool(bool bValue);
 	FJsonWriter& WriteNull();
-
-	// True once a whole top-level value has been written.
-	bool IsComplete() const { return bComplete; }
 
 private:
 	struct FScope

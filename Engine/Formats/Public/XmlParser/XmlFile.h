@@ -23,11 +23,10 @@ enum Type
 
 // A parsed XML document. Files may be UTF-8 or UTF-16 (told apart by their byte order mark);
 // text is handed out as UTF-8. A document that is missing, unreadable or not well-formed has no
-// root node, and GetLastError says why.
+// root node.
 class FXmlFile
 {
 public:
-	FXmlFile();
 	explicit FXmlFile(const FString& InFileOrBuffer, EConstructMethod::Type ConstructMethod = EConstructMethod::ConstructFromFile);
 	~FXmlFile();
 	FXmlFile(const FXmlFile&) = delete;
@@ -35,8 +34,6 @@ public:
 
 	// Replaces whatever was loaded before. With ConstructFromBuffer the string is the document.
 	bool LoadFile(const FString& InFileOrBuffer, EConstructMethod::Type ConstructMethod = EConstructMethod::ConstructFromFile);
-	bool IsValid() const { return !Nodes.IsEmpty(); }
-	const FString& GetLastError() const { return LastError; }
 	// The document element, or null when nothing valid is loaded.
 	const FXmlNode* GetRootNode() const { return Nodes.IsEmpty() ? nullptr : &Nodes[0]; }
 	void Clear();
@@ -51,5 +48,4 @@ private:
 	TUniquePtr<pugi::xml_document> Document;
 	TArray<FXmlNode> Nodes;
 	TArray<FXmlNode::FAttributeEntry> Attributes;
-	FString LastError;
 };

@@ -9,19 +9,6 @@ namespace pugi
 struct xml_node_struct;
 }
 
-class FXmlAttribute
-{
-public:
-	FXmlAttribute(FString InTag, FString InValue) : Tag(std::move(InTag)), Value(std::move(InValue)) {}
-
-	const FString& GetTag() const { return Tag; }
-	const FString& GetValue() const { return Value; }
-
-private:
-	FString Tag;
-	FString Value;
-};
-
 class FXmlNode;
 
 // The child elements of a node, walked through the sibling links; nothing is copied.
@@ -34,7 +21,6 @@ public:
 		explicit FIterator(const FXmlNode* InNode) : Node(InNode) {}
 		const FXmlNode* operator*() const { return Node; }
 		FIterator& operator++();
-		bool operator==(const FIterator& Other) const { return Node == Other.Node; }
 		bool operator!=(const FIterator& Other) const { return Node != Other.Node; }
 
 	private:
@@ -44,26 +30,21 @@ public:
 	explicit FXmlNodeRange(const FXmlNode* InFirst) : First(InFirst) {}
 	FIterator begin() const { return FIterator(First); }
 	FIterator end() const { return FIterator(nullptr); }
-	bool IsEmpty() const { return First == nullptr; }
 
 private:
 	const FXmlNode* First;
 };
 
 // One element of a parsed document. Only elements are nodes: text, comments and processing
-// instructions are reached through GetContent or not at all. A node is valid while the FXmlFile
-// that made it lives.
+// instructions are not reached. A node is valid while the FXmlFile that made it lives.
 class FXmlNode
 {
 public:
 	FString GetTag() const;
 	// Whether the tag matches ignoring case, without making a string of it.
 	bool HasTag(FStringView Name) const;
-	// The element's own text: its text and CDATA children, joined in document order.
-	FString GetContent() const;
 	// The value of the attribute whose name matches ignoring case; empty when there is none.
 	FString GetAttribute(FStringView Name) const;
-	TArray<FXmlAttribute> GetAttributes() const;
 
 	// The first child element whose tag matches ignoring case, or null.
 	const FXmlNode* FindChildNode(FStringView Name) const;

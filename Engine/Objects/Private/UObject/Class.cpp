@@ -275,11 +275,6 @@ void UEnum::AddEnumerator(FName ShortName, int64 Value)
 	Names.Add(TPair<FName, int64>{ShortName, Value});
 }
 
-bool UEnum::IsValidEnumValue(int64 Value) const
-{
-	return Names.ContainsByPredicate([Value](const TPair<FName, int64>& Entry) { return Entry.Value == Value; });
-}
-
 FString UEnum::GetNameStringByValue(int64 Value) const
 {
 	const TPair<FName, int64>* Entry = Names.FindByPredicate([Value](const TPair<FName, int64>& Candidate) { return Candidate.Value == Value; });

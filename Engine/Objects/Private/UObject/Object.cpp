@@ -194,18 +194,6 @@ bool UObject::IsA(const UClass* SomeBase) const
 	return ClassPrivate && SomeBase && ClassPrivate->IsChildOf(SomeBase);
 }
 
-bool UObject::IsInOuter(const UObject* SomeOuter) const
-{
-	for (const UObject* Outer = OuterPrivate; Outer; Outer = Outer->OuterPrivate)
-	{
-		if (Outer == SomeOuter)
-		{
-			return true;
-		}
-	}
-	return false;
-}
-
 UObject* UObject::GetTypedOuter(const UClass* Target) const
 {
 	for (UObject* Outer = OuterPrivate; Outer; Outer = Outer->OuterPrivate)

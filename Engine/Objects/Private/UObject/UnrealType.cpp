@@ -938,16 +938,6 @@ FArrayProperty::~FArrayProperty()
 	delete Inner;
 }
 
-void FArrayProperty::ResizeZeroed(void* Array, int32 Count) const
-{
-	const int32 OldCount = Num(Array);
-	Resize(Array, Count);
-	for (int32 Index = OldCount; Index < Count; ++Index)
-	{
-		Inner->ClearValue(GetElement(Array, Index));
-	}
-}
-
 FString FArrayProperty::GetCPPType() const
 {
 	return FString::Printf("TArray<%s>", *Inner->GetCPPType());

@@ -20,7 +20,6 @@ public:
 	// Every value of the key in the order of the file (one per + line; one for a plain Key=).
 	const TArray<FString>* FindValues(const FString& Section, const FString& Key) const;
 	bool GetString(const FString& Section, const FString& Key, FString& OutValue) const;
-	bool HasSection(const FString& Section) const { return Sections.Contains(Section); }
 
 	// Rewrites one section of an ini file with Lines ("Key=Value"), keeping every other line of
 	// the file as it is; no lines remove the section. The section moves to the end of the file.

@@ -33,6 +33,7 @@ public:
 	FScopedTransaction(const FScopedTransaction&) = delete;
 	FScopedTransaction& operator=(const FScopedTransaction&) = delete;
 
+	// Lets tests see which transactions an edit opened, and what each was about.
 	static const TArray<FTransactionRecord>& GetHistory();
 
 private:

@@ -45,9 +45,6 @@ public:
 	// own startup finishes starting after it, so it is shut down while its dependency still runs.
 	void UnloadModulesAtShutdown();
 
-	// The started modules, in the order their startup finished.
-	TArray<FName> GetLoadedModuleNames() const { return LoadOrder; }
-
 private:
 	FModuleManager() = default;
 	IModuleInterface& GetModuleChecked(FName ModuleName) const;

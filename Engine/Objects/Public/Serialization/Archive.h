@@ -32,16 +32,11 @@ public:
 	virtual void SerializeName(FName& Name);
 
 	FArchive& operator<<(bool& Value);
-	FArchive& operator<<(int8& Value) { Serialize(&Value, 1); return *this; }
 	FArchive& operator<<(uint8& Value) { Serialize(&Value, 1); return *this; }
-	FArchive& operator<<(int16& Value) { Serialize(&Value, 2); return *this; }
-	FArchive& operator<<(uint16& Value) { Serialize(&Value, 2); return *this; }
 	FArchive& operator<<(int32& Value) { Serialize(&Value, 4); return *this; }
 	FArchive& operator<<(uint32& Value) { Serialize(&Value, 4); return *this; }
 	FArchive& operator<<(int64& Value) { Serialize(&Value, 8); return *this; }
-	FArchive& operator<<(uint64& Value) { Serialize(&Value, 8); return *this; }
 	FArchive& operator<<(float& Value) { Serialize(&Value, 4); return *this; }
-	FArchive& operator<<(double& Value) { Serialize(&Value, 8); return *this; }
 	FArchive& operator<<(FString& Value);
 	FArchive& operator<<(FName& Value) { SerializeName(Value); return *this; }
 

@@ -18,11 +18,6 @@ public:
 	// For a subsystem's Initialize: makes sure the subsystem of that class is initialized before
 	// the caller goes on. Null when the collection makes no subsystem of that class.
 	USubsystem* InitializeDependency(UClass* SubsystemClass);
-	template <typename TSubsystemClass>
-	TSubsystemClass* InitializeDependency()
-	{
-		return static_cast<TSubsystemClass*>(InitializeDependency(TSubsystemClass::StaticClass()));
-	}
 
 	// The subsystem of exactly that class, else the first one made of a subclass of it; or null.
 	USubsystem* GetSubsystemInternal(const UClass* SubsystemClass) const;

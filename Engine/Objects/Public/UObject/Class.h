@@ -106,10 +106,8 @@ class UEnum : public UObject
 	DECLARE_CLASS(UEnum, UObject)
 
 	void AddEnumerator(FName ShortName, int64 Value);
+	// Lets tests count the names an enum was reflected with.
 	int32 NumEnums() const { return Names.Num(); }
-	FName GetNameByIndex(int32 Index) const { return Names[Index].Key; }
-	int64 GetValueByIndex(int32 Index) const { return Names[Index].Value; }
-	bool IsValidEnumValue(int64 Value) const;
 	// The enumerator's short name ("Spotlight"); empty when no enumerator has that value.
 	FString GetNameStringByValue(int64 Value) const;
 	// Accepts the short or the qualified name ("ECorvaneSceneItemType::Spotlight"), any case;
@@ -149,8 +147,6 @@ class UClass : public UStruct
 
 	UClass* GetSuperClass() const { return static_cast<UClass*>(GetSuperStruct()); }
 	bool IsChildOf(const UClass* SomeBase) const { return UStruct::IsChildOf(SomeBase); }
-	template <typename T>
-	bool IsChildOf() const { return IsChildOf(T::StaticClass()); }
 
 	// The class settings are part of the lazy declaration, so reading them declares the class.
 	// Being an interface, never being saved and reading config pass on to subclasses, as in the

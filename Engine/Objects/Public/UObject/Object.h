@@ -86,12 +86,10 @@ class UObject : public FWeakReferenceTarget
 	bool HasAnyFlags(EObjectFlags Mask) const { return (FlagsPrivate & Mask) != RF_NoFlags; }
 	void SetFlags(EObjectFlags Mask) { FlagsPrivate |= Mask; }
 	void ClearFlags(EObjectFlags Mask) { FlagsPrivate &= ~Mask; }
-	bool IsTemplate() const { return HasAnyFlags(RF_ClassDefaultObject | RF_ArchetypeObject); }
 
 	bool IsA(const UClass* SomeBase) const;
 	template <typename T>
 	bool IsA() const { return IsA(T::StaticClass()); }
-	bool IsInOuter(const UObject* SomeOuter) const;
 	// The nearest enclosing object of that class (the object itself is not considered).
 	UObject* GetTypedOuter(const UClass* Target) const;
 	template <typename T>

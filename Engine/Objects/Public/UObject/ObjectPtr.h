@@ -25,7 +25,6 @@ public:
 	T* Get() const { return Ptr; }
 	operator T*() const { return Ptr; }
 	T* operator->() const { return Ptr; }
-	T& operator*() const { return *Ptr; }
 
 	template <typename U>
 	bool operator==(const TObjectPtr<U>& Other) const { return Ptr == Other.Get(); }

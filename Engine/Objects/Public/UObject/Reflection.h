@@ -103,7 +103,6 @@ public:
 	FPropertyBuilder& DisplayName(FString DisplayName) { return Meta(PropertyMetaKeys::DisplayName, std::move(DisplayName)); }
 	FPropertyBuilder& EditCondition(FString Condition) { return Meta(PropertyMetaKeys::EditCondition, std::move(Condition)); }
 	FPropertyBuilder& Meta(FName Key, FString Value);
-	FProperty* Get() const { return Property; }
 
 private:
 	FProperty* Property;

@@ -10,14 +10,11 @@ struct FSoftObjectPath
 {
 	FSoftObjectPath() = default;
 	FSoftObjectPath(const FString& Path);
-	FSoftObjectPath(const char* Path) : FSoftObjectPath(FString(Path)) {}
 	FSoftObjectPath(const UObject* Object);
 
 	bool IsNull() const { return Path.IsEmpty(); }
-	bool IsValid() const { return !Path.IsEmpty(); }
 	void Reset() { Path.Empty(); }
 	const FString& ToString() const { return Path; }
-	FString GetAssetPathString() const { return Path; }
 	FString GetLongPackageName() const;
 	FString GetAssetName() const;
 
@@ -32,8 +29,3 @@ struct FSoftObjectPath
 private:
 	FString Path;
 };
-
-inline uint32 GetTypeHash(const FSoftObjectPath& Path)
-{
-	return GetTypeHash(Path.ToString());
-}

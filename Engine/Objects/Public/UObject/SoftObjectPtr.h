@@ -9,6 +9,7 @@ namespace SoftObjectPtrPrivate
 {
 // Kept out of line so that this header stays light.
 bool IsObjectOfClass(const UObject* Object, const UClass* Class);
+// Lets tests point a soft class reference at a class in memory.
 FSoftObjectPath PathOfClass(const UClass* Class);
 } // namespace SoftObjectPtrPrivate
 
@@ -36,14 +37,8 @@ public:
 	T* Get() const { return Checked(Path.ResolveObject()); }
 	T* LoadSynchronous() const { return Checked(Path.TryLoad()); }
 	bool IsNull() const { return Path.IsNull(); }
-	bool IsValid() const { return Get() != nullptr; }
-	bool IsPending() const { return !IsNull() && !IsValid(); }
-	void Reset() { Path.Reset(); }
 	const FSoftObjectPath& ToSoftObjectPath() const { return Path; }
 	FString ToString() const { return Path.ToString(); }
-	FString GetAssetName() const { return Path.GetAssetName(); }
-
-	bool operator==(const TSoftObjectPtr& Other) const { return Path == Other.Path; }
 
 private:
 	static T* Checked(UObject* Object)
@@ -67,12 +62,7 @@ public:
 	UClass* Get() const { return Checked(Path.ResolveObject()); }
 	UClass* LoadSynchronous() const { return Checked(Path.TryLoad()); }
 	bool IsNull() const { return Path.IsNull(); }
-	bool IsValid() const { return Get() != nullptr; }
-	void Reset() { Path.Reset(); }
-	const FSoftObjectPath& ToSoftObjectPath() const { return Path; }
 	FString ToString() const { return Path.ToString(); }
-
-	bool operator==(const TSoftClassPtr& Other) const { return Path == Other.Path; }
 
 private:
 	static UClass* Checked(UObject* Object);

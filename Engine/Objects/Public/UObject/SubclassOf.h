@@ -16,13 +16,6 @@ public:
 	UClass* Get() const { return Class && Class->IsChildOf(T::StaticClass()) ? Class : nullptr; }
 	operator UClass*() const { return Get(); }
 	UClass* operator->() const { return Get(); }
-	T* GetDefaultObject() const
-	{
-		UClass* Valid = Get();
-		return Valid ? static_cast<T*>(Valid->GetDefaultObject()) : nullptr;
-	}
-
-	bool operator==(const TSubclassOf& Other) const { return Class == Other.Class; }
 
 	// As TObjectPtr: the path of a class that could not be loaded, kept for saving.
 	FName GetUnresolvedPath() const { return UnresolvedPath; }

@@ -49,6 +49,7 @@ T* FindObject(UObject* Outer, FStringView Name)
 UObject* StaticLoadObject(UClass* Class, UObject* Outer, FStringView Path);
 UClass* StaticLoadClass(UClass* BaseClass, UObject* Outer, FStringView Path);
 
+// Tests and the asset benchmark load typed objects with it.
 template <typename T>
 T* LoadObject(UObject* Outer, FStringView Path)
 {
@@ -70,14 +71,6 @@ template <typename T>
 const T* Cast(const UObject* Object)
 {
 	return Object && Object->IsA(T::StaticClass()) ? static_cast<const T*>(Object) : nullptr;
-}
-
-template <typename T>
-T* CastChecked(UObject* Object)
-{
-	T* Result = Cast<T>(Object);
-	checkf(Result != nullptr, "Cast of %s to %s failed", Object ? *Object->GetPathName() : "nullptr", *T::StaticClass()->GetName());
-	return Result;
 }
 
 // A copy of SourceObject named Name inside Outer: every reflected property copied, and the objects

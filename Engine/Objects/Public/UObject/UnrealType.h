@@ -49,11 +49,9 @@ public:
 
 	FName GetFName() const { return Name; }
 	FString GetName() const { return Name.ToString(); }
-	int32 GetOffset() const { return Offset; }
 	UStruct* GetOwnerStruct() const { return Owner; }
 	void SetOwnerStruct(UStruct* InOwner) { Owner = InOwner; }
 
-	EPropertyFlags GetPropertyFlags() const { return Flags; }
 	void SetPropertyFlags(EPropertyFlags InFlags) { Flags |= InFlags; }
 	bool HasAnyPropertyFlags(EPropertyFlags Mask) const { return (Flags & Mask) != CPF_None; }
 	bool HasAllPropertyFlags(EPropertyFlags Mask) const { return (Flags & Mask) == Mask; }
@@ -61,7 +59,6 @@ public:
 	bool HasMetaData(FName Key) const { return MetaData.Contains(Key); }
 	const FString& GetMetaData(FName Key) const;
 	void SetMetaData(FName Key, FString Value) { MetaData.Add(Key, std::move(Value)); }
-	const TMap<FName, FString>& GetMetaDataMap() const { return MetaData; }
 	FString GetToolTip() const { return GetMetaData(PropertyMetaKeys::ToolTip); }
 	FString GetDisplayName() const;
 
@@ -190,7 +187,6 @@ class FEnumProperty : public FProperty
 {
 public:
 	FEnumProperty(FName InName, int32 InOffset, UEnum* InEnum, int32 InElementSize, bool bInSigned);
-	UEnum* GetEnum() const { return Enum; }
 	int64 GetValue(const void* Value) const;
 	void SetValue(void* Value, int64 NewValue) const;
 
@@ -252,7 +248,6 @@ class FClassProperty : public FObjectPropertyBase
 {
 public:
 	FClassProperty(FName InName, int32 InOffset, UClass* InMetaClass);
-	UClass* GetMetaClass() const { return MetaClass; }
 	FString GetCPPType() const override;
 
 protected:
@@ -291,8 +286,6 @@ public:
 	const void* GetElement(const void* Array, int32 Index) const { return GetElement(const_cast<void*>(Array), Index); }
 	// New elements are default-constructed.
 	virtual void Resize(void* Array, int32 Count) const = 0;
-	// New elements are cleared to zero (ClearValue), not left at their constructor defaults.
-	void ResizeZeroed(void* Array, int32 Count) const;
 
 	FString GetCPPType() const override;
 	bool Identical(const void* A, const void* B) const override;
@@ -315,7 +308,6 @@ class FSetProperty : public FProperty
 public:
 	FSetProperty(FName InName, int32 InOffset, FProperty* InElement);
 	~FSetProperty() override;
-	FProperty* GetElementProp() const { return Element; }
 
 	virtual int32 Num(const void* Set) const = 0;
 	virtual void ForEachElement(const void* Set, const std::function<void(const void*)>& Visit) const = 0;
@@ -338,8 +330,6 @@ class FMapProperty : public FProperty
 public:
 	FMapProperty(FName InName, int32 InOffset, FProperty* InKey, FProperty* InValue);
 	~FMapProperty() override;
-	FProperty* GetKeyProp() const { return KeyProp; }
-	FProperty* GetValueProp() const { return ValueProp; }
 
 	virtual int32 Num(const void* Map) const = 0;
 	virtual void ForEachPair(void* Map, const std::function<void(const void* Key, void* Value)>& Visit) const = 0;

@@ -29,12 +29,8 @@ public:
 
 	T* Get() const { return Handle.IsAlive() ? Ptr : nullptr; }
 	T* operator->() const { return Get(); }
-	T& operator*() const { return *Get(); }
 	bool IsValid() const { return Get() != nullptr; }
-	// Set once, but the object is gone.
-	bool IsStale() const { return Ptr != nullptr && !Handle.IsAlive(); }
 	void Reset() { *this = nullptr; }
-	explicit operator bool() const { return IsValid(); }
 
 	// Asks for what Get reads and for the object's first ObjectBytes, for a walk over many weak
 	// pointers to call a few steps ahead. Safe on a stale pointer: nothing is read.

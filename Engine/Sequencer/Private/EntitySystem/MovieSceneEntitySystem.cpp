@@ -79,7 +79,7 @@ FInstanceHandle FInstanceRegistry::AllocateRootInstance(UMovieSceneSequence* Seq
 	}
 	FSlot& Slot = Slots[Index];
 	const FInstanceHandle Handle(static_cast<uint16>(Index), Slot.Serial);
-	Slot.Instance.emplace(Sequence, Handle);
+	Slot.Instance.emplace(Sequence);
 	return Handle;
 }
 
@@ -132,7 +132,6 @@ void UMovieSceneTrackInstance::Initialize(UObject* InAnimatedObject, UMovieScene
 {
 	AnimatedObject = InAnimatedObject;
 	Linker = InLinker;
-	bIsRootTrackInstance = InAnimatedObject == nullptr;
 	OnInitialize();
 }
 

@@ -1,12 +1,12 @@
 #include "Evaluation/MovieSceneEvaluation.h"
 
-FMovieSceneEvaluationRange::FMovieSceneEvaluationRange(FFrameTime InTime, FFrameRate InFrameRate)
-	: EvaluationRange(TRange<FFrameTime>::Inclusive(InTime, InTime)), FrameRate(InFrameRate)
+FMovieSceneEvaluationRange::FMovieSceneEvaluationRange(FFrameTime InTime)
+	: EvaluationRange(TRange<FFrameTime>::Inclusive(InTime, InTime))
 {
 }
 
-FMovieSceneEvaluationRange::FMovieSceneEvaluationRange(FFrameTime Start, FFrameTime End, FFrameRate InFrameRate, EPlayDirection InDirection)
-	: FrameRate(InFrameRate), Direction(InDirection)
+FMovieSceneEvaluationRange::FMovieSceneEvaluationRange(FFrameTime Start, FFrameTime End, EPlayDirection InDirection)
+	: Direction(InDirection)
 {
 	using FBound = TRangeBound<FFrameTime>;
 	EvaluationRange = InDirection == EPlayDirection::Forwards ? TRange<FFrameTime>(FBound::Exclusive(Start), FBound::Inclusive(End))

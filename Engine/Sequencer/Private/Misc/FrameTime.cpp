@@ -44,27 +44,6 @@ FFrameTime::FFrameTime(FFrameNumber InFrame, float InSubFrame) : FrameNumber(InF
 {
 }
 
-FFrameTime FFrameTime::FromDecimal(double Decimal)
-{
-	const FFrameNumber Frame = SaturateFloor(Decimal);
-	return FFrameTime(Frame, ClampSubFrame(Decimal - std::floor(Decimal)));
-}
-
-FFrameTime operator+(const FFrameTime& A, const FFrameTime& B)
-{
-	const float SubFrames = A.SubFrame + B.SubFrame;
-	const float Carry = std::floor(SubFrames);
-	return FFrameTime(A.FrameNumber + B.FrameNumber + FFrameNumber(static_cast<int32>(Carry)), SubFrames - Carry);
-}
-
-FFrameTime operator-(const FFrameTime& A, const FFrameTime& B)
-{
-	// The borrow of a negative sub-frame difference comes off the whole frames.
-	const float SubFrames = A.SubFrame - B.SubFrame;
-	const float Borrow = std::floor(SubFrames);
-	return FFrameTime(A.FrameNumber - B.FrameNumber + FFrameNumber(static_cast<int32>(Borrow)), SubFrames - Borrow);
-}
-
 double FFrameRate::AsSeconds(FFrameTime Time) const
 {
 	const int64 WholePart = int64(Time.GetFrame().Value) * Denominator;

@@ -12,7 +12,6 @@ namespace UE::MovieScene
 // Identifies one kind of component (or tag) an entity may carry.
 struct FComponentTypeID
 {
-	friend bool operator==(const FComponentTypeID& A, const FComponentTypeID& B) = default;
 	uint8 Index = 0xFF;
 };
 

@@ -19,7 +19,6 @@ public:
 	~UMovieSceneEntitySystemLinker() override;
 
 	UE::MovieScene::FInstanceRegistry* GetInstanceRegistry() { return InstanceRegistry.get(); }
-	const UE::MovieScene::FInstanceRegistry* GetInstanceRegistry() const { return InstanceRegistry.get(); }
 
 	// Evaluates one instance with a new context: the sections of its movie scene's tracks whose
 	// range touches the context's frames are active; entities of sections that left are removed

@@ -12,16 +12,14 @@ namespace UE::MovieScene
 class FSequenceInstance
 {
 public:
-	FSequenceInstance(UMovieSceneSequence* InSequence, FInstanceHandle InHandle) : Sequence(InSequence), InstanceHandle(InHandle) {}
+	explicit FSequenceInstance(UMovieSceneSequence* InSequence) : Sequence(InSequence) {}
 
 	UMovieSceneSequence* GetSequence() const { return Sequence.Get(); }
-	FInstanceHandle GetInstanceHandle() const { return InstanceHandle; }
 	const FMovieSceneContext& GetContext() const { return Context; }
 	void SetContext(const FMovieSceneContext& InContext) { Context = InContext; }
 
 private:
 	TWeakObjectPtr<UMovieSceneSequence> Sequence;
-	FInstanceHandle InstanceHandle;
 	FMovieSceneContext Context;
 };
 

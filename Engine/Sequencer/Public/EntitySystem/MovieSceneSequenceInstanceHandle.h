@@ -1,7 +1,6 @@
 #pragma once
 
 #include "HAL/Platform.h"
-#include "Templates/TypeHash.h"
 
 namespace UE::MovieScene
 {
@@ -14,7 +13,6 @@ struct FInstanceHandle
 
 	bool IsValid() const { return InstanceID != InvalidID; }
 	friend bool operator==(const FInstanceHandle& A, const FInstanceHandle& B) = default;
-	friend uint32 GetTypeHash(const FInstanceHandle& Handle) { return (uint32(Handle.InstanceID) << 16) | Handle.InstanceSerial; }
 
 	static constexpr uint16 InvalidID = 0xFFFF;
 	uint16 InstanceID = InvalidID;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Math/Range.h"
-#include "Misc/FrameRate.h"
+#include "Misc/FrameTime.h"
 #include "Misc/Optional.h"
 
 enum class EPlayDirection : uint8
@@ -16,15 +16,11 @@ class FMovieSceneEvaluationRange
 {
 public:
 	// At one time only (a jump or a scrub).
-	FMovieSceneEvaluationRange(FFrameTime InTime, FFrameRate InFrameRate);
+	explicit FMovieSceneEvaluationRange(FFrameTime InTime);
 	// Swept from Start to End: what lies after Start up to and including End, in the direction of
 	// travel.
-	FMovieSceneEvaluationRange(FFrameTime Start, FFrameTime End, FFrameRate InFrameRate, EPlayDirection InDirection);
+	FMovieSceneEvaluationRange(FFrameTime Start, FFrameTime End, EPlayDirection InDirection);
 
-	const TRange<FFrameTime>& GetRange() const { return EvaluationRange; }
-	EPlayDirection GetDirection() const { return Direction; }
-	FFrameRate GetFrameRate() const { return FrameRate; }
-	const TOptional<FFrameTime>& GetTimeOverride() const { return TimeOverride; }
 	void SetTimeOverride(FFrameTime InTimeOverride) { TimeOverride = InTimeOverride; }
 
 	// The time the evaluation stands at: the override when set, else the end of the swept range
@@ -36,7 +32,6 @@ public:
 
 private:
 	TRange<FFrameTime> EvaluationRange;
-	FFrameRate FrameRate;
 	EPlayDirection Direction = EPlayDirection::Forwards;
 	TOptional<FFrameTime> TimeOverride;
 };
@@ -45,15 +40,6 @@ private:
 class FMovieSceneContext : public FMovieSceneEvaluationRange
 {
 public:
-	FMovieSceneContext() : FMovieSceneEvaluationRange(FFrameTime(), FFrameRate()) {}
-	explicit FMovieSceneContext(const FMovieSceneEvaluationRange& InRange, bool bInHasJumped = false)
-		: FMovieSceneEvaluationRange(InRange), bHasJumped(bInHasJumped)
-	{
-	}
-
-	// The evaluation did not follow on from the previous one (a jump or scrub).
-	bool HasJumped() const { return bHasJumped; }
-
-private:
-	bool bHasJumped = false;
+	FMovieSceneContext() : FMovieSceneEvaluationRange(FFrameTime()) {}
+	explicit FMovieSceneContext(const FMovieSceneEvaluationRange& InRange) : FMovieSceneEvaluationRange(InRange) {}
 };

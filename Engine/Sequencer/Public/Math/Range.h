@@ -37,19 +37,6 @@ public:
 		Value = NewValue;
 	}
 
-	// The looser of two lower bounds (the one that lets more in); at equal values the inclusive one.
-	static TRangeBound MinLower(const TRangeBound& A, const TRangeBound& B)
-	{
-		if (A.IsOpen() || B.IsOpen())
-		{
-			return Open();
-		}
-		if (A.Value < B.Value || B.Value < A.Value)
-		{
-			return A.Value < B.Value ? A : B;
-		}
-		return A.IsInclusive() ? A : B;
-	}
 	// The tighter of two lower bounds; at equal values the exclusive one.
 	static TRangeBound MaxLower(const TRangeBound& A, const TRangeBound& B)
 	{
@@ -75,19 +62,6 @@ public:
 			return A.Value < B.Value ? A : B;
 		}
 		return A.IsExclusive() ? A : B;
-	}
-	// The looser of two upper bounds; at equal values the inclusive one.
-	static TRangeBound MaxUpper(const TRangeBound& A, const TRangeBound& B)
-	{
-		if (A.IsOpen() || B.IsOpen())
-		{
-			return Open();
-		}
-		if (A.Value < B.Value || B.Value < A.Value)
-		{
-			return A.Value < B.Value ? B : A;
-		}
-		return A.IsInclusive() ? A : B;
 	}
 
 	friend bool operator==(const TRangeBound& A, const TRangeBound& B)
@@ -117,14 +91,7 @@ public:
 	TRange(const ElementType& A, const ElementType& B) : LowerBound(BoundsType::Inclusive(A)), UpperBound(BoundsType::Exclusive(B)) {}
 	TRange(const BoundsType& InLowerBound, const BoundsType& InUpperBound) : LowerBound(InLowerBound), UpperBound(InUpperBound) {}
 
-	static TRange Empty() { return TRange(); }
-	static TRange All() { return TRange(BoundsType::Open(), BoundsType::Open()); }
-	static TRange AtLeast(const ElementType& Value) { return TRange(BoundsType::Inclusive(Value), BoundsType::Open()); }
-	static TRange AtMost(const ElementType& Value) { return TRange(BoundsType::Open(), BoundsType::Inclusive(Value)); }
-	static TRange GreaterThan(const ElementType& Value) { return TRange(BoundsType::Exclusive(Value), BoundsType::Open()); }
-	static TRange LessThan(const ElementType& Value) { return TRange(BoundsType::Open(), BoundsType::Exclusive(Value)); }
 	static TRange Inclusive(const ElementType& Min, const ElementType& Max) { return TRange(BoundsType::Inclusive(Min), BoundsType::Inclusive(Max)); }
-	static TRange Exclusive(const ElementType& Min, const ElementType& Max) { return TRange(BoundsType::Exclusive(Min), BoundsType::Exclusive(Max)); }
 
 	const BoundsType& GetLowerBound() const { return LowerBound; }
 	const BoundsType& GetUpperBound() const { return UpperBound; }
@@ -153,48 +120,10 @@ public:
 		}
 		return !(Lower < Upper) && (LowerBound.IsExclusive() || UpperBound.IsExclusive());
 	}
-	// Both bounds include the same single value.
-	bool IsDegenerate() const
-	{
-		return LowerBound.IsInclusive() && UpperBound.IsInclusive() && !(LowerBound.GetValue() < UpperBound.GetValue()) && !(UpperBound.GetValue() < LowerBound.GetValue());
-	}
 
-	bool Contains(const ElementType& Element) const
-	{
-		const bool bAboveLower = LowerBound.IsOpen() || (LowerBound.IsInclusive() ? !(Element < LowerBound.GetValue()) : LowerBound.GetValue() < Element);
-		const bool bBelowUpper = UpperBound.IsOpen() || (UpperBound.IsInclusive() ? !(UpperBound.GetValue() < Element) : Element < UpperBound.GetValue());
-		return bAboveLower && bBelowUpper;
-	}
-	// Other lies wholly inside this range.
-	bool Contains(const TRange& Other) const
-	{
-		return BoundsType::MinLower(LowerBound, Other.LowerBound) == LowerBound && BoundsType::MaxUpper(UpperBound, Other.UpperBound) == UpperBound;
-	}
 	bool Overlaps(const TRange& Other) const
 	{
 		return !IsEmpty() && !Other.IsEmpty() && !TRange(BoundsType::MaxLower(LowerBound, Other.LowerBound), BoundsType::MinUpper(UpperBound, Other.UpperBound)).IsEmpty();
-	}
-
-	// Upper minus lower; both bounds must be closed.
-	auto Size() const { return UpperBound.GetValue() - LowerBound.GetValue(); }
-
-	// The smallest range that holds both; an empty range adds nothing.
-	static TRange Hull(const TRange& X, const TRange& Y)
-	{
-		if (X.IsEmpty())
-		{
-			return Y;
-		}
-		if (Y.IsEmpty())
-		{
-			return X;
-		}
-		return TRange(BoundsType::MinLower(X.LowerBound, Y.LowerBound), BoundsType::MaxUpper(X.UpperBound, Y.UpperBound));
-	}
-	// What both hold; empty when they do not overlap.
-	static TRange Intersection(const TRange& X, const TRange& Y)
-	{
-		return X.Overlaps(Y) ? TRange(BoundsType::MaxLower(X.LowerBound, Y.LowerBound), BoundsType::MinUpper(X.UpperBound, Y.UpperBound)) : Empty();
 	}
 
 	friend bool operator==(const TRange& A, const TRange& B)

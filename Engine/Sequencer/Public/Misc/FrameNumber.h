@@ -21,17 +21,10 @@ struct FFrameNumber
 		return FFrameNumber(static_cast<int32>(Wide < Lowest().Value ? Lowest().Value : (Wide > Max().Value ? Max().Value : Wide)));
 	}
 
-	FFrameNumber& operator+=(FFrameNumber Other) { return *this = *this + Other; }
-	FFrameNumber& operator-=(FFrameNumber Other) { return *this = *this - Other; }
-	FFrameNumber& operator++() { return *this += 1; }
-	FFrameNumber& operator--() { return *this -= 1; }
-
 	friend constexpr FFrameNumber operator+(FFrameNumber A, FFrameNumber B) { return Saturate(int64(A.Value) + B.Value); }
 	friend constexpr FFrameNumber operator-(FFrameNumber A, FFrameNumber B) { return Saturate(int64(A.Value) - B.Value); }
-	friend constexpr FFrameNumber operator-(FFrameNumber A) { return Saturate(-int64(A.Value)); }
 	friend constexpr bool operator==(FFrameNumber A, FFrameNumber B) { return A.Value == B.Value; }
 	friend constexpr auto operator<=>(FFrameNumber A, FFrameNumber B) { return A.Value <=> B.Value; }
-	friend uint32 GetTypeHash(FFrameNumber Frame) { return static_cast<uint32>(Frame.Value); }
 
 	int32 Value = 0;
 };

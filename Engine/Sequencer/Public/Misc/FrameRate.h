@@ -12,7 +12,6 @@ struct FFrameRate
 
 	// Both parts positive: a rate that times can be converted with.
 	bool IsValid() const { return Numerator > 0 && Denominator > 0; }
-	double AsInterval() const { return double(Denominator) / double(Numerator); }
 	double AsDecimal() const { return double(Numerator) / double(Denominator); }
 
 	double AsSeconds(FFrameTime Time) const;
@@ -31,11 +30,6 @@ struct FFrameRate
 	int32 Denominator = 1;
 };
 
-inline FFrameTime ConvertFrameTime(FFrameTime SourceTime, FFrameRate SourceRate, FFrameRate DestinationRate)
-{
-	return FFrameRate::TransformTime(SourceTime, SourceRate, DestinationRate);
-}
-
 // A frame time together with the rate it counts in.
 struct FQualifiedFrameTime
 {
@@ -43,7 +37,6 @@ struct FQualifiedFrameTime
 	FQualifiedFrameTime(FFrameTime InTime, FFrameRate InRate) : Time(InTime), Rate(InRate) {}
 
 	double AsSeconds() const { return Rate.AsSeconds(Time); }
-	FFrameTime ConvertTo(FFrameRate DestinationRate) const { return FFrameRate::TransformTime(Time, Rate, DestinationRate); }
 
 	FFrameTime Time;
 	FFrameRate Rate;

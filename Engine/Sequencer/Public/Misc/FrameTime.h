@@ -9,7 +9,6 @@ struct FFrameTime
 	static constexpr float MaxSubframe = 0.99999994f;
 
 	constexpr FFrameTime() = default;
-	constexpr FFrameTime(int32 InFrame) : FrameNumber(InFrame) {}
 	constexpr FFrameTime(FFrameNumber InFrame) : FrameNumber(InFrame) {}
 	// A sub-frame outside [0, 1) is clamped into it (a time is never written with a whole frame
 	// in its sub-frame).
@@ -19,24 +18,15 @@ struct FFrameTime
 	float GetSubFrame() const { return SubFrame; }
 
 	FFrameNumber FloorToFrame() const { return FrameNumber; }
-	FFrameNumber CeilToFrame() const { return SubFrame == 0.0f ? FrameNumber : FrameNumber + 1; }
 	// Halves round up.
 	FFrameNumber RoundToFrame() const { return SubFrame < 0.5f ? FrameNumber : FrameNumber + 1; }
 	double AsDecimal() const { return double(FrameNumber.Value) + SubFrame; }
-	// Frames beyond the range of a frame number are clamped to it.
-	static FFrameTime FromDecimal(double Decimal);
 
 	friend bool operator==(const FFrameTime& A, const FFrameTime& B) { return A.FrameNumber == B.FrameNumber && A.SubFrame == B.SubFrame; }
 	friend bool operator<(const FFrameTime& A, const FFrameTime& B)
 	{
 		return A.FrameNumber < B.FrameNumber || (A.FrameNumber == B.FrameNumber && A.SubFrame < B.SubFrame);
 	}
-	friend bool operator>(const FFrameTime& A, const FFrameTime& B) { return B < A; }
-	friend bool operator<=(const FFrameTime& A, const FFrameTime& B) { return !(B < A); }
-	friend bool operator>=(const FFrameTime& A, const FFrameTime& B) { return !(A < B); }
-	friend FFrameTime operator+(const FFrameTime& A, const FFrameTime& B);
-	friend FFrameTime operator-(const FFrameTime& A, const FFrameTime& B);
-	friend FFrameTime operator*(const FFrameTime& A, double Scalar) { return FromDecimal(A.AsDecimal() * Scalar); }
 
 	FFrameNumber FrameNumber;
 

@@ -22,7 +22,6 @@ class UActorComponent : public UObject
 	UActorComponent();
 
 	AActor* GetOwner() const;
-	UWorld* GetWorld() const;
 
 	// Registering puts the component to work in its owner's world: it ticks from then on.
 	void RegisterComponent();
@@ -34,7 +33,6 @@ class UActorComponent : public UObject
 	// world's walk calls it a step ahead of the tick, once the component's first bytes are in
 	// cache, so that in a level of thousands of scattered components the waits overlap.
 	virtual void PrefetchTickData() const {}
-	void SetComponentTickEnabled(bool bEnabled) { PrimaryComponentTick.SetTickFunctionEnable(bEnabled); }
 	bool IsComponentTickEnabled() const { return PrimaryComponentTick.bCanEverTick && PrimaryComponentTick.IsTickFunctionEnabled(); }
 
 	bool ComponentHasTag(FName Tag) const { return !Tag.IsNone() && ComponentTags.Contains(Tag); }

@@ -16,7 +16,6 @@ class ULightComponentBase : public USceneComponent
 	ULightComponentBase();
 
 	void SetCastShadows(bool bNewValue) { CastShadows = bNewValue; }
-	FLinearColor GetLightColor() const { return FLinearColor(LightColor); }
 
 	float Intensity = 3.14159265f;
 	FColor LightColor = FColor::White;
@@ -32,7 +31,6 @@ class ULightComponent : public ULightComponentBase
 
 	// The colour is given in linear space and stored quantized, in sRGB when bSRGB is set.
 	void SetLightColor(FLinearColor NewLightColor, bool bSRGB = true);
-	void SetIntensity(float NewIntensity) { Intensity = NewIntensity; }
 	void SetIESTexture(UTextureLightProfile* NewValue) { IESTexture = NewValue; }
 
 	float Temperature = 6500.0f;
@@ -48,9 +46,6 @@ class ULocalLightComponent : public ULightComponent
 
 	ULocalLightComponent();
 
-	void SetAttenuationRadius(float NewRadius) { AttenuationRadius = NewRadius; }
-	void SetIntensityUnits(ELightUnits NewIntensityUnits) { IntensityUnits = NewIntensityUnits; }
-
 	ELightUnits IntensityUnits = ELightUnits::Unitless;
 	float AttenuationRadius = 1000.0f;
 };
@@ -58,8 +53,6 @@ class ULocalLightComponent : public ULightComponent
 class UPointLightComponent : public ULocalLightComponent
 {
 	DECLARE_CLASS(UPointLightComponent, ULocalLightComponent)
-
-	void SetSourceRadius(float NewValue) { SourceRadius = NewValue; }
 
 	bool bUseInverseSquaredFalloff = true;
 	float LightFalloffExponent = 8.0f;
@@ -72,7 +65,6 @@ class USpotLightComponent : public UPointLightComponent
 {
 	DECLARE_CLASS(USpotLightComponent, UPointLightComponent)
 
-	void SetInnerConeAngle(float NewInnerConeAngle) { InnerConeAngle = NewInnerConeAngle; }
 	void SetOuterConeAngle(float NewOuterConeAngle) { OuterConeAngle = NewOuterConeAngle; }
 
 	float InnerConeAngle = 0.0f;

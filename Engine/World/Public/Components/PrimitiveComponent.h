@@ -18,7 +18,6 @@ class UPrimitiveComponent : public USceneComponent
 	// material (or SourceMaterial, which is put into the slot first) and put into the slot.
 	// Null when the slot has no material.
 	UMaterialInstanceDynamic* CreateDynamicMaterialInstance(int32 ElementIndex, UMaterialInterface* SourceMaterial = nullptr, FName OptionalName = NAME_None);
-	UMaterialInstanceDynamic* CreateAndSetMaterialInstanceDynamic(int32 ElementIndex) { return CreateDynamicMaterialInstance(ElementIndex); }
 };
 
 // A primitive whose slots can be overridden per component.

@@ -73,31 +73,20 @@ class USceneComponent : public UActorComponent
 	DECLARE_CLASS(USceneComponent, UActorComponent)
 
 	FTransform GetRelativeTransform() const { return FTransform(RelativeRotation, RelativeLocation, RelativeScale3D); }
-	const FVector& GetRelativeLocation() const { return RelativeLocation; }
 	const FRotator& GetRelativeRotation() const { return RelativeRotation; }
 	const FVector& GetRelativeScale3D() const { return RelativeScale3D; }
 	void SetRelativeLocation(const FVector& NewLocation) { RelativeLocation = NewLocation; }
 	void SetRelativeRotation(const FRotator& NewRotation) { RelativeRotation = NewRotation; }
-	void SetRelativeRotation(const FQuat& NewRotation) { RelativeRotation = NewRotation.Rotator(); }
 	void SetRelativeScale3D(const FVector& NewScale3D) { RelativeScale3D = NewScale3D; }
 	void SetRelativeTransform(const FTransform& NewTransform);
-	void SetRelativeLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation);
 
 	FTransform GetComponentTransform() const;
 	FVector GetComponentLocation() const { return GetComponentTransform().GetTranslation(); }
-	FRotator GetComponentRotation() const { return GetComponentTransform().Rotator(); }
-	FQuat GetComponentQuat() const { return GetComponentTransform().GetRotation(); }
-	FVector GetComponentScale() const { return GetComponentTransform().GetScale3D(); }
 	FVector GetForwardVector() const { return GetComponentTransform().GetUnitAxis(EAxis::X); }
-	FVector GetRightVector() const { return GetComponentTransform().GetUnitAxis(EAxis::Y); }
-	FVector GetUpVector() const { return GetComponentTransform().GetUnitAxis(EAxis::Z); }
 
 	void SetWorldLocation(const FVector& NewLocation);
-	void SetWorldRotation(const FRotator& NewRotation) { SetWorldRotation(NewRotation.Quaternion()); }
 	void SetWorldRotation(const FQuat& NewRotation);
-	void SetWorldScale3D(const FVector& NewScale);
 	void SetWorldTransform(const FTransform& NewTransform);
-	void SetWorldLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation);
 
 	// Attaches before the component is in use: no transform rule applies.
 	void SetupAttachment(USceneComponent* InParent, FName InSocketName = NAME_None);
@@ -107,16 +96,11 @@ class USceneComponent : public UActorComponent
 	void DetachFromComponent(const FDetachmentTransformRules& DetachmentRules);
 	USceneComponent* GetAttachParent() const { return AttachParent; }
 	const TArray<TObjectPtr<USceneComponent>>& GetAttachChildren() const { return AttachChildren; }
-	int32 GetNumChildrenComponents() const { return AttachChildren.Num(); }
-	USceneComponent* GetChildComponent(int32 ChildIndex) const { return AttachChildren.IsValidIndex(ChildIndex) ? AttachChildren[ChildIndex].Get() : nullptr; }
 	bool IsAttachedTo(const USceneComponent* Component) const;
 
 	bool IsVisible() const { return bVisible; }
 	void SetVisibility(bool bNewVisibility, bool bPropagateToChildren = false);
-	bool GetHiddenInGame() const { return bHiddenInGame; }
 	void SetHiddenInGame(bool bNewHidden, bool bPropagateToChildren = false);
-
-	void SetMobility(EComponentMobility::Type NewMobility) { Mobility = NewMobility; }
 
 	// Promoted children move to this component's parent keeping their world transform; others
 	// are detached keeping it.

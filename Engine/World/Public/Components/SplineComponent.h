@@ -90,9 +90,6 @@ class USplineComponent : public UPrimitiveComponent
 	void ClearSplinePoints(bool bUpdateSpline = true);
 	void AddSplinePoint(const FVector& Position, ESplineCoordinateSpace::Type CoordinateSpace, bool bUpdateSpline = true);
 	void SetSplinePointType(int32 PointIndex, ESplinePointType::Type Type, bool bUpdateSpline = true);
-	ESplinePointType::Type GetSplinePointType(int32 PointIndex) const;
-	void SetClosedLoop(bool bInClosedLoop, bool bUpdateSpline = true);
-	bool IsClosedLoop() const { return bClosedLoop; }
 	// Recomputes the automatic tangents.
 	void UpdateSpline();
 
@@ -101,7 +98,6 @@ class USplineComponent : public UPrimitiveComponent
 	float GetInputKeyValueAtSplinePoint(int32 PointIndex) const;
 
 	void SetDuration(float NewDuration) { Duration = NewDuration; }
-	float GetDuration() const { return Duration; }
 
 	FVector GetLocationAtSplineInputKey(float InKey, ESplineCoordinateSpace::Type CoordinateSpace) const;
 	FVector GetTangentAtSplineInputKey(float InKey, ESplineCoordinateSpace::Type CoordinateSpace) const;
@@ -109,17 +105,13 @@ class USplineComponent : public UPrimitiveComponent
 	FQuat GetQuaternionAtSplineInputKey(float InKey, ESplineCoordinateSpace::Type CoordinateSpace) const;
 	FRotator GetRotationAtSplineInputKey(float InKey, ESplineCoordinateSpace::Type CoordinateSpace) const;
 
-	FVector GetLocationAtSplinePoint(int32 PointIndex, ESplineCoordinateSpace::Type CoordinateSpace) const;
 	FVector GetTangentAtSplinePoint(int32 PointIndex, ESplineCoordinateSpace::Type CoordinateSpace) const;
-	FVector GetDirectionAtSplinePoint(int32 PointIndex, ESplineCoordinateSpace::Type CoordinateSpace) const;
 	FRotator GetRotationAtSplinePoint(int32 PointIndex, ESplineCoordinateSpace::Type CoordinateSpace) const;
 
 	// Time runs from 0 to the duration over all segments. Only the plain mapping of time to keys
 	// is offered: constant velocity is not.
 	FVector GetLocationAtTime(float Time, ESplineCoordinateSpace::Type CoordinateSpace, bool bUseConstantVelocity = false) const;
-	FVector GetTangentAtTime(float Time, ESplineCoordinateSpace::Type CoordinateSpace, bool bUseConstantVelocity = false) const;
 	FVector GetDirectionAtTime(float Time, ESplineCoordinateSpace::Type CoordinateSpace, bool bUseConstantVelocity = false) const;
-	FRotator GetRotationAtTime(float Time, ESplineCoordinateSpace::Type CoordinateSpace, bool bUseConstantVelocity = false) const;
 
 	FInterpCurveVector Position;
 	bool bClosedLoop = false;

@@ -10,9 +10,6 @@ struct FTypedElementHandle
 	FTypedElementHandle() = default;
 	explicit FTypedElementHandle(UObject* InObject) : Object(InObject) {}
 
-	bool IsSet() const { return Object.GetEvenIfStale() != nullptr; }
-	explicit operator bool() const { return IsSet(); }
-
 private:
 	friend class UTypedElementRegistry;
 	TWeakObjectPtr<UObject> Object;
@@ -29,9 +26,6 @@ public:
 	TTypedElement() = default;
 	explicit TTypedElement(UObject* InObject) : Object(InObject) {}
 
-	bool IsSet() const { return Object != nullptr; }
-	explicit operator bool() const { return IsSet(); }
-	UObject* GetObject() const { return Object; }
 	template <typename T>
 	T* GetObjectAs() const
 	{

@@ -62,7 +62,6 @@ class UWorld : public UObject
 	// placed at Transform (when given), and OnConstruction runs. Null for a class that is not a
 	// concrete actor class or a name already taken.
 	AActor* SpawnActor(UClass* Class, const FTransform* Transform = nullptr, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
-	AActor* SpawnActor(UClass* Class, const FVector* Location, const FRotator* Rotation, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
 	template <typename T>
 	T* SpawnActor(const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
 	{
@@ -72,11 +71,6 @@ class UWorld : public UObject
 	T* SpawnActor(UClass* Class, const FTransform& Transform, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
 	{
 		return Cast<T>(SpawnActor(Class, &Transform, SpawnParameters));
-	}
-	template <typename T>
-	T* SpawnActor(UClass* Class, const FVector& Location, const FRotator& Rotation, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
-	{
-		return Cast<T>(SpawnActor(Class, &Location, &Rotation, SpawnParameters));
 	}
 
 	// The editor hears of the deletion first; then the actor leaves the level. False when it was

@@ -31,20 +31,11 @@ class AActor : public UObject
 	// be moved (the setters return false).
 	FTransform GetActorTransform() const;
 	FVector GetActorLocation() const { return GetActorTransform().GetTranslation(); }
-	FRotator GetActorRotation() const { return GetActorTransform().Rotator(); }
-	FQuat GetActorQuat() const { return GetActorTransform().GetRotation(); }
-	FVector GetActorScale3D() const { return GetActorTransform().GetScale3D(); }
-	FVector GetActorForwardVector() const { return GetActorTransform().GetUnitAxis(EAxis::X); }
 	bool SetActorTransform(const FTransform& NewTransform);
 	bool SetActorLocation(const FVector& NewLocation);
 	bool SetActorRotation(const FRotator& NewRotation);
 	bool SetActorRotation(const FQuat& NewRotation);
-	bool SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation);
-	void SetActorScale3D(const FVector& NewScale3D);
-	void SetActorRelativeTransform(const FTransform& NewRelativeTransform);
 	void SetActorRelativeLocation(const FVector& NewRelativeLocation);
-	void SetActorRelativeRotation(const FRotator& NewRelativeRotation);
-	void SetActorRelativeScale3D(const FVector& NewRelativeScale);
 
 	// Attaches the root component to the parent's root component.
 	bool AttachToActor(AActor* ParentActor, const FAttachmentTransformRules& AttachmentRules, FName SocketName = NAME_None);
@@ -80,7 +71,6 @@ class AActor : public UObject
 	const TArray<UActorComponent*>& GetInstanceComponents() const { return InstanceComponents; }
 	void AddInstanceComponent(UActorComponent* Component);
 	void RemoveInstanceComponent(UActorComponent* Component);
-	void ClearInstanceComponents(bool bDestroyComponents);
 
 	void RegisterAllComponents();
 
@@ -88,7 +78,6 @@ class AActor : public UObject
 	virtual void TickActor(float DeltaTime, ELevelTick TickType, FActorTickFunction& ThisTickFunction);
 	virtual void Tick(float DeltaSeconds) {}
 	virtual bool ShouldTickIfViewportsOnly() const { return false; }
-	void SetActorTickEnabled(bool bEnabled) { PrimaryActorTick.SetTickFunctionEnable(bEnabled); }
 	bool IsActorTickEnabled() const { return PrimaryActorTick.bCanEverTick && PrimaryActorTick.IsTickFunctionEnabled(); }
 
 	// Runs once the actor's components exist, when it is spawned.
@@ -102,6 +91,7 @@ class AActor : public UObject
 
 	// World partition streams an actor with this flag; spawning code may keep actors loaded.
 	virtual bool CanChangeIsSpatiallyLoadedFlag() const { return true; }
+	// Lets tests see the flag a spawner set.
 	bool GetIsSpatiallyLoaded() const { return bIsSpatiallyLoaded; }
 	void SetIsSpatiallyLoaded(bool bInIsSpatiallyLoaded);
 

@@ -44,7 +44,6 @@ public:
 	FMessageLog& Message(EMessageSeverity::Type Severity, const FText& Text);
 	FMessageLog& Error(const FText& Text) { return Message(EMessageSeverity::Error, Text); }
 	FMessageLog& Warning(const FText& Text) { return Message(EMessageSeverity::Warning, Text); }
-	FMessageLog& Info(const FText& Text) { return Message(EMessageSeverity::Info, Text); }
 
 	void Flush();
 	void Open(EMessageSeverity::Type InMinSeverity = EMessageSeverity::Info, bool bOpenEvenIfEmpty = false);

@@ -14,7 +14,6 @@ class UMaterialInstanceDynamic : public UMaterialInterface
 	void SetVectorParameterValue(FName ParameterName, const FLinearColor& Value);
 	// False when there is no parameter at that index.
 	bool SetVectorParameterByIndex(int32 ParameterIndex, const FLinearColor& Value);
-	FLinearColor K2_GetVectorParameterValue(FName ParameterName) const;
 
 	UMaterialInterface* GetParent() const override { return Parent; }
 	TArray<FVectorParameterValue> GetVectorParameterValues() const override { return VectorParameterValues; }

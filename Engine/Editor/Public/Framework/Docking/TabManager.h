@@ -17,9 +17,7 @@ struct FTabId
 class SDockTab
 {
 public:
-	FName GetTabId() const { return TabId; }
 	const FText& GetTabLabel() const { return Label; }
-	void SetLabel(const FText& InLabel) { Label = InLabel; }
 	// Null until an icon is set; the brush belongs to a style that outlives the tab.
 	const FSlateBrush* GetTabIcon() const { return Icon; }
 	void SetTabIcon(const FSlateBrush* InIcon) { Icon = InIcon; }
@@ -49,6 +47,7 @@ public:
 	TArray<TSharedRef<SDockTab>> GetLiveTabs() const { return LiveTabs; }
 	// One frame of the open tabs: each widget shown ticks.
 	void TickLiveTabs(float DeltaTime);
+	// Lets tests close the tabs a plugin opened, between cases.
 	void CloseAllTabs();
 
 private:

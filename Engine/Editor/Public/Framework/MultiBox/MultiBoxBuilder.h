@@ -34,8 +34,6 @@ public:
 	void AddSearchWidget() { bSearchable = true; }
 
 	const TArray<FMenuEntry>& GetEntries() const { return Entries; }
-	bool ShouldCloseWindowAfterMenuSelection() const { return bShouldCloseWindowAfterMenuSelection; }
-	const TSharedPtr<const FUICommandList>& GetCommandList() const { return CommandList; }
 
 	// The menu as the user sees it: an SMultiBoxWidget with the entries added so far.
 	TSharedRef<SWidget> MakeWidget() const;
@@ -53,10 +51,9 @@ class SMultiBoxWidget : public SWidget
 public:
 	SMultiBoxWidget(TArray<FMenuBuilder::FMenuEntry> InEntries, bool bInSearchable, bool bInCloseAfterSelection);
 
+	// Let tests see how a menu a plugin built behaves.
 	bool HasSearchBox() const { return bSearchable; }
 	bool ShouldCloseWindowAfterMenuSelection() const { return bCloseAfterSelection; }
-	// False once a selection has closed the menu.
-	bool IsOpen() const { return bOpen; }
 
 	// Types into the search box: only entries whose label contains the text (ignoring case) stay
 	// visible. False, with nothing filtered, when the menu has no search box.

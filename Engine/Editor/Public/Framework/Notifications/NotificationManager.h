@@ -22,9 +22,10 @@ public:
 	static FSlateNotificationManager& Get();
 
 	void AddNotification(const FNotificationInfo& Info);
+	// Let tests read what was shown, and start each case with nothing shown.
 	const TArray<FString>& GetShownNotifications() const { return Shown; }
 	void ClearShownNotifications() { Shown.Reset(); }
-	// Where notifications are written; nullptr writes them nowhere.
+	// Where notifications are written; nullptr writes them nowhere, which keeps test output quiet.
 	void SetOutput(std::ostream* InOutput) { Output = InOutput; }
 
 private:

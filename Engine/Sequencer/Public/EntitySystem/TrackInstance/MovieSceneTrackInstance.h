@@ -34,8 +34,6 @@ public:
 	void Animate();
 	void Destroy();
 
-	UObject* GetAnimatedObject() const { return AnimatedObject; }
-	bool IsRootTrackInstance() const { return bIsRootTrackInstance; }
 	const TArray<FMovieSceneTrackInstanceInput>& GetInputs() const { return Inputs; }
 	UMovieSceneEntitySystemLinker* GetLinker() const { return Linker; }
 
@@ -52,5 +50,4 @@ private:
 	TObjectPtr<UObject> AnimatedObject;
 	TObjectPtr<UMovieSceneEntitySystemLinker> Linker;
 	TArray<FMovieSceneTrackInstanceInput> Inputs;
-	bool bIsRootTrackInstance = false;
 };
