@@ -9,6 +9,7 @@
 #include "CorvaneEditorPlugin.h"
 #include "CorvaneEditorPluginSettings.h"
 #include "CorvaneEditorPluginTestProject.h"
+#include "CorvaneEditorStyle.h"
 #include "CorvanePluginSettings.h"
 #include "CorvaneProjectActor.h"
 #include "CorvaneProjectDataAsset.h"
@@ -282,6 +283,22 @@ TEST_F(FCorvaneProjectEditorWidgetTest, TheTitleNamesTheImportedProjectAndTheVer
 	EXPECT_EQ(Panel->VersionTextBlock->GetText().ToString(), Version[1].str());
 	EXPECT_EQ(Panel->HelpTextBlock->GetText().ToString(), "Help");
 	EXPECT_EQ(Panel->HelpButton->OnClicked.GetBoundFunctionNames(), TArray<FName>{"OnHelpButtonClicked"}) << "once, though the blueprint binds it too";
+}
+
+TEST_F(FCorvaneProjectEditorWidgetTest, TheTabTakesThePluginIconOnItsFirstTickOnly)
+{
+	ASSERT_NE(OpenPanel(), nullptr);
+	const TSharedPtr<SDockTab> Tab = PanelTab();
+	const FSlateBrush* PluginIcon = FCorvaneEditorStyle::Get().GetBrush(FCorvaneEditorStyle::Icons_Toolbar_Corvane);
+	ASSERT_NE(PluginIcon, nullptr);
+	EXPECT_NE(Tab->GetTabIcon(), PluginIcon);
+	FGlobalTabmanager::Get().TickLiveTabs(0.1f);
+	EXPECT_EQ(Tab->GetTabIcon(), PluginIcon);
+
+	const FSlateColorBrush Other(FLinearColor::Red);
+	Tab->SetTabIcon(&Other);
+	FGlobalTabmanager::Get().TickLiveTabs(0.1f);
+	EXPECT_EQ(Tab->GetTabIcon(), &Other) << "set once, then left to whoever changes it";
 }
 
 TEST_F(FCorvaneProjectEditorWidgetTest, IconsComeFromTheBlueprintsMapAndATypeWithoutEntryHasNone)
