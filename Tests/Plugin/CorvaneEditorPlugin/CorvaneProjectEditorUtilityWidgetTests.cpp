@@ -104,20 +104,9 @@ std::ostream& operator<<(std::ostream& Out, const FCounters& C)
 	return Out << "{" << C.Project << " " << C.FixturesLibrary << " " << C.SpawnTable << " " << C.Spawn << " " << C.Settings << " " << C.SceneItems << "}";
 }
 
-// The six state icons in the order of the panel's rows, with the image that shows each.
-struct FIconRow
-{
-	const char* Image;
-	EIcon (UCorvaneProjectEditorUtilityWidget::*State)() const;
-};
-const FIconRow IconRows[] = {
-	{"ImportProjectButtonStateIcon", &UCorvaneProjectEditorUtilityWidget::GetImportProjectButtonStateIcon},
-	{"ImportFixturesLibraryButtonStateIcon", &UCorvaneProjectEditorUtilityWidget::GetImportFixturesLibraryButtonStateIcon},
-	{"FixtureActorClassesButtonStateIcon", &UCorvaneProjectEditorUtilityWidget::GetSetupSpawnDataTableButtonStateIcon},
-	{"SpawnProjectButtonStateIcon", &UCorvaneProjectEditorUtilityWidget::GetSpawnButtonStateIcon},
-	{"ProjectSettingsButtonStateIcon", &UCorvaneProjectEditorUtilityWidget::GetProjectSettingsButtonStateIcon},
-	{"SceneItemFixturesButtonStateIcon", &UCorvaneProjectEditorUtilityWidget::GetSceneItemFixturesButtonStateIcon},
-};
+// The images of the six state icons, in the order of the panel's rows.
+const char* const IconImages[] = {"ImportProjectButtonStateIcon", "ImportFixturesLibraryButtonStateIcon", "FixtureActorClassesButtonStateIcon",
+	"SpawnProjectButtonStateIcon", "ProjectSettingsButtonStateIcon", "SceneItemFixturesButtonStateIcon"};
 using FIcons = std::array<EIcon, 6>;
 
 const char* IconName(EIcon Icon)
@@ -198,12 +187,8 @@ protected:
 
 	static FIcons Icons(const UCorvaneProjectEditorUtilityWidget* Panel)
 	{
-		FIcons Result;
-		for (size_t Row = 0; Row < Result.size(); ++Row)
-		{
-			Result[Row] = (Panel->*IconRows[Row].State)();
-		}
-		return Result;
+		return {Panel->GetImportProjectButtonStateIcon(), Panel->GetImportFixturesLibraryButtonStateIcon(), Panel->GetSetupSpawnDataTableButtonStateIcon(),
+			Panel->GetSpawnButtonStateIcon(), Panel->GetProjectSettingsButtonStateIcon(), Panel->GetSceneItemFixturesButtonStateIcon()};
 	}
 
 	// The icons the panel's images show, which the blueprint takes from its icon map.
@@ -211,9 +196,9 @@ protected:
 	{
 		for (size_t Row = 0; Row < Expected.size(); ++Row)
 		{
-			const UImage* Image = Panel->FindWidget<UImage>(IconRows[Row].Image);
-			ASSERT_NE(Image, nullptr) << IconRows[Row].Image;
-			EXPECT_EQ(Image->GetTexture(), ContentIcon(Expected[Row])) << Step << ": " << IconRows[Row].Image;
+			const UImage* Image = Panel->FindWidget<UImage>(IconImages[Row]);
+			ASSERT_NE(Image, nullptr) << IconImages[Row];
+			EXPECT_EQ(Image->GetTexture(), ContentIcon(Expected[Row])) << Step << ": " << IconImages[Row];
 		}
 	}
 
@@ -435,19 +420,20 @@ TEST_F(FCorvaneProjectEditorWidgetTest, AGeometryFileRebuildsTheProjectAtHandOrC
 	UCorvaneProjectDataAsset* Created = MetaData()->GetProjectDataAsset();
 	ASSERT_NE(Created, nullptr);
 	EXPECT_EQ(Created->GetPathName(), DataFolder + "/Stage_CorvaneProjectDataAsset.Stage_CorvaneProjectDataAsset");
-	EXPECT_FALSE(Created->Project.Scene.SceneItems.SceneItems.IsEmpty()) << "built from the geometry";
+	const int32 GeometryItems = Created->Project.Scene.SceneItems.SceneItems.Num();
+	EXPECT_GT(GeometryItems, 0) << "built from the geometry";
 
-	// With a project imported first, the geometry goes into it.
-	ForgetAssets();
+	// With a project imported, the geometry goes into it.
 	PressWithFiles(Panel, "ImportProjectButton", {Sample("Show.cv", "SampleProject.cv")});
 	UCorvaneProjectDataAsset* Show = MetaData()->GetProjectDataAsset();
 	ASSERT_NE(Show, nullptr);
 	const int32 ShowItems = Show->Project.Scene.SceneItems.SceneItems.Num();
+	ASSERT_NE(ShowItems, GeometryItems) << "the samples differ, so that a rebuild shows";
 	PressWithFiles(Panel, "ImportProjectButton", {Sample("Arena.cvue", "SampleGeometry.cvue")});
 	EXPECT_EQ(MetaData()->GetProjectDataAsset(), Show);
 	EXPECT_EQ(Show->GetName(), "Show");
 	EXPECT_FALSE(UEditorAssetLibrary::DoesAssetExist(DataFolder + "/Arena_CorvaneProjectDataAsset"));
-	EXPECT_EQ(Show->Project.Scene.SceneItems.SceneItems.Num(), Created->Project.Scene.SceneItems.SceneItems.Num()) << "rebuilt from the geometry, not " << ShowItems;
+	EXPECT_EQ(Show->Project.Scene.SceneItems.SceneItems.Num(), GeometryItems) << "rebuilt from the geometry, not " << ShowItems;
 	EXPECT_EQ(Title(Panel), "Show.cv");
 }
 
