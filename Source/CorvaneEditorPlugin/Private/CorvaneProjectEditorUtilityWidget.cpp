@@ -736,60 +736,57 @@ void UCorvaneProjectEditorUtilityWidget::HandleImportCUEsClicked()
 
 // ---- Opening and showing ----
 
+namespace
+{
+// Opens what a workflow step shows in its editor, counting the first visit on Counter (none: the
+// step is not counted). A missing asset shows MissingMessage; without one, the asset was just made
+// on demand and its absence is a broken promise that an ensure reports.
+void OpenStep(UCorvaneProjectMetaDataAsset& MetaDataAsset, UObject* Asset, int32* Counter, const char* MissingMessage)
+{
+	if (!Present(Asset))
+	{
+		if (MissingMessage)
+		{
+			ShowMessage(MissingMessage);
+		}
+		else
+		{
+			ensureMsgf(false, "the asset to open was made on demand, yet it is missing");
+		}
+		return;
+	}
+	if (Counter)
+	{
+		CountVisit(&MetaDataAsset, *Counter);
+	}
+	OpenInEditor(Asset);
+}
+} // namespace
+
 void UCorvaneProjectEditorUtilityWidget::HandleProjectClicked()
 {
-	UCorvaneProjectMetaDataAsset* MetaDataAsset = AcquireMetaData(true);
-	if (!MetaDataAsset)
+	if (UCorvaneProjectMetaDataAsset* MetaDataAsset = AcquireMetaData(true))
 	{
-		return;
+		OpenStep(*MetaDataAsset, MetaDataAsset->GetProjectDataAsset(), &MetaDataAsset->ProjectDataAssetOpenCounter, "Import Project first!");
 	}
-	UCorvaneProjectDataAsset* Project = Present(MetaDataAsset->GetProjectDataAsset());
-	if (!Project)
-	{
-		ShowMessage("Import Project first!");
-		return;
-	}
-	CountVisit(MetaDataAsset, MetaDataAsset->ProjectDataAssetOpenCounter);
-	OpenInEditor(Project);
 }
 
 void UCorvaneProjectEditorUtilityWidget::HandleFixturesLibraryClicked()
 {
-	UCorvaneProjectMetaDataAsset* MetaDataAsset = AcquireMetaData(true);
-	if (!MetaDataAsset)
+	if (UCorvaneProjectMetaDataAsset* MetaDataAsset = AcquireMetaData(true))
 	{
-		return;
+		ACorvaneProjectActor::AcquireFixturesLibraryDataTable(false);
+		OpenStep(*MetaDataAsset, MetaDataAsset->GetFixturesLibraryDataTable(), &MetaDataAsset->FixturesLibraryOpenCounter, "Import Corvane (*.cvlib) file first!");
 	}
-	ACorvaneProjectActor::AcquireFixturesLibraryDataTable(false);
-	UDataTable* Table = Present(MetaDataAsset->GetFixturesLibraryDataTable());
-	if (!Table)
-	{
-		ShowMessage("Import Corvane (*.cvlib) file first!");
-		return;
-	}
-	if (MetaDataAsset->FixturesLibraryOpenCounter == 0)
-	{
-		MetaDataAsset->FixturesLibraryOpenCounter = 1;
-		MetaDataAsset->Modify();
-		FCorvaneEditorHelper::SaveAsset(MetaDataAsset);
-	}
-	OpenInEditor(Table);
 }
 
 void UCorvaneProjectEditorUtilityWidget::HandleUserFixturesLibraryClicked()
 {
-	UCorvaneProjectMetaDataAsset* MetaDataAsset = AcquireMetaData(true);
-	if (!MetaDataAsset)
+	if (UCorvaneProjectMetaDataAsset* MetaDataAsset = AcquireMetaData(true))
 	{
-		return;
+		ACorvaneProjectActor::AcquireUserFixturesLibraryDataTable(false);
+		OpenStep(*MetaDataAsset, MetaDataAsset->GetUserFixturesLibraryDataTable(), nullptr, nullptr);
 	}
-	ACorvaneProjectActor::AcquireUserFixturesLibraryDataTable(false);
-	UDataTable* Table = Present(MetaDataAsset->GetUserFixturesLibraryDataTable());
-	if (!ensure(Table))
-	{
-		return;
-	}
-	OpenInEditor(Table);
 }
 
 void UCorvaneProjectEditorUtilityWidget::HandleFixtureActorClassesPressed()
@@ -812,36 +809,20 @@ void UCorvaneProjectEditorUtilityWidget::HandleFixtureActorClassesPressed()
 
 void UCorvaneProjectEditorUtilityWidget::HandleSceneItemFixturesPressed()
 {
-	UCorvaneProjectMetaDataAsset* MetaDataAsset = AcquireMetaData(true);
-	if (!MetaDataAsset)
+	if (UCorvaneProjectMetaDataAsset* MetaDataAsset = AcquireMetaData(true))
 	{
-		return;
+		ACorvaneProjectActor::AcquireSceneItemActorParamsDataTable(nullptr, true);
+		OpenStep(*MetaDataAsset, MetaDataAsset->GetSceneItemActorParamsDataTable(), &MetaDataAsset->SceneItemActorParamsDataTableOpenCounter, nullptr);
 	}
-	ACorvaneProjectActor::AcquireSceneItemActorParamsDataTable(nullptr, true);
-	UDataTable* Table = Present(MetaDataAsset->GetSceneItemActorParamsDataTable());
-	if (!ensure(Table))
-	{
-		return;
-	}
-	CountVisit(MetaDataAsset, MetaDataAsset->SceneItemActorParamsDataTableOpenCounter);
-	OpenInEditor(Table);
 }
 
 void UCorvaneProjectEditorUtilityWidget::HandleProjectSettingsClicked()
 {
-	UCorvaneProjectMetaDataAsset* MetaDataAsset = AcquireMetaData(true);
-	if (!MetaDataAsset)
+	if (UCorvaneProjectMetaDataAsset* MetaDataAsset = AcquireMetaData(true))
 	{
-		return;
+		UCorvaneProjectEditorSubsystem::AcquireProjectSettingsDataAsset(true);
+		OpenStep(*MetaDataAsset, MetaDataAsset->GetProjectSettingsDataAsset(), &MetaDataAsset->ProjectSettingsDataAssetOpenCounter, nullptr);
 	}
-	UCorvaneProjectEditorSubsystem::AcquireProjectSettingsDataAsset(true);
-	UCorvaneProjectSettingsDataAsset* Settings = Present(MetaDataAsset->GetProjectSettingsDataAsset());
-	if (!ensure(Settings))
-	{
-		return;
-	}
-	CountVisit(MetaDataAsset, MetaDataAsset->ProjectSettingsDataAssetOpenCounter);
-	OpenInEditor(Settings);
 }
 
 void UCorvaneProjectEditorUtilityWidget::HandleShowCUEsClicked()
