@@ -49,7 +49,6 @@
 #include "UObject/Package.h"
 #include "UObject/Reflection.h"
 
-
 using namespace CorvaneProjectEditorWidgetSteps;
 
 namespace
