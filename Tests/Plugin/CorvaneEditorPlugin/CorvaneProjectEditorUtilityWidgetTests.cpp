@@ -19,6 +19,7 @@
 #include "EditorAssetLibrary.h"
 #include "EditorUtilityWidgetComponents.h"
 #include "EngineUtils.h"
+#include "HAL/URLLauncher.h"
 #include "Engine/TextureLightProfile.h"
 #include "Framework/Docking/TabManager.h"
 #include "LevelSequence.h"
@@ -686,4 +687,39 @@ TEST_F(FCorvaneProjectEditorWidgetTest, CreatingASequencePlacesItsActorOpensItAn
 	EXPECT_TRUE(GEditor->GetEditorSubsystem<UAssetEditorSubsystem>()->GetAllEditedAssets().Contains(Sequence));
 	EXPECT_EQ(Panel->SequenceComboBox->GetOptionCount(), 1) << "the list hears of it through the registry";
 	EXPECT_TRUE(Dialogs.GetShownDialogs().IsEmpty());
+}
+
+TEST_F(FCorvaneProjectEditorWidgetTest, MeshesImportedFromThePanelAreListedWithWhatTheyMadeAndTheBrowserShowsTheirFolder)
+{
+	UCorvaneProjectEditorUtilityWidget* Panel = OpenPanel();
+	ASSERT_TRUE(Panel);
+	const std::filesystem::path Stage = SourceDir / "Content" / "Samples" / "Stage" / "Stage.gltf";
+	PressWithFiles(Panel, "ImportMeshesButton", {FString(Stage.string())});
+
+	TArray<FString> Listed;
+	for (const TSoftObjectPtr<UObject>& Mesh : MetaData()->GetImportedMeshAssets())
+	{
+		Listed.Add(Mesh.ToSoftObjectPath().ToString());
+	}
+	Listed.Sort();
+	const FString Folder = UCorvanePluginSettings::Get()->GetGamePluginContentDataMeshesFolderPackagePath();
+	EXPECT_EQ(Listed, (TArray<FString>{Folder + "/Floor.Floor", Folder + "/Stage.Stage", Folder + "/Truss.Truss"})) << "the mesh and the materials it made";
+	const FContentBrowserSyncState Synced = FModuleManager::LoadModuleChecked<FContentBrowserModule>(FContentBrowserModule::ModuleName).Get().GetSyncState();
+	EXPECT_EQ(Synced.Folders, TArray<FString>{Folder});
+
+	// Cancelled: nothing more is listed.
+	Press(Panel, "ImportMeshesButton");
+	EXPECT_EQ(MetaData()->GetImportedMeshAssets().Num(), 3);
+}
+
+TEST_F(FCorvaneProjectEditorWidgetTest, TheHelpButtonOpensTheHelpAddressInTheBrowser)
+{
+	FRecordingURLLauncher Launcher;
+	const FScopedURLLauncher ScopedLauncher(Launcher);
+	UCorvaneProjectEditorUtilityWidget* Panel = OpenPanel();
+	ASSERT_TRUE(Panel);
+	Press(Panel, "HelpButton");
+	ASSERT_EQ(Launcher.GetLaunches().Num(), 1);
+	EXPECT_EQ(Launcher.GetLaunches()[0].URL, UCorvaneEditorPluginSettings::ProjectEditorWidgetHelpURL);
+	EXPECT_EQ(Launcher.GetLaunches()[0].Parms, "");
 }
