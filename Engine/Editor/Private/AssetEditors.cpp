@@ -120,7 +120,7 @@ TArray<FText> FSimpleAssetEditor::GetToolbarButtonLabels() const
 	return Labels;
 }
 
-bool FSimpleAssetEditor::PressToolbarButton(const FString& Label) const
+const FToolBarBuilder::FButton* FSimpleAssetEditor::FindToolbarButton(const FString& Label) const
 {
 	for (const FToolBarBuilder::FSection& Section : Toolbar)
 	{
@@ -128,11 +128,17 @@ bool FSimpleAssetEditor::PressToolbarButton(const FString& Label) const
 		{
 			if (Button.Label.ToString().Equals(Label, ESearchCase::IgnoreCase))
 			{
-				return Button.Action.Execute();
+				return &Button;
 			}
 		}
 	}
-	return false;
+	return nullptr;
+}
+
+bool FSimpleAssetEditor::PressToolbarButton(const FString& Label) const
+{
+	const FToolBarBuilder::FButton* Button = FindToolbarButton(Label);
+	return Button && Button->Action.Execute();
 }
 
 void FSimpleAssetEditor::Reimport_Execute()

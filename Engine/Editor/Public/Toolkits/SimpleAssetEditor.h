@@ -52,6 +52,8 @@ public:
 	const TArray<FToolBarBuilder::FSection>& GetToolbar() const { return Toolbar; }
 	// The labels of every toolbar button, section after section.
 	TArray<FText> GetToolbarButtonLabels() const;
+	// The first button of that label (ignoring case); null when there is none.
+	const FToolBarBuilder::FButton* FindToolbarButton(const FString& Label) const;
 	// Presses the first button of that label (ignoring case). False when there is none or it may
 	// not be pressed now.
 	bool PressToolbarButton(const FString& Label) const;

@@ -9,21 +9,6 @@
 
 namespace
 {
-const FToolBarBuilder::FButton* FindToolbarButton(const FSimpleAssetEditor& Editor, const FString& Label)
-{
-	for (const FToolBarBuilder::FSection& Section : Editor.GetToolbar())
-	{
-		for (const FToolBarBuilder::FButton& Button : Section.Buttons)
-		{
-			if (Button.Label.ToString().Equals(Label, ESearchCase::IgnoreCase))
-			{
-				return &Button;
-			}
-		}
-	}
-	return nullptr;
-}
-
 FString QuotedLabels(const FSimpleAssetEditor& Editor)
 {
 	FString Labels;
@@ -80,7 +65,7 @@ private:
 	bool Press(const FSimpleAssetEditor& Editor, const UObject& Asset, FEditorSession* Session) const
 	{
 		const FString Label(Button);
-		const FToolBarBuilder::FButton* Found = FindToolbarButton(Editor, Label);
+		const FToolBarBuilder::FButton* Found = Editor.FindToolbarButton(Label);
 		if (!Found)
 		{
 			PrintError(FString::Printf("the editor of %s has no toolbar button \"%s\" (its buttons: %s)", *Asset.GetPathName(), Button.c_str(), *QuotedLabels(Editor)));

@@ -79,15 +79,8 @@ private:
 class FToolBarBuilder
 {
 public:
-	struct FButton
-	{
-		FText Label;
-		FText ToolTip;
-		FSlateIcon Icon;
-		FUIAction Action;
-		FName ExtensionHook;
-		EUserInterfaceActionType UserInterfaceActionType = EUserInterfaceActionType::Button;
-	};
+	// A button holds what a menu entry holds.
+	using FButton = FMenuBuilder::FMenuEntry;
 	struct FSection
 	{
 		FName Name;
