@@ -63,6 +63,10 @@ void FEditorSession::FConsoleMessageLogBackend::Open(FName LogName, const TArray
 	{
 		const char* Severity = Message.Severity <= EMessageSeverity::Error ? "Error" : Message.Severity <= EMessageSeverity::Warning ? "Warning" : "Info";
 		PrintLine(FString::Printf("%s: %s: %s", *LogName.ToString(), Severity, *Message.Text.ToString()));
+		if (Listener)
+		{
+			Listener(LogName, Message);
+		}
 	}
 }
 

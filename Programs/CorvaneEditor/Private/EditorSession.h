@@ -7,6 +7,7 @@
 #include "ProjectLock.h"
 #include "SaveAssetDialog.h"
 
+#include <functional>
 #include <optional>
 
 // One run of the editor on a project directory: boots the engine layer and the plugin, and at
@@ -50,6 +51,10 @@ public:
 	FConsoleDesktopPlatform& GetFileDialogs() { return FileDialogs; }
 	FConsoleMessageDialogBackend& GetMessageDialogs() { return Dialogs; }
 	FConsoleSaveAssetDialog& GetSaveAssetDialog() { return SaveAssetDialog; }
+	// Also hands every message a message log shows to Listener (null: none), as the editor's
+	// message log window lists them.
+	using FMessageListener = std::function<void(FName LogName, const FTokenizedMessage& Message)>;
+	void SetMessageListener(FMessageListener Listener) { MessageLogs.Listener = std::move(Listener); }
 
 private:
 	// Loads the modules the plugins' descriptors list, in their order; false, with the reason,
@@ -62,6 +67,7 @@ private:
 	{
 	public:
 		void Open(FName LogName, const TArray<FTokenizedMessage>& Messages) override;
+		FMessageListener Listener;
 	};
 
 	FConsoleMessageDialogBackend Dialogs;

@@ -9,6 +9,7 @@
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "IO/DMXPortManager.h"
+#include "InterruptHandler.h"
 #include "LevelSequence.h"
 #include "LevelSequenceEditorBlueprintLibrary.h"
 #include "Protocols/DMXArtNet.h"
@@ -17,42 +18,13 @@
 #include "Materials/MaterialInstanceDynamic.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
-#include <cstring>
 #include <optional>
 #include <thread>
 #include <unordered_map>
 
 namespace
 {
-std::atomic<bool> GInterrupted{false};
-
-void OnInterrupt(int)
-{
-	GInterrupted = true;
-}
-
-// Ctrl-C ends the run at the next tick instead of killing the process, for as long as this lives.
-class FScopedInterruptHandler
-{
-public:
-	FScopedInterruptHandler()
-	{
-		GInterrupted = false;
-		struct sigaction Action;
-		std::memset(&Action, 0, sizeof(Action));
-		Action.sa_handler = &OnInterrupt;
-		sigemptyset(&Action.sa_mask);
-		sigaction(SIGINT, &Action, &Previous);
-	}
-	~FScopedInterruptHandler() { sigaction(SIGINT, &Previous, nullptr); }
-
-private:
-	struct sigaction Previous;
-};
-
 // What a fixture shows: its light colours and the colours of its meshes' dynamic materials.
 uint64 ColourSignature(const AActor& Actor)
 {
@@ -137,7 +109,7 @@ public:
 		FClock::time_point NextTick = Start;
 		std::unordered_map<const AActor*, uint64> Shown = Signatures(*World);
 		int64 TickCount = 0;
-		while (!GInterrupted && (!Ticks || TickCount < *Ticks) && (!End || FClock::now() < *End))
+		while (!FScopedInterruptHandler::WasInterrupted() && (!Ticks || TickCount < *Ticks) && (!End || FClock::now() < *End))
 		{
 			World->Tick(LEVELTICK_ViewportsOnly, static_cast<float>(1.0 / FramesPerSecond));
 			CollectGarbage();
@@ -153,7 +125,7 @@ public:
 		}
 		PrintStatus(*World, Shown);
 		PrintLine(FString::Printf("live: %lld tick%s in %.1f s%s", static_cast<long long>(TickCount), TickCount == 1 ? "" : "s",
-			std::chrono::duration<double>(FClock::now() - Start).count(), GInterrupted ? ", interrupted" : ""));
+			std::chrono::duration<double>(FClock::now() - Start).count(), FScopedInterruptHandler::WasInterrupted() ? ", interrupted" : ""));
 		FDMXPortManager::Get().ClearInputPorts();
 		return EHostExit::Success;
 	}

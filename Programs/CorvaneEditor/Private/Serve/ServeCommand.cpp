@@ -1,0 +1,208 @@
+#include "EditorCommand.h"
+
+#include "DesktopPlatformModule.h"
+#include "EditorSession.h"
+#include "Engine/Engine.h"
+#include "Engine/World.h"
+#include "Framework/Docking/TabManager.h"
+#include "InterruptHandler.h"
+#include "Misc/Paths.h"
+#include "Serve/BrowserDialogs.h"
+#include "Serve/EditorChangeWatch.h"
+#include "Serve/EditorServer.h"
+#include "Serve/GameThreadQueue.h"
+#include "Serve/ServerEvents.h"
+#include "Subsystems/UnrealEditorSubsystem.h"
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace
+{
+using FClock = std::chrono::steady_clock;
+
+// What the game thread's time went to, reported when the editor closes.
+struct FTickStatistics
+{
+	int64 Ticks = 0;
+	FClock::duration TickTime{};
+	FClock::duration WorstTick{};
+	FClock::duration RequestTime{};
+	FClock::time_point Start = FClock::now();
+
+	void AddTick(FClock::duration Time)
+	{
+		++Ticks;
+		TickTime += Time;
+		WorstTick = std::max(WorstTick, Time);
+	}
+
+	void Print(double TicksPerSecond) const
+	{
+		using FMilliseconds = std::chrono::duration<double, std::milli>;
+		const double Seconds = std::chrono::duration<double>(FClock::now() - Start).count();
+		const double Budget = Seconds * 1000.0;
+		PrintLine(FString::Printf("serve: %lld ticks in %.1f s (%.1f a second, set to %g)", static_cast<long long>(Ticks), Seconds,
+			Seconds > 0 ? Ticks / Seconds : 0.0, TicksPerSecond));
+		PrintLine(FString::Printf("tick time: mean %.3f ms, worst %.3f ms over %lld ticks", Ticks ? FMilliseconds(TickTime).count() / Ticks : 0.0,
+			FMilliseconds(WorstTick).count(), static_cast<long long>(Ticks)));
+		PrintLine(FString::Printf("serve: requests took %.1f ms of the game thread, %.2f%% of its time", FMilliseconds(RequestTime).count(),
+			Budget > 0 ? 100.0 * FMilliseconds(RequestTime).count() / Budget : 0.0));
+	}
+};
+
+// Opens Address in the desktop's browser without waiting for it; false when there is none.
+bool LaunchBrowser(const std::string& Address, pid_t& OutProcess)
+{
+	const char* Arguments[] = {"xdg-open", Address.c_str(), nullptr};
+	posix_spawn_file_actions_t Actions;
+	posix_spawn_file_actions_init(&Actions);
+	// The launcher's own chatter would mix with the editor's output.
+	posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+	posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+	const int Error = posix_spawnp(&OutProcess, "xdg-open", &Actions, nullptr, const_cast<char* const*>(Arguments), environ);
+	posix_spawn_file_actions_destroy(&Actions);
+	return Error == 0;
+}
+
+// corvane-editor serve: the editor as a page in a browser, one session that runs until closed.
+class FServeCommand : public FEditorCommand
+{
+public:
+	FServeCommand() : FEditorCommand("serve", "Run the editor as a page in a browser, ticking until Ctrl-C or the page closes it") {}
+
+	bool KeepsUnmarkedChanges() const override { return true; }
+
+	EHostExit Run(FEditorSession* Session) override
+	{
+		if (Port < 0 || Port > 65535)
+		{
+			PrintError(FString::Printf("serve: --port must be from 0 (any free port) to 65535, not %d", Port));
+			return EHostExit::Usage;
+		}
+		UUnrealEditorSubsystem* Editor = GEngine ? GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>() : nullptr;
+		if (!Editor || !Editor->GetEditorWorld())
+		{
+			PrintError("serve: the editor has no world");
+			return EHostExit::Failed;
+		}
+		const FScopedInterruptHandler Interrupts;
+		std::atomic<bool> bQuitRequested{false};
+		const auto ShouldClose = [&bQuitRequested] { return bQuitRequested || FScopedInterruptHandler::WasInterrupted(); };
+
+		FGameThreadQueue Queue;
+		FServerEvents Events;
+		FBrowserDialogs Dialogs(Queue, Events, ShouldClose);
+		const FScopedMessageDialogBackend MessageBoxes(Dialogs);
+		const FScopedDesktopPlatform FileDialogs(Dialogs);
+		const FScopedSaveAssetDialog SaveAssetDialogs(Dialogs);
+		Session->SetMessageListener([&Events](FName LogName, const FTokenizedMessage& Message) {
+			Events.Publish("log", {{"log", std::string(LogName.ToString().View())}, {"severity", SeverityName(Message.Severity)},
+									  {"text", std::string(Message.Text.ToString().View())}});
+		});
+
+		FEditorChangeWatch Changes(Events);
+		FEditorServer::FHooks Hooks;
+		Hooks.Save = [Session] {
+			return Session->SaveOnExit() ? FApiReply::Json({{"ok", true}}) : FApiReply::Error(500, "Some changes could not be saved: see the message log.");
+		};
+		Hooks.Quit = [&bQuitRequested] { bQuitRequested = true; };
+		Hooks.NoteChange = [&Changes] { Changes.NoteChangeRequest(); };
+		Hooks.SessionInfo = {{"project", std::string(FPaths::ProjectDir().View())}, {"tickRate", TicksPerSecond}};
+		FEditorServer Server(Queue, Events, Dialogs, std::string(FPaths::Combine(Session->GetOptions().PluginDir, "Content/Editor/Web").View()), std::move(Hooks));
+		std::string Error;
+		if (!Server.Start(BindAddress, Port, Error))
+		{
+			PrintError("serve: " + FString(Error));
+			return EHostExit::Failed;
+		}
+		if (BindAddress != "127.0.0.1")
+		{
+			PrintError(FString::Printf("serve: warning: listening on %s: other machines on the network can reach this editor (the session token still guards it)",
+				BindAddress.c_str()));
+		}
+		PrintLine(FString(Server.GetAddressToOpen()));
+		PrintError("serve: open the address above in a browser; Ctrl-C saves and closes the editor");
+		const pid_t Browser = OpenBrowser(Server.GetAddressToOpen());
+
+		const FTickStatistics Statistics = RunEditorLoop(*Editor->GetEditorWorld(), Queue, Changes, ShouldClose);
+		Events.Publish("closing", nlohmann::json::object());
+		Queue.Close();
+		Events.Close();
+		Server.Stop();
+		Session->SetMessageListener(nullptr);
+		if (Browser > 0)
+		{
+			waitpid(Browser, nullptr, WNOHANG);
+		}
+		Statistics.Print(TicksPerSecond);
+		return EHostExit::Success;
+	}
+
+protected:
+	void AddArguments(CLI::App& Command) override
+	{
+		Command.add_option("--port", Port, "The port to listen on (default 0: any free port)");
+		Command.add_option("--bind", BindAddress, "The address to listen on (default 127.0.0.1; another one lets other machines connect)");
+		Command.add_flag("--no-browser", bNoBrowser, "Do not open the page in the desktop's browser");
+	}
+
+private:
+	static constexpr double TicksPerSecond = 30.0;
+
+	static const char* SeverityName(EMessageSeverity::Type Severity)
+	{
+		return Severity <= EMessageSeverity::Error ? "Error" : Severity <= EMessageSeverity::Warning ? "Warning" : "Info";
+	}
+
+	pid_t OpenBrowser(const std::string& Address) const
+	{
+		pid_t Process = 0;
+		if (!bNoBrowser && !LaunchBrowser(Address, Process))
+		{
+			PrintError("serve: no browser could be started (xdg-open is missing); open the address above yourself");
+		}
+		return Process;
+	}
+
+	// The editor's loop: a tick of the level and its open tabs at the set rate, and the page's
+	// requests between ticks, until Ctrl-C or the page closes the editor.
+	static FTickStatistics RunEditorLoop(UWorld& World, FGameThreadQueue& Queue, FEditorChangeWatch& Changes, const std::function<bool()>& ShouldClose)
+	{
+		const FClock::duration TickPeriod = std::chrono::duration_cast<FClock::duration>(std::chrono::duration<double>(1.0 / TicksPerSecond));
+		FTickStatistics Statistics;
+		FClock::time_point NextTick = FClock::now();
+		while (!ShouldClose())
+		{
+			const FClock::time_point TickStart = FClock::now();
+			World.Tick(LEVELTICK_ViewportsOnly, static_cast<float>(1.0 / TicksPerSecond));
+			FGlobalTabmanager::Get().TickLiveTabs(static_cast<float>(1.0 / TicksPerSecond));
+			// The end of a tick is a safe point: what was destroyed during it is freed.
+			CollectGarbage();
+			Statistics.AddTick(FClock::now() - TickStart);
+			Changes.Publish();
+			NextTick += TickPeriod;
+			// A tick that ran late does not make the next ones hurry to catch up.
+			NextTick = std::max(NextTick, FClock::now());
+			while (!ShouldClose() && FClock::now() < NextTick)
+			{
+				Queue.WaitForWork(NextTick);
+				Statistics.RequestTime += Queue.RunPending(/*bDialogOpen=*/false);
+				Changes.Publish();
+			}
+		}
+		return Statistics;
+	}
+
+	int Port = 0;
+	std::string BindAddress = "127.0.0.1";
+	bool bNoBrowser = false;
+};
+} // namespace
+
+REGISTER_EDITOR_COMMAND(FServeCommand)
