@@ -40,13 +40,13 @@ FApiReply FGameThreadQueue::Call(FWork Work, bool bRunsDuringDialog)
 	return Reply.get();
 }
 
-std::chrono::steady_clock::duration FGameThreadQueue::RunPending(bool bDialogOpen)
+std::chrono::steady_clock::duration FGameThreadQueue::RunPending(bool bDialogOpen, std::chrono::steady_clock::time_point Deadline)
 {
 	const auto Start = std::chrono::steady_clock::now();
 	// One at a time from the shared queue, so that a dialog opened by one piece of work (which
 	// runs a nested RunPending) deals with all that waits, in order. What arrives while this runs
 	// waits for the next call: a stream of requests cannot hold up the tick.
-	for (size_t Left = WaitingCount(); Left > 0; --Left)
+	for (size_t Left = WaitingCount(); Left > 0 && std::chrono::steady_clock::now() < Deadline; --Left)
 	{
 		std::shared_ptr<FItem> Item = PopFront();
 		if (!Item)

@@ -22,9 +22,9 @@ public:
 	// and Work may not run then, 503 once the queue is closed.
 	FApiReply Call(FWork Work, bool bRunsDuringDialog);
 
-	// Game thread: runs the work waiting now (with bDialogOpen, refuses what may not run then) and
-	// returns how long it took.
-	std::chrono::steady_clock::duration RunPending(bool bDialogOpen);
+	// Game thread: runs the work waiting now (with bDialogOpen, refuses what may not run then),
+	// starting none after Deadline so that the next tick is on time; returns how long it took.
+	std::chrono::steady_clock::duration RunPending(bool bDialogOpen, std::chrono::steady_clock::time_point Deadline = std::chrono::steady_clock::time_point::max());
 	// Game thread: returns once work waits or Deadline has passed.
 	void WaitForWork(std::chrono::steady_clock::time_point Deadline);
 	// Replies 503 to what still waits and to all later work.

@@ -192,7 +192,7 @@ private:
 			while (!ShouldClose() && FClock::now() < NextTick)
 			{
 				Queue.WaitForWork(NextTick);
-				Statistics.RequestTime += Queue.RunPending(/*bDialogOpen=*/false);
+				Statistics.RequestTime += Queue.RunPending(/*bDialogOpen=*/false, NextTick);
 				Changes.Publish();
 			}
 		}
