@@ -3,6 +3,7 @@
 #include "Protocols/DMXArtNet.h"
 #include "Protocols/DMXSACN.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -22,6 +23,12 @@ namespace
 class DMXCommandTests : public FDMXProjectTest
 {
 };
+
+// The closing line of a command that ticks the level, as an editor's frame statistics show them.
+::testing::Matcher<std::string> EndsWithTickTimes(int Ticks)
+{
+	return ::testing::MatchesRegex(".*\ntick time: mean [0-9]+\.[0-9]{3} ms, worst [0-9]+\.[0-9]{3} ms over " + std::to_string(Ticks) + " ticks\n");
+}
 } // namespace
 
 TEST_F(DMXCommandTests, TheLevelKeepsTheColoursOfTheLastFramePlayed)
@@ -33,7 +40,9 @@ TEST_F(DMXCommandTests, TheLevelKeepsTheColoursOfTheLastFramePlayed)
 
 	const FEditorRun Two = Editor({"play", CuePath, "--frames", "2"});
 	ASSERT_EQ(Two.ExitCode, 0) << Two.Err;
-	EXPECT_EQ(Two.Out, std::string("played 2 frames of ") + CuePath + ", ending on frame 1\n");
+	EXPECT_THAT(Two.Out, ::testing::StartsWith(std::string("played 2 frames of ") + CuePath + ", ending on frame 1\n"));
+	// Starting shows the first frame; one tick shows the second.
+	EXPECT_THAT(Two.Out, EndsWithTickTimes(1));
 	FLevelState State = ReadLevel();
 	EXPECT_EQ(State.Color, (std::vector<double>{0, 255, 0}));
 	EXPECT_EQ(State.Players, 1);
@@ -45,7 +54,8 @@ TEST_F(DMXCommandTests, TheLevelKeepsTheColoursOfTheLastFramePlayed)
 	EXPECT_EQ(State.Players, 1);
 	const FEditorRun Wrapped = Editor({"play", CuePath, "--frames", "4", "--realtime"});
 	ASSERT_EQ(Wrapped.ExitCode, 0) << Wrapped.Err;
-	EXPECT_EQ(Wrapped.Out, std::string("played 4 frames of ") + CuePath + ", ending on frame 0\n");
+	EXPECT_THAT(Wrapped.Out, ::testing::StartsWith(std::string("played 4 frames of ") + CuePath + ", ending on frame 0\n"));
+	EXPECT_THAT(Wrapped.Out, EndsWithTickTimes(3));
 	EXPECT_EQ(ReadLevel().Color, (std::vector<double>{255, 0, 0}));
 }
 
@@ -209,6 +219,7 @@ TEST_F(DMXCommandTests, LiveFixturesFollowAnArtNetPortFromTheConfigAndAnSACNPort
 		const FEditorRun Run = Editor({"live", "--sacn", "127.0.0.1:" + std::to_string(SACNPort), "--ticks", "30", "--fps", "20"});
 		ASSERT_EQ(Run.ExitCode, 0) << Run.Err;
 		EXPECT_NE(Run.Out.find("live: 30 ticks in "), std::string::npos) << Run.Out;
+		EXPECT_THAT(Run.Out, EndsWithTickTimes(30));
 	}
 	EXPECT_EQ(ReadLevel().Color, AsStored(FLinearColor(64 / 255.0f, 0.0f, 1.0f)));
 }

@@ -17,6 +17,7 @@
 #include "Protocols/DMXSACNUniverse.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
+#include "TickStatistics.h"
 
 #include <chrono>
 #include <optional>
@@ -109,10 +110,14 @@ public:
 		FClock::time_point NextTick = Start;
 		std::unordered_map<const AActor*, uint64> Shown = Signatures(*World);
 		int64 TickCount = 0;
+		FTickStatistics TickTimes;
 		while (!FScopedInterruptHandler::WasInterrupted() && (!Ticks || TickCount < *Ticks) && (!End || FClock::now() < *End))
 		{
-			World->Tick(LEVELTICK_ViewportsOnly, static_cast<float>(1.0 / FramesPerSecond));
-			CollectGarbage();
+			{
+				const FScopedTickTimer Timer(TickTimes);
+				World->Tick(LEVELTICK_ViewportsOnly, static_cast<float>(1.0 / FramesPerSecond));
+				CollectGarbage();
+			}
 			++TickCount;
 			if (FClock::now() >= NextStatus)
 			{
@@ -126,6 +131,7 @@ public:
 		PrintStatus(*World, Shown);
 		PrintLine(FString::Printf("live: %lld tick%s in %.1f s%s", static_cast<long long>(TickCount), TickCount == 1 ? "" : "s",
 			std::chrono::duration<double>(FClock::now() - Start).count(), FScopedInterruptHandler::WasInterrupted() ? ", interrupted" : ""));
+		PrintLine(TickTimes.Describe());
 		FDMXPortManager::Get().ClearInputPorts();
 		return EHostExit::Success;
 	}

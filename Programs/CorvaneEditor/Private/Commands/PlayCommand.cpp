@@ -9,6 +9,7 @@
 #include "PictureSizeOptions.h"
 #include "Render/FramePictures.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
+#include "TickStatistics.h"
 
 #include <chrono>
 #include <optional>
@@ -84,6 +85,7 @@ public:
 		const int32 FrameCount = Frames.value_or(Asset->FramesNum);
 		const float FrameSeconds = Asset->FrameRate > 0.0f ? 1.0f / Asset->FrameRate : 0.0f;
 		const auto Start = std::chrono::steady_clock::now();
+		FTickStatistics TickTimes;
 		// Starting shows the first frame; each editor tick after it shows the next.
 		Player->StartCUEPlayer();
 		if (!Pictures.Write(0, "play"))
@@ -96,8 +98,11 @@ public:
 			{
 				std::this_thread::sleep_until(Start + std::chrono::duration<double>(static_cast<double>(Frame) * FrameSeconds));
 			}
-			World->Tick(LEVELTICK_ViewportsOnly, FrameSeconds);
-			CollectGarbage();
+			{
+				const FScopedTickTimer Timer(TickTimes);
+				World->Tick(LEVELTICK_ViewportsOnly, FrameSeconds);
+				CollectGarbage();
+			}
 			if (!Pictures.Write(Frame, "play"))
 			{
 				return EHostExit::Failed;
@@ -115,6 +120,7 @@ public:
 		{
 			PrintLine(Pictures.Describe(FrameCount));
 		}
+		PrintLine(TickTimes.Describe());
 		return EHostExit::Success;
 	}
 

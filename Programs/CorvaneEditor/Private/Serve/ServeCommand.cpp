@@ -13,6 +13,7 @@
 #include "Serve/GameThreadQueue.h"
 #include "Serve/ServerEvents.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
+#include "TickStatistics.h"
 
 #include <atomic>
 #include <chrono>
@@ -27,32 +28,21 @@ namespace
 using FClock = std::chrono::steady_clock;
 
 // What the game thread's time went to, reported when the editor closes.
-struct FTickStatistics
+struct FServeStatistics
 {
-	int64 Ticks = 0;
-	FClock::duration TickTime{};
-	FClock::duration WorstTick{};
+	FTickStatistics Ticks;
 	FClock::duration RequestTime{};
 	FClock::time_point Start = FClock::now();
 
-	void AddTick(FClock::duration Time)
-	{
-		++Ticks;
-		TickTime += Time;
-		WorstTick = std::max(WorstTick, Time);
-	}
-
 	void Print(double TicksPerSecond) const
 	{
-		using FMilliseconds = std::chrono::duration<double, std::milli>;
 		const double Seconds = std::chrono::duration<double>(FClock::now() - Start).count();
-		const double Budget = Seconds * 1000.0;
-		PrintLine(FString::Printf("serve: %lld ticks in %.1f s (%.1f a second, set to %g)", static_cast<long long>(Ticks), Seconds,
-			Seconds > 0 ? Ticks / Seconds : 0.0, TicksPerSecond));
-		PrintLine(FString::Printf("tick time: mean %.3f ms, worst %.3f ms over %lld ticks", Ticks ? FMilliseconds(TickTime).count() / Ticks : 0.0,
-			FMilliseconds(WorstTick).count(), static_cast<long long>(Ticks)));
-		PrintLine(FString::Printf("serve: requests took %.1f ms of the game thread, %.2f%% of its time", FMilliseconds(RequestTime).count(),
-			Budget > 0 ? 100.0 * FMilliseconds(RequestTime).count() / Budget : 0.0));
+		const double RequestMilliseconds = std::chrono::duration<double, std::milli>(RequestTime).count();
+		PrintLine(FString::Printf("serve: %lld ticks in %.1f s (%.1f a second, set to %g)", static_cast<long long>(Ticks.GetCount()), Seconds,
+			Seconds > 0 ? Ticks.GetCount() / Seconds : 0.0, TicksPerSecond));
+		PrintLine(Ticks.Describe());
+		PrintLine(FString::Printf("serve: requests took %.1f ms of the game thread, %.2f%% of its time", RequestMilliseconds,
+			Seconds > 0 ? RequestMilliseconds / (10.0 * Seconds) : 0.0));
 	}
 };
 
@@ -130,7 +120,7 @@ public:
 		PrintError("serve: open the address above in a browser; Ctrl-C saves and closes the editor");
 		const pid_t Browser = OpenBrowser(Server.GetAddressToOpen());
 
-		const FTickStatistics Statistics = RunEditorLoop(*Editor->GetEditorWorld(), Queue, Changes, ShouldClose);
+		const FServeStatistics Statistics = RunEditorLoop(*Editor->GetEditorWorld(), Queue, Changes, ShouldClose);
 		Events.Publish("closing", nlohmann::json::object());
 		Queue.Close();
 		Events.Close();
@@ -172,19 +162,20 @@ private:
 
 	// The editor's loop: a tick of the level and its open tabs at the set rate, and the page's
 	// requests between ticks, until Ctrl-C or the page closes the editor.
-	static FTickStatistics RunEditorLoop(UWorld& World, FGameThreadQueue& Queue, FEditorChangeWatch& Changes, const std::function<bool()>& ShouldClose)
+	static FServeStatistics RunEditorLoop(UWorld& World, FGameThreadQueue& Queue, FEditorChangeWatch& Changes, const std::function<bool()>& ShouldClose)
 	{
 		const FClock::duration TickPeriod = std::chrono::duration_cast<FClock::duration>(std::chrono::duration<double>(1.0 / TicksPerSecond));
-		FTickStatistics Statistics;
+		FServeStatistics Statistics;
 		FClock::time_point NextTick = FClock::now();
 		while (!ShouldClose())
 		{
-			const FClock::time_point TickStart = FClock::now();
-			World.Tick(LEVELTICK_ViewportsOnly, static_cast<float>(1.0 / TicksPerSecond));
-			FGlobalTabmanager::Get().TickLiveTabs(static_cast<float>(1.0 / TicksPerSecond));
-			// The end of a tick is a safe point: what was destroyed during it is freed.
-			CollectGarbage();
-			Statistics.AddTick(FClock::now() - TickStart);
+			{
+				const FScopedTickTimer Timer(Statistics.Ticks);
+				World.Tick(LEVELTICK_ViewportsOnly, static_cast<float>(1.0 / TicksPerSecond));
+				FGlobalTabmanager::Get().TickLiveTabs(static_cast<float>(1.0 / TicksPerSecond));
+				// The end of a tick is a safe point: what was destroyed during it is freed.
+				CollectGarbage();
+			}
 			Changes.Publish();
 			NextTick += TickPeriod;
 			// A tick that ran late does not make the next ones hurry to catch up.
