@@ -1,7 +1,7 @@
 // The content browser: a tree of content folders with their colours, the assets of the chosen
 // folder with their type colours, each asset's context menu, and what the browser was last
 // synced to (by an import or a panel button), shown and highlighted.
-import { assetName, byteColorToCss, clear, coalesced, el, getJson, linearColorToCss, post, query } from './util.js';
+import { assetName, byteColorToCss, coalesced, drawIfChanged, el, getJson, linearColorToCss, post, query } from './util.js';
 import { reportError } from './log.js';
 import { openEditor } from './editors.js';
 
@@ -82,9 +82,12 @@ function isShownInTree(folder) {
 }
 
 function draw() {
-  clear(document.getElementById('browser-tree')).append(el('ul', { role: 'tree', 'aria-label': 'Content folders' },
-    state.roots.map((root) => folderNode(root, null))));
-  drawAssets();
+  const { roots, folder, sync } = state;
+  const listings = Object.fromEntries(state.listings);
+  drawIfChanged(document.getElementById('browser-tree'), { roots, folder, sync, listings, expanded: [...state.expanded] },
+    () => el('ul', { role: 'tree', 'aria-label': 'Content folders' }, roots.map((root) => folderNode(root, null))));
+  document.getElementById('browser-path').textContent = folder;
+  drawIfChanged(document.getElementById('browser-assets'), { folder, sync, listing: listings[folder] }, drawAssets);
 }
 
 // ---- Folder tree ----
@@ -133,12 +136,7 @@ function showFolder(path) {
 function drawAssets() {
   const listing = state.listings.get(state.folder);
   const assets = listing ? listing.Assets || [] : [];
-  document.getElementById('browser-path').textContent = state.folder;
-  const grid = clear(document.getElementById('browser-assets'));
-  if (assets.length === 0) {
-    grid.append(el('p', { class: 'empty' }, 'This folder has no assets.'));
-  }
-  grid.append(...assets.map(assetTile));
+  return assets.length ? assets.map(assetTile) : el('p', { class: 'empty' }, 'This folder has no assets.');
 }
 
 function assetTile(asset) {

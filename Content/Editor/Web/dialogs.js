@@ -4,6 +4,8 @@
 import { clear, el, getJson, post, query } from './util.js';
 
 const layer = () => document.getElementById('dialogs');
+// Dialogs the server has closed: a session read that raced with the closing must not bring one back.
+const closedIds = new Set();
 
 function findShown(id) {
   return [...layer().children].find((backdrop) => backdrop.dataset.dialogId === String(id));
@@ -11,7 +13,7 @@ function findShown(id) {
 
 // Shows a dialog the server opened, unless it is already on screen.
 export function showDialog(dialog) {
-  if (!dialog || findShown(dialog.id)) {
+  if (!dialog || findShown(dialog.id) || closedIds.has(dialog.id)) {
     return;
   }
   const build = { message: messageDialog, 'open-file': openFileDialog, 'save-asset': saveAssetDialog }[dialog.kind];
@@ -20,6 +22,7 @@ export function showDialog(dialog) {
   }
   const shell = dialogShell(dialog);
   build(dialog, shell);
+  shell.backdrop.returnFocus = document.activeElement;
   layer().append(shell.backdrop);
   const first = shell.buttons.querySelector('button');
   (first || shell.box).focus();
@@ -27,7 +30,20 @@ export function showDialog(dialog) {
 
 // The server closed it (answered from elsewhere, or given up on).
 export function closeDialog(id) {
-  findShown(id)?.remove();
+  closedIds.add(id);
+  const backdrop = findShown(id);
+  if (backdrop) {
+    removeDialog(backdrop);
+  }
+}
+
+// The focus goes back to where it was, or to the same widget of a panel drawn anew meanwhile.
+function removeDialog(backdrop) {
+  backdrop.remove();
+  const before = backdrop.returnFocus;
+  const widget = before?.getAttribute?.('data-widget');
+  const target = before?.isConnected ? before : widget && document.querySelector(`[data-widget="${CSS.escape(widget)}"]`);
+  target?.focus();
 }
 
 // The frame every dialog shares: title, a body, a row of buttons, a line for refusals, Escape
@@ -55,7 +71,7 @@ function dialogShell(dialog) {
   shell.answer = async (answer) => {
     try {
       await post('/api/dialog/answer', { id: dialog.id, ...answer });
-      shell.backdrop.remove();
+      closeDialog(dialog.id);
     } catch (error) {
       shell.problem.textContent = error.message;
     }
@@ -233,13 +249,15 @@ function openFileDialog(dialog, shell) {
     }
     await shell.answer({ files: dialog.multiple ? paths : paths.slice(0, 1) });
   };
+  // Whether a typed path names a folder, from its parent's listing.
   const isFolder = async (path) => {
-    try {
-      await getJson(query('/api/files', { dir: path }));
+    if (path.endsWith('/')) {
       return true;
-    } catch {
-      return false;
     }
+    const parent = parentOf(path);
+    const name = path.slice(path.lastIndexOf('/') + 1);
+    const listing = parent === state.dir ? state.listing : await getJson(query('/api/files', { dir: parent })).catch(() => null);
+    return Boolean(listing?.entries.some((entry) => entry.isDirectory && entry.name === name));
   };
 
   up.addEventListener('click', () => state.listing?.parent && openFolder(state.listing.parent));

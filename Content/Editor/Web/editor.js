@@ -4,7 +4,7 @@ import { clear, el, getJson, post } from './util.js';
 import { addLogMessage, addPageMessage, notify, refreshLog, reportError } from './log.js';
 import { closeDialog, showDialog } from './dialogs.js';
 import { refreshPanel } from './panel.js';
-import { refreshActiveEditor, refreshEditors } from './editors.js';
+import { refreshActiveEditor, refreshEditors, showPanelTab } from './editors.js';
 import { refreshBrowser } from './browser.js';
 
 // What each change topic asks the page to read again.
@@ -42,8 +42,15 @@ function toolbarButton(button) {
   return el('button', {
     type: 'button', class: 'toolbar-button', title: button.label, 'aria-label': button.label,
     'data-menu': button.menu, 'data-entry': button.entry,
-    onclick: () => run(post('/api/toolbar/click', { menu: button.menu, entry: button.entry })),
+    onclick: () => clickToolbarButton(button),
   }, button.icon ? el('img', { src: button.icon, alt: '' }) : null, el('span', { class: 'toolbar-label' }, button.label));
+}
+
+async function clickToolbarButton(button) {
+  if (await run(post('/api/toolbar/click', { menu: button.menu, entry: button.entry }))) {
+    await refreshPanel();
+    showPanelTab();
+  }
 }
 
 async function run(request) {

@@ -1,12 +1,12 @@
 // The tabs of the editor's main area: the project editor panel (while it is open) and one tab
 // per open asset editor. An asset editor shows its toolbar buttons and then its asset: a data
 // table as rows by fields, anything else as the details panel.
-import { assetName, clear, coalesced, el, getJson, post, query } from './util.js';
+import { assetName, coalesced, drawIfChanged, el, forgetDrawn, getJson, post, query } from './util.js';
 import { reportError } from './log.js';
 import { onPanelChange } from './panel.js';
 
 const PANEL_TAB = 'panel';
-const tabs = { panel: null, editors: [], active: PANEL_TAB };
+const tabs = { panel: null, editors: [], active: PANEL_TAB, editorsRead: false };
 
 // ---- Tabs ----
 
@@ -24,8 +24,11 @@ async function readEditors() {
     const reply = await getJson('/api/editors');
     const editors = Array.isArray(reply) ? reply : reply.editors || reply.Editors || [];
     const known = new Set(tabs.editors.map((editor) => editor.Asset));
-    const opened = editors.find((editor) => !known.has(editor.Asset));
+    // An editor opened since the last read comes to the front; those open when the page
+    // loads stay behind the panel.
+    const opened = tabs.editorsRead && editors.find((editor) => !known.has(editor.Asset));
     tabs.editors = editors;
+    tabs.editorsRead = true;
     if (opened) {
       tabs.active = opened.Asset;
     }
@@ -45,13 +48,10 @@ function drawTabs() {
   if (tabs.active === PANEL_TAB ? !tabs.panel : !activeEditor()) {
     tabs.active = tabs.panel ? PANEL_TAB : tabs.editors[0]?.Asset ?? PANEL_TAB;
   }
-  const strip = clear(document.getElementById('tabs'));
-  if (tabs.panel) {
-    strip.append(tabButton(PANEL_TAB, tabs.panel.title, tabs.panel.icon, null));
-  }
-  for (const editor of tabs.editors) {
-    strip.append(tabButton(editor.Asset, assetName(editor.Asset), null, editor.Asset));
-  }
+  drawIfChanged(document.getElementById('tabs'), { panel: tabs.panel, editors: tabs.editors, active: tabs.active }, () => [
+    tabs.panel && tabButton(PANEL_TAB, tabs.panel.title, tabs.panel.icon, null),
+    tabs.editors.map((editor) => tabButton(editor.Asset, assetName(editor.Asset), null, editor.Asset)),
+  ]);
   const showingPanel = tabs.active === PANEL_TAB;
   document.getElementById('panel-body').hidden = !showingPanel || !tabs.panel;
   document.getElementById('editor-body').hidden = showingPanel;
@@ -72,6 +72,13 @@ function tabButton(id, title, icon, closableAsset) {
       type: 'button', class: 'tab-close', 'aria-label': `Close ${title}`, title: 'Close', onclick: () => closeEditor(closableAsset),
     }, '×') : null);
   return tab;
+}
+
+// The toolbar button brings the panel's tab to the front, as invoking an open tab does.
+export function showPanelTab() {
+  if (tabs.panel) {
+    activate(PANEL_TAB);
+  }
 }
 
 function activate(id) {
@@ -105,10 +112,10 @@ async function readActiveEditor() {
   if (!editor) {
     return;
   }
-  const body = document.getElementById('editor-body');
-  const content = await editorContent(editor.Asset);
+  const content = await readEditorContent(editor.Asset);
   if (activeEditor() === editor) {
-    clear(body).append(editorToolbar(editor), content);
+    const shown = { editor, content, refusal: refusal.asset === editor.Asset ? refusal.text : '' };
+    drawIfChanged(document.getElementById('editor-body'), shown, () => [editorToolbar(editor), drawContent(editor.Asset, content)]);
   }
 }
 
@@ -132,18 +139,24 @@ async function pressToolbarButton(assetPath, button) {
   await refreshActiveEditor();
 }
 
-// A data table opens in the table editor; the table view refuses every other asset, which then
-// shows in the details panel.
-async function editorContent(path) {
+// A data table opens in the table editor, rows by fields; any other asset in the details panel.
+async function readEditorContent(path) {
   try {
-    return tableEditor(await getJson(query('/api/table', { path })));
-  } catch {
-    try {
-      return detailsPanel(path, await getJson(query('/api/details', { path })));
-    } catch (error) {
-      return el('p', { class: 'problem', role: 'alert' }, `${path} cannot be shown: ${error.message}`);
-    }
+    const details = await getJson(query('/api/details', { path }));
+    return /DataTable$/.test(details.Class || '') ? { table: await getJson(query('/api/table', { path })) } : { details };
+  } catch (error) {
+    return { problem: `${path} cannot be shown: ${error.message}` };
   }
+}
+
+function drawContent(path, content) {
+  if (content.table) {
+    return tableEditor(content.table);
+  }
+  if (content.details) {
+    return detailsPanel(path, content.details);
+  }
+  return el('p', { class: 'problem', role: 'alert' }, content.problem);
 }
 
 // ---- Edits ----
@@ -160,6 +173,7 @@ async function commitEdit(asset, url, body) {
     refusal = { asset, text: error.message };
     reportError(error);
   }
+  forgetDrawn(document.getElementById('editor-body'));
   await refreshActiveEditor();
 }
 
@@ -170,40 +184,45 @@ function refusalLine(asset) {
 // ---- Values ----
 
 // An input for one JSON value: a check box, a number, a text, or the JSON text of a list or
-// struct. onCommit gets the new value when the user has finished editing it.
+// struct (folded, as the details panel folds them). onCommit gets the new value when the user
+// has finished editing it.
 function valueInput(value, { label, readOnly, disabled, onCommit, onProblem }) {
-  const common = { 'aria-label': label, disabled: disabled || readOnly, 'aria-readonly': readOnly ? 'true' : null };
   if (typeof value === 'boolean') {
-    const box = el('input', { type: 'checkbox', ...common, checked: value });
+    const box = el('input', { type: 'checkbox', 'aria-label': label, disabled: disabled || readOnly, checked: value });
     box.addEventListener('change', () => onCommit(box.checked));
     return box;
   }
-  const isNumber = typeof value === 'number';
-  const isText = typeof value === 'string' || value === null;
-  const input = el('input', { type: 'text', ...common, class: isNumber ? 'value-number' : 'value-text', spellcheck: 'false' });
-  input.value = isNumber || isText ? String(value ?? '') : JSON.stringify(value);
-  if (value === null) {
-    input.placeholder = 'None';
+  const kind = value === null || typeof value === 'string' ? 'text' : typeof value === 'number' ? 'number' : 'json';
+  const input = el(kind === 'json' ? 'textarea' : 'input', {
+    type: kind === 'json' ? null : 'text', class: `value-${kind}`, 'aria-label': label, disabled,
+    readonly: readOnly, 'aria-readonly': readOnly ? 'true' : null, spellcheck: 'false', placeholder: value === null ? 'None' : null,
+  });
+  input.value = kind === 'json' ? JSON.stringify(value, null, 1) : String(value ?? '');
+  if (kind !== 'json') {
+    input.addEventListener('keydown', (event) => event.key === 'Enter' && input.blur());
   }
-  input.readOnly = Boolean(readOnly);
-  input.addEventListener('keydown', (event) => event.key === 'Enter' && input.blur());
   input.addEventListener('change', () => {
     const text = input.value.trim();
-    if (isText) {
+    if (kind === 'text') {
       onCommit(value === null && text === '' ? null : input.value);
       return;
     }
     try {
       const parsed = JSON.parse(text);
-      if (isNumber && typeof parsed !== 'number') {
+      if (kind === 'number' && typeof parsed !== 'number') {
         throw new Error('not a number');
       }
       onCommit(parsed);
     } catch {
-      onProblem(`"${text}" is not ${isNumber ? 'a number' : 'valid JSON'}.`);
+      onProblem(`"${text}" is not ${kind === 'number' ? 'a number' : 'valid JSON'}.`);
     }
   });
-  return input;
+  return kind === 'json' ? el('details', { class: 'value-json-fold' }, el('summary', {}, sizeOf(value)), input) : input;
+}
+
+function sizeOf(value) {
+  const count = Array.isArray(value) ? value.length : Object.keys(value).length;
+  return `${count} ${Array.isArray(value) ? 'element' : 'field'}${count === 1 ? '' : 's'}`;
 }
 
 function isStruct(value) {
@@ -253,13 +272,15 @@ function propertyRow(property, values, set, show) {
 }
 
 // A struct opens into its fields, each edited by its path ("Transform.Translation.X"), as the
-// details panel expands a struct; any other value is one input.
-function propertyValue(propertyPath, value, label, flags, set, show) {
+// details panel expands a struct (the property's own struct open, those inside it folded); any
+// other value is one input.
+function propertyValue(propertyPath, value, label, flags, set, show, depth = 0) {
   if (isStruct(value)) {
-    return el('div', { class: 'details-struct' }, Object.entries(value).map(([field, fieldValue]) =>
-      el('div', { class: 'details-field', 'data-property': `${propertyPath}.${field}` },
-        el('span', { class: 'details-name' }, field),
-        propertyValue(`${propertyPath}.${field}`, fieldValue, `${label} ${field}`, flags, set, show))));
+    return el('details', { class: 'details-struct', open: depth === 0 }, el('summary', {}, sizeOf(value)),
+      Object.entries(value).map(([field, fieldValue]) =>
+        el('div', { class: 'details-field', 'data-property': `${propertyPath}.${field}` },
+          el('span', { class: 'details-name' }, field),
+          propertyValue(`${propertyPath}.${field}`, fieldValue, `${label} ${field}`, flags, set, show, depth + 1))));
   }
   return valueInput(value, { label, ...flags, onCommit: (newValue) => set(propertyPath, newValue), onProblem: show });
 }

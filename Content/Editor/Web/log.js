@@ -55,6 +55,10 @@ export function notify(text) {
 
 // What the server refused, told to the user: in the log, and as a notification so it is seen.
 export function reportError(error) {
+  // While a dialog waits the editor answers nothing else; the views are read again after it.
+  if (error?.status === 409 && document.querySelector('[role="dialog"]')) {
+    return;
+  }
   const text = error instanceof Error ? error.message : String(error);
   addPageMessage('Error', text);
   showToast(text, 'error');

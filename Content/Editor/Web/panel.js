@@ -2,7 +2,7 @@
 // blueprint. Nothing here knows the panel's layout: a box becomes a flex box, a text a span, a
 // button a button that sends its press back by widget name. A new layout in the blueprint is a
 // new page with no change here.
-import { clear, coalesced, el, getJson, post } from './util.js';
+import { coalesced, drawIfChanged, el, forgetDrawn, getJson, post } from './util.js';
 import { reportError } from './log.js';
 
 // "/Script/UnrealEd.VerticalBox" and "VerticalBox" name the same class.
@@ -67,11 +67,9 @@ async function readPanel() {
   const body = document.getElementById('panel-body');
   try {
     const panel = await getJson('/api/panel');
-    const root = panel.open ? renderWidget(panel.root) : null;
-    // The tree is drawn anew; the widget that had the focus keeps it, so keys keep working.
+    // When the tree changed it is drawn anew; the widget that had the focus keeps it.
     const focused = body.contains(document.activeElement) ? document.activeElement.getAttribute('data-widget') : null;
-    clear(body).append(...(root ? [root] : []));
-    if (focused) {
+    if (drawIfChanged(body, panel.open ? panel.root : null, () => (panel.open ? renderWidget(panel.root) : null)) && focused) {
       body.querySelector(`[data-widget="${CSS.escape(focused)}"]`)?.focus();
     }
     onPanelRead(panel);
@@ -98,5 +96,6 @@ async function selectOption(widget, option) {
   } catch (error) {
     reportError(error);
   }
+  forgetDrawn(document.getElementById('panel-body'));
   await refreshPanel();
 }

@@ -2,7 +2,8 @@
 // Every text that comes from the server reaches the page through textContent or setAttribute,
 // never as markup.
 
-// GET a JSON view; throws an Error carrying the server's message when the reply is not 200.
+// GET a JSON view; throws an Error carrying the server's message and the status when the reply
+// is not 200.
 export async function getJson(url) {
   const reply = await fetch(url, { credentials: 'same-origin' });
   return readReply(reply);
@@ -28,7 +29,7 @@ async function readReply(reply) {
   }
   if (!reply.ok) {
     const message = data && typeof data.error === 'string' ? data.error : `${reply.status} ${reply.statusText}`;
-    throw new Error(message);
+    throw Object.assign(new Error(message), { status: reply.status });
   }
   return data;
 }
@@ -56,7 +57,7 @@ export function el(tag, attributes = {}, ...children) {
 }
 
 export function append(node, children) {
-  for (const child of children.flat()) {
+  for (const child of children.flat(Infinity)) {
     if (child === null || child === undefined || child === false) {
       continue;
     }
@@ -68,6 +69,25 @@ export function append(node, children) {
 export function clear(node) {
   node.replaceChildren();
   return node;
+}
+
+const drawnFrom = new WeakMap();
+
+// Draws a view from its data only when the data changed since it was last drawn: the page's
+// elements stay the same while nothing changed, and with them focus, hover and selection.
+export function drawIfChanged(container, data, build) {
+  const key = JSON.stringify(data);
+  if (drawnFrom.get(container) === key) {
+    return false;
+  }
+  drawnFrom.set(container, key);
+  append(clear(container), [build()]);
+  return true;
+}
+
+// After an edit the user's input may differ from what the server kept: draw the view anew.
+export function forgetDrawn(container) {
+  drawnFrom.delete(container);
 }
 
 // The last part of an object path: "/Game/Data/Show.Show" -> "Show".
