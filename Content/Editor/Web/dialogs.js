@@ -60,6 +60,8 @@ function dialogShell(dialog) {
     class: `dialog dialog-${dialog.kind}`, role: 'dialog', 'aria-modal': 'true', 'aria-labelledby': titleId, tabindex: '-1',
   }, el('h2', { class: 'dialog-title', id: titleId }, dialog.title || ''), shell.body, shell.problem, shell.buttons);
   shell.backdrop = el('div', { class: 'dialog-backdrop', 'data-dialog-id': dialog.id }, shell.box);
+  // A click beside the dialog leaves the focus in it, so Escape and Tab keep working.
+  shell.backdrop.addEventListener('mousedown', (event) => event.target === shell.backdrop && event.preventDefault());
   shell.box.addEventListener('keydown', (event) => {
     if (event.key === 'Escape') {
       event.preventDefault();
@@ -92,6 +94,19 @@ function keepFocusInside(box, event) {
     event.preventDefault();
     first.focus();
   }
+}
+
+// Up and Down move between the entries of a list, as in a list box.
+function moveWithArrows(list) {
+  list.addEventListener('keydown', (event) => {
+    const step = { ArrowDown: 'nextElementSibling', ArrowUp: 'previousElementSibling' }[event.key];
+    const target = step && event.target.closest('li')?.[step];
+    if (target) {
+      event.preventDefault();
+      target.focus();
+    }
+  });
+  return list;
 }
 
 // ---- Message boxes and questions ----
@@ -172,7 +187,7 @@ function openFileDialog(dialog, shell) {
   const state = { dir: '', listing: null, chosen: new Set() };
   const where = el('span', { class: 'file-where' });
   const up = el('button', { type: 'button', class: 'file-up', 'aria-label': 'Parent folder', title: 'Parent folder' }, '↑');
-  const entries = el('ul', { class: 'file-entries', role: 'listbox', 'aria-label': 'Files', 'aria-multiselectable': dialog.multiple ? 'true' : 'false' });
+  const entries = moveWithArrows(el('ul', { class: 'file-entries', role: 'listbox', 'aria-label': 'Files', 'aria-multiselectable': dialog.multiple ? 'true' : 'false' }));
   const nameField = el('input', { type: 'text', class: 'file-name', 'aria-label': 'File name', spellcheck: 'false' });
   const filterSelect = el('select', { class: 'file-filter', 'aria-label': 'File type' },
     filters.map((filter, index) => el('option', { value: index }, filter.label)));
@@ -293,7 +308,7 @@ async function startIn(path, openFolder) {
 
 function saveAssetDialog(dialog, shell) {
   let folder = dialog.defaultPath || '/Game';
-  const folders = el('ul', { class: 'folder-picker', role: 'listbox', 'aria-label': 'Content folders' });
+  const folders = moveWithArrows(el('ul', { class: 'folder-picker', role: 'listbox', 'aria-label': 'Content folders' }));
   const nameField = el('input', { type: 'text', class: 'asset-name', 'aria-label': 'Asset name', spellcheck: 'false' });
   const target = el('p', { class: 'asset-target' });
   nameField.value = dialog.defaultAssetName || '';

@@ -98,13 +98,18 @@ async function loadSession() {
   }
 }
 
-function readAll() {
-  loadSession();
-  loadToolbar();
+function readViews() {
   refreshPanel();
   refreshEditors();
   refreshBrowser();
   refreshLog();
+}
+
+// The session first: a dialog waiting for its answer holds every other view until it is answered.
+async function readAll() {
+  await loadSession();
+  loadToolbar();
+  readViews();
 }
 
 function listen() {
@@ -115,7 +120,11 @@ function listen() {
     views.forEach((refresh) => refresh());
   });
   on('dialog', showDialog);
-  on('dialog-closed', ({ id }) => closeDialog(id));
+  // Views read while the dialog waited were refused: read them again.
+  on('dialog-closed', ({ id }) => {
+    closeDialog(id);
+    readViews();
+  });
   on('notification', ({ text }) => notify(text));
   on('log', addLogMessage);
   on('closing', showClosed);

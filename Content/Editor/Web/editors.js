@@ -151,7 +151,7 @@ async function readEditorContent(path) {
 
 function drawContent(path, content) {
   if (content.table) {
-    return tableEditor(content.table);
+    return tableEditor(path, content.table);
   }
   if (content.details) {
     return detailsPanel(path, content.details);
@@ -161,8 +161,8 @@ function drawContent(path, content) {
 
 // ---- Edits ----
 
-// The last refusal of an edit stays above the asset's fields until the next edit of that asset,
-// through the re-reads that follow every edit.
+// The last refusal of an edit stays above the asset's fields until the next edit in that
+// asset's editor, through the re-reads that follow every edit.
 let refusal = { asset: null, text: '' };
 
 async function commitEdit(asset, url, body) {
@@ -297,11 +297,11 @@ function functionButtons(path, functions) {
 
 // ---- Data table editor ----
 
-function tableEditor(table) {
-  const problem = refusalLine(table.path);
+function tableEditor(path, table) {
+  const problem = refusalLine(path);
   const columns = table.columns || [];
   const show = (text) => { problem.textContent = text; };
-  const setCell = (row, field, value) => commitEdit(table.path, '/api/table/set', { path: table.path, row, field, value });
+  const setCell = (row, field, value) => commitEdit(path, '/api/table/set', { path: table.path || path, row, field, value });
   const head = el('tr', {}, el('th', { scope: 'col' }, 'Row Name'),
     columns.map((column) => el('th', { scope: 'col', title: column.tooltip || null, 'data-field': column.name }, column.displayName || column.name)));
   const rows = (table.rows || []).map((row) => el('tr', { 'data-row': row.name },
@@ -311,6 +311,6 @@ function tableEditor(table) {
         label: `${row.name} ${column.displayName || column.name}`, readOnly: column.readOnly,
         onCommit: (value) => setCell(row.name, column.name, value), onProblem: show,
       })))));
-  return el('section', { class: 'table-editor', 'data-object': table.path, 'aria-label': 'Data table' },
+  return el('section', { class: 'table-editor', 'data-object': table.path || path, 'aria-label': 'Data table' },
     problem, el('div', { class: 'table-scroll' }, el('table', {}, el('thead', {}, head), el('tbody', {}, rows))));
 }
