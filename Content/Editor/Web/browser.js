@@ -23,10 +23,9 @@ function ancestorsOf(folder) {
   return parts.map((_, index) => `/${parts.slice(0, index + 1).join('/')}`);
 }
 
-// What the browser was synced to; the view names it "Selection" or, as `browse` prints it,
-// "SyncedTo", with the synced assets (object paths) and folders.
+// What the browser was last synced to: assets (object paths) and folders.
 function syncOf(listing) {
-  const sync = listing.Selection ?? listing.SyncedTo ?? {};
+  const sync = listing.SyncedTo || {};
   return { assets: sync.Assets || [], folders: sync.Folders || [] };
 }
 
@@ -67,7 +66,7 @@ async function readBrowser() {
     const shown = [...state.expanded].filter((folder) => folder !== state.folder && isShownInTree(folder));
     await Promise.all(shown.map((folder) => list(folder).catch(() => state.expanded.delete(folder))));
   } catch (error) {
-    reportError(`The content browser could not list ${state.folder}: ${error.message}`);
+    reportError(error, `The content browser could not list ${state.folder}`);
     if (state.folder !== state.roots[0]) {
       state.folder = state.roots[0];
     }
@@ -146,7 +145,7 @@ function assetTile(asset) {
     'aria-selected': synced ? 'true' : 'false', title: `${asset.ObjectPath}\n${asset.Class}`,
   }, el('span', { class: 'asset-thumb', 'aria-hidden': 'true' }),
   el('span', { class: 'asset-name' }, assetName(asset.ObjectPath)),
-  el('span', { class: 'asset-type' }, asset.TypeName ?? assetName(asset.Class || '')));
+  el('span', { class: 'asset-type' }, asset.TypeName ?? String(asset.Class || '').split('.').pop()));
   const color = byteColorToCss(asset.TypeColor);
   if (color) {
     tile.style.setProperty('--type-color', color);

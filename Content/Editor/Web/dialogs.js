@@ -121,7 +121,8 @@ const buttonText = { Ok: 'OK', Cancel: 'Cancel', Yes: 'Yes', No: 'No' };
 
 function messageDialog(dialog, shell) {
   const answers = messageButtons[dialog.type] || messageButtons.Ok;
-  shell.body.append(el('p', { class: 'dialog-message' }, dialog.message || ''));
+  shell.body.append(el('p', { class: 'dialog-message', id: `dialog-message-${dialog.id}` }, dialog.message || ''));
+  shell.box.setAttribute('aria-describedby', `dialog-message-${dialog.id}`);
   shell.buttons.append(...answers.map((answer) =>
     el('button', { type: 'button', onclick: () => shell.answer({ answer }) }, buttonText[answer])));
   // Escape is the answer that changes nothing: Cancel where there is one, else No, else OK.
@@ -309,8 +310,8 @@ async function startIn(path, openFolder) {
 function saveAssetDialog(dialog, shell) {
   let folder = dialog.defaultPath || '/Game';
   const folders = moveWithArrows(el('ul', { class: 'folder-picker', role: 'listbox', 'aria-label': 'Content folders' }));
-  const nameField = el('input', { type: 'text', class: 'asset-name', 'aria-label': 'Asset name', spellcheck: 'false' });
-  const target = el('p', { class: 'asset-target' });
+  const nameField = el('input', { type: 'text', class: 'save-asset-name', 'aria-label': 'Asset name', spellcheck: 'false' });
+  const target = el('p', { class: 'save-asset-target' });
   nameField.value = dialog.defaultAssetName || '';
   const objectPath = () => {
     const name = nameField.value.trim();

@@ -34,7 +34,7 @@ async function loadToolbar() {
     const toolbar = await getJson('/api/toolbar');
     clear(document.getElementById('level-toolbar')).append(...(toolbar.buttons || []).map(toolbarButton));
   } catch (error) {
-    reportError(`The toolbar could not be read: ${error.message}`);
+    reportError(error, 'The toolbar could not be read');
   }
 }
 
@@ -88,28 +88,33 @@ function showClosed() {
 
 // ---- Session and pushed events ----
 
+// The session; true when a dialog waits for its answer.
 async function loadSession() {
   try {
     const session = await getJson('/api/session');
     setStatus(`Connected to the editor of ${session.project} (port ${session.port}, ${session.tickRate} ticks a second)`);
     showDialog(session.dialog);
+    return Boolean(session.dialog);
   } catch (error) {
     setStatus(`Not connected: ${error.message}`, 'error');
+    return false;
   }
 }
 
 function readViews() {
+  loadToolbar();
   refreshPanel();
   refreshEditors();
   refreshBrowser();
   refreshLog();
 }
 
-// The session first: a dialog waiting for its answer holds every other view until it is answered.
+// The session first: a dialog waiting for its answer holds every other view until it is
+// answered, and its closing reads them.
 async function readAll() {
-  await loadSession();
-  loadToolbar();
-  readViews();
+  if (!(await loadSession())) {
+    readViews();
+  }
 }
 
 function listen() {

@@ -34,7 +34,7 @@ async function readEditors() {
     }
     drawTabs();
   } catch (error) {
-    reportError(`The open asset editors could not be read: ${error.message}`);
+    reportError(error, 'The open asset editors could not be read');
   }
 }
 
@@ -115,7 +115,22 @@ async function readActiveEditor() {
   const content = await readEditorContent(editor.Asset);
   if (activeEditor() === editor) {
     const shown = { editor, content, refusal: refusal.asset === editor.Asset ? refusal.text : '' };
-    drawIfChanged(document.getElementById('editor-body'), shown, () => [editorToolbar(editor), drawContent(editor.Asset, content)]);
+    drawKeepingState(document.getElementById('editor-body'), shown, () => [editorToolbar(editor), drawContent(editor.Asset, content)]);
+  }
+}
+
+// The folds the user opened and the field that had the focus survive a redraw of the editor.
+function drawKeepingState(body, data, build) {
+  const opened = new Set([...body.querySelectorAll('details[open][data-fold]')].map((node) => node.dataset.fold));
+  const focused = body.contains(document.activeElement) ? document.activeElement.getAttribute('aria-label') : null;
+  if (!drawIfChanged(body, data, build)) {
+    return;
+  }
+  for (const fold of body.querySelectorAll('details[data-fold]')) {
+    fold.open ||= opened.has(fold.dataset.fold);
+  }
+  if (focused) {
+    body.querySelector(`[aria-label="${CSS.escape(focused)}"]`)?.focus();
   }
 }
 
@@ -217,7 +232,7 @@ function valueInput(value, { label, readOnly, disabled, onCommit, onProblem }) {
       onProblem(`"${text}" is not ${kind === 'number' ? 'a number' : 'valid JSON'}.`);
     }
   });
-  return kind === 'json' ? el('details', { class: 'value-json-fold' }, el('summary', {}, sizeOf(value)), input) : input;
+  return kind === 'json' ? el('details', { class: 'value-json-fold', 'data-fold': label }, el('summary', {}, sizeOf(value)), input) : input;
 }
 
 function sizeOf(value) {
@@ -276,7 +291,7 @@ function propertyRow(property, values, set, show) {
 // other value is one input.
 function propertyValue(propertyPath, value, label, flags, set, show, depth = 0) {
   if (isStruct(value)) {
-    return el('details', { class: 'details-struct', open: depth === 0 }, el('summary', {}, sizeOf(value)),
+    return el('details', { class: 'details-struct', open: depth === 0, 'data-fold': propertyPath }, el('summary', {}, sizeOf(value)),
       Object.entries(value).map(([field, fieldValue]) =>
         el('div', { class: 'details-field', 'data-property': `${propertyPath}.${field}` },
           el('span', { class: 'details-name' }, field),

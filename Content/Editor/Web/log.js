@@ -26,7 +26,7 @@ export async function refreshLog() {
     clear(kept).append(...(log.notifications || []).map((text) => el('li', {}, text)));
     scrollToEnd();
   } catch (error) {
-    addPageMessage('Error', `The message log could not be read: ${error.message}`);
+    reportError(error, 'The message log could not be read');
   }
 }
 
@@ -53,13 +53,15 @@ export function notify(text) {
   showToast(text, 'info');
 }
 
-// What the server refused, told to the user: in the log, and as a notification so it is seen.
-export function reportError(error) {
+// What the server refused, told to the user (after what the page was doing, when given): in the
+// log, and as a notification so it is seen.
+export function reportError(error, doing = '') {
   // While a dialog waits the editor answers nothing else; the views are read again after it.
   if (error?.status === 409 && document.querySelector('[role="dialog"]')) {
     return;
   }
-  const text = error instanceof Error ? error.message : String(error);
+  const reason = error instanceof Error ? error.message : String(error);
+  const text = doing ? `${doing}: ${reason}` : reason;
   addPageMessage('Error', text);
   showToast(text, 'error');
 }

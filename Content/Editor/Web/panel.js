@@ -74,7 +74,7 @@ async function readPanel() {
     }
     onPanelRead(panel);
   } catch (error) {
-    reportError(`The project editor panel could not be read: ${error.message}`);
+    reportError(error, 'The project editor panel could not be read');
   }
 }
 
