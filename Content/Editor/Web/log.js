@@ -1,5 +1,5 @@
 // The message log pane and the notifications that pop up in the corner, as the editor shows them.
-import { clear, el, getJson } from './util.js';
+import { clear, el, getJson, onProblems } from './util.js';
 
 const list = () => document.getElementById('log-messages');
 const toasts = () => document.getElementById('notifications');
@@ -65,3 +65,13 @@ export function reportError(error, doing = '') {
   addPageMessage('Error', text);
   showToast(text, 'error');
 }
+
+// Problems an action logged while it ran: in the log, and errors also in the corner.
+onProblems((problems) => {
+  for (const problem of problems) {
+    addLogMessage({ log: 'Editor', severity: problem.severity, text: problem.text });
+    if (String(problem.severity).toLowerCase() === 'error') {
+      showToast(problem.text, 'error');
+    }
+  }
+});

@@ -9,7 +9,15 @@ export async function getJson(url) {
   return readReply(reply);
 }
 
-// POST a JSON object as the server asks: the custom header marks a request the page made.
+let problemListener = () => {};
+
+// Who hears of the problems an action logged while it ran ({"severity", "text"} each).
+export function onProblems(listener) {
+  problemListener = listener;
+}
+
+// POST a JSON object as the server asks: the custom header marks a request the page made. An
+// action that ran but logged problems says so in its reply; they go to the problem listener.
 export async function post(url, body = {}) {
   const reply = await fetch(url, {
     method: 'POST',
@@ -17,7 +25,11 @@ export async function post(url, body = {}) {
     body: JSON.stringify(body),
     credentials: 'same-origin',
   });
-  return readReply(reply);
+  const data = await readReply(reply);
+  if (Array.isArray(data?.problems) && data.problems.length) {
+    problemListener(data.problems);
+  }
+  return data;
 }
 
 async function readReply(reply) {
