@@ -66,12 +66,15 @@ async function readBrowser() {
     const shown = [...state.expanded].filter((folder) => folder !== state.folder && isShownInTree(folder));
     await Promise.all(shown.map((folder) => list(folder).catch(() => state.expanded.delete(folder))));
   } catch (error) {
-    reportError(error, `The content browser could not list ${state.folder}`);
-    if (state.folder !== state.roots[0]) {
+    // A folder that is gone (a reset deleted it) leaves the browser at the top folder.
+    if (error.status === 404 && state.folder !== state.roots[0]) {
+      state.expanded.delete(state.folder);
       state.folder = state.roots[0];
+      return readBrowser();
     }
+    reportError(error, `The content browser could not list ${state.folder}`);
   }
-  draw();
+  return draw();
 }
 
 export const refreshBrowser = coalesced(readBrowser);
@@ -142,7 +145,7 @@ function assetTile(asset) {
   const synced = state.sync.assets.includes(asset.ObjectPath);
   const tile = el('button', {
     type: 'button', class: synced ? 'asset-tile synced' : 'asset-tile', 'data-asset': asset.ObjectPath,
-    'aria-selected': synced ? 'true' : 'false', title: `${asset.ObjectPath}\n${asset.Class}`,
+    'data-synced': synced ? 'true' : null, title: `${asset.ObjectPath}\n${asset.Class}`,
   }, el('span', { class: 'asset-thumb', 'aria-hidden': 'true' }),
   el('span', { class: 'asset-name' }, assetName(asset.ObjectPath)),
   el('span', { class: 'asset-type' }, asset.TypeName ?? String(asset.Class || '').split('.').pop()));
@@ -183,9 +186,11 @@ function showContextMenu(asset, x, y) {
       onclick: () => runAction(asset.ObjectPath, entry.Label),
     }, entry.Label)),
     entries.length ? null : el('button', { type: 'button', role: 'menuitem', disabled: true }, 'No actions'));
-  menu.style.setProperty('left', `${x}px`);
-  menu.style.setProperty('top', `${y}px`);
   document.body.append(menu);
+  // Kept inside the window: the content browser sits at its bottom edge.
+  const { width, height } = menu.getBoundingClientRect();
+  menu.style.setProperty('left', `${Math.max(0, Math.min(x, window.innerWidth - width))}px`);
+  menu.style.setProperty('top', `${Math.max(0, Math.min(y, window.innerHeight - height))}px`);
   menu.querySelector('button:not([disabled])')?.focus();
 }
 

@@ -1,7 +1,7 @@
 // The editor in a browser: the level editor toolbar, the status line, and the server's pushed
 // events, which say which views changed so that only those are read again.
-import { clear, el, getJson, post } from './util.js';
-import { addLogMessage, addPageMessage, notify, refreshLog, reportError } from './log.js';
+import { drawIfChanged, el, getJson, post } from './util.js';
+import { addLogMessage, addPageMessage, notify, notifyFromPage, refreshLog, reportError } from './log.js';
 import { closeDialog, showDialog } from './dialogs.js';
 import { refreshPanel } from './panel.js';
 import { refreshActiveEditor, refreshEditors, showPanelTab } from './editors.js';
@@ -32,7 +32,8 @@ function setStatus(text, kind = 'ok') {
 async function loadToolbar() {
   try {
     const toolbar = await getJson('/api/toolbar');
-    clear(document.getElementById('level-toolbar')).append(...(toolbar.buttons || []).map(toolbarButton));
+    const buttons = toolbar.buttons || [];
+    drawIfChanged(document.getElementById('level-toolbar'), buttons, () => buttons.map(toolbarButton));
   } catch (error) {
     reportError(error, 'The toolbar could not be read');
   }
@@ -66,7 +67,7 @@ async function saveAll() {
   const reply = await run(post('/api/save'));
   if (reply) {
     const saved = reply.saved || [];
-    notify(saved.length ? `Saved ${saved.length} file${saved.length === 1 ? '' : 's'}.` : 'Nothing needed saving.');
+    notifyFromPage(saved.length ? `Saved ${saved.length} file${saved.length === 1 ? '' : 's'}.` : 'Nothing needed saving.');
   }
 }
 

@@ -63,7 +63,7 @@ function drawTabs() {
 
 function tabButton(id, title, icon, closableAsset) {
   const selected = id === tabs.active;
-  const tab = el('div', { class: selected ? 'tab active' : 'tab', 'data-tab': id },
+  const tab = el('div', { class: selected ? 'tab active' : 'tab', role: 'presentation', 'data-tab': id },
     el('button', {
       type: 'button', role: 'tab', 'aria-selected': String(selected), class: 'tab-title', title: id === PANEL_TAB ? title : id,
       onclick: () => activate(id),

@@ -1,8 +1,10 @@
 // The message log pane and the notifications that pop up in the corner, as the editor shows them.
+// The editor's own messages are read again whenever it says they changed; what the page itself
+// had to say (a refused request, a problem an action logged) is kept beside them.
 import { clear, el, getJson, onProblems } from './util.js';
 
-const list = () => document.getElementById('log-messages');
-const toasts = () => document.getElementById('notifications');
+const editorSide = { messages: [], notifications: [] };
+const pageSide = { messages: [], notifications: [] };
 
 function messageRow(message) {
   const severity = String(message.severity || 'Info');
@@ -12,44 +14,56 @@ function messageRow(message) {
     el('span', { class: 'log-text' }, message.text || ''));
 }
 
-function scrollToEnd() {
-  const pane = list();
-  pane.scrollTop = pane.scrollHeight;
+function drawLog() {
+  const messages = clear(document.getElementById('log-messages'));
+  messages.append(...[...editorSide.messages, ...pageSide.messages].map(messageRow));
+  messages.scrollTop = messages.scrollHeight;
+  clear(document.getElementById('notification-list'))
+    .append(...[...editorSide.notifications, ...pageSide.notifications].map((text) => el('li', {}, text)));
 }
 
-// The whole log since the server started, replacing what the page had.
+// The editor's log and notifications since the server started.
 export async function refreshLog() {
   try {
     const log = await getJson('/api/log');
-    clear(list()).append(...(log.messages || []).map(messageRow));
-    const kept = document.getElementById('notification-list');
-    clear(kept).append(...(log.notifications || []).map((text) => el('li', {}, text)));
-    scrollToEnd();
+    editorSide.messages = log.messages || [];
+    editorSide.notifications = log.notifications || [];
+    drawLog();
   } catch (error) {
     reportError(error, 'The message log could not be read');
   }
 }
 
+// A message the editor logged ({"log", "severity", "text"}), pushed as it happened.
 export function addLogMessage(message) {
-  list().append(messageRow(message));
-  scrollToEnd();
+  editorSide.messages.push(message);
+  drawLog();
 }
 
 // A message of the page itself (a refused request, a lost connection), in the same log.
-export function addPageMessage(severity, text) {
-  addLogMessage({ log: 'Page', severity, text });
+export function addPageMessage(severity, text, log = 'Page') {
+  pageSide.messages.push({ log, severity, text });
+  drawLog();
 }
 
 function showToast(text, kind) {
   const toast = el('div', { class: `toast toast-${kind}`, role: kind === 'error' ? 'alert' : 'status' }, text,
     el('button', { type: 'button', class: 'toast-close', 'aria-label': 'Dismiss', onclick: () => toast.remove() }, '×'));
-  toasts().append(toast);
+  document.getElementById('notifications').append(toast);
   setTimeout(() => toast.remove(), 8000);
 }
 
-// A notification: kept in the list under the log and shown for a while in the corner.
+// A notification of the editor: kept in the list under the log and shown for a while in the corner.
 export function notify(text) {
-  document.getElementById('notification-list').append(el('li', {}, text));
+  editorSide.notifications.push(text);
+  drawLog();
+  showToast(text, 'info');
+}
+
+// A notification of the page itself (what a save wrote).
+export function notifyFromPage(text) {
+  pageSide.notifications.push(text);
+  drawLog();
   showToast(text, 'info');
 }
 
@@ -69,7 +83,7 @@ export function reportError(error, doing = '') {
 // Problems an action logged while it ran: in the log, and errors also in the corner.
 onProblems((problems) => {
   for (const problem of problems) {
-    addLogMessage({ log: 'Editor', severity: problem.severity, text: problem.text });
+    addPageMessage(problem.severity, problem.text, 'Editor');
     if (String(problem.severity).toLowerCase() === 'error') {
       showToast(problem.text, 'error');
     }
