@@ -135,7 +135,7 @@ function messageDialog(dialog, shell) {
 // "Corvane Project (*.cv)|*.cv|*.cvue" -> filters, each a label and its patterns. Labels and
 // patterns alternate; a pattern with no label of its own is its own label. When no single filter
 // covers every pattern, one that does comes first, so every file the handler accepts is listed.
-export function parseFileTypes(fileTypes) {
+function parseFileTypes(fileTypes) {
   const parts = String(fileTypes || '').split('|').map((part) => part.trim()).filter(Boolean);
   const isPatterns = (part) => part.split(';').every((pattern) => /^\*(\.[^\s;()|]+|\.\*)?$/.test(pattern.trim()));
   const filters = [];
@@ -158,7 +158,7 @@ function splitPatterns(part) {
   return part.split(';').map((pattern) => pattern.trim()).filter(Boolean);
 }
 
-export function matchesFilter(name, filter) {
+function matchesFilter(name, filter) {
   return filter.patterns.some((pattern) => {
     if (pattern === '*' || pattern === '*.*') {
       return true;

@@ -45,7 +45,7 @@ function renderChildren(node) {
 
 // One widget and what it holds; an invisible widget is not drawn at all, a class the page has
 // no drawing for is a plain box of its children.
-export function renderWidget(node) {
+function renderWidget(node) {
   if (!node || node.visible === false) {
     return null;
   }
