@@ -539,3 +539,61 @@ TEST_F(ServeApiTests, TheLogHoldsMessagesAndNotificationsSinceItBegan)
 				{"notifications", {"Imported"}}}));
 	});
 }
+
+// What the plugin's handlers log as going wrong comes back with the reply, for the page to show.
+TEST_F(ServeApiTests, AnErrorTheHandlerLogsComesBackWithThePress)
+{
+	InFreshProcess([this] {
+		Prepare({{"init"}});
+		// A file that is gone by the time the import reads it.
+		const std::filesystem::path Broken = Temp.Path() / "Gone.cv";
+		Boot();
+		ASSERT_EQ(Post("/api/toolbar/click", {{"menu", "LevelEditor.LevelEditorToolBar.User"}, {"entry", "CorvaneEditorWidgetButton"}}).Status, 200);
+		FileDialogs.PushAnswer({FString(Broken.string())});
+		const nlohmann::json Reply = JsonOf(Post("/api/panel/press", {{"widget", "ImportProjectButton"}}));
+		EXPECT_EQ(Reply.at("ok"), true);
+		const nlohmann::json& Problems = Reply.at("problems");
+		ASSERT_FALSE(Problems.empty()) << Reply;
+		EXPECT_EQ(Problems[0].at("severity"), "Error");
+		EXPECT_EQ(Problems[0].at("text").get<std::string>().rfind("Failed to import '" + Broken.string() + "'", 0), 0u) << Problems;
+	});
+}
+
+TEST_F(ServeApiTests, TheContentBrowserShowsFoldersAndAssetsAndRunsTheirMenuEntries)
+{
+	InFreshProcess([this] {
+		Prepare({{"init"}, {"import", SourcePath("Content/Samples/SampleProject.cv")}});
+		Boot();
+		const nlohmann::json Folders = JsonOf(Request("GET", "/api/content-folders")).at("folders");
+		for (const char* Folder : {"/Game", "/Game/CorvanePlugin", "/Game/CorvanePlugin/Data"})
+		{
+			EXPECT_NE(std::find(Folders.begin(), Folders.end(), Folder), Folders.end()) << Folder << " in " << Folders;
+		}
+		EXPECT_TRUE(std::is_sorted(Folders.begin(), Folders.end())) << Folders;
+
+		const std::string Asset = "/Game/CorvanePlugin/Data/SampleProject.SampleProject";
+		const nlohmann::json Browser = JsonOf(Request("GET", "/api/browser", {{"folder", "/Game/CorvanePlugin/Data"}}));
+		EXPECT_EQ(Browser.at("Folder"), "/Game/CorvanePlugin/Data");
+		const nlohmann::json& Assets = Browser.at("Assets");
+		const auto Project = std::find_if(Assets.begin(), Assets.end(), [&Asset](const nlohmann::json& Each) { return Each.at("ObjectPath") == Asset; });
+		ASSERT_NE(Project, Assets.end()) << Browser;
+		const nlohmann::json Labels = [&Project] {
+			nlohmann::json Found = nlohmann::json::array();
+			for (const nlohmann::json& Action : Project->at("Actions"))
+			{
+				Found.push_back(Action.at("Label"));
+			}
+			return Found;
+		}();
+		EXPECT_EQ(Labels, nlohmann::json({"Reimport Corvane Project to DataAsset", "Spawn Corvane Project"}));
+		EXPECT_TRUE(Browser.at("Selection").is_array());
+
+		const FApiReply NoEntry = Post("/api/browser/action", {{"asset", Asset}, {"label", "Paint"}});
+		EXPECT_EQ(JsonOf(NoEntry).value("error", ""),
+			Asset + " has no menu entry \"Paint\" (its entries: \"Reimport Corvane Project to DataAsset\", \"Spawn Corvane Project\")");
+		EXPECT_EQ(JsonOf(Post("/api/browser/action", {{"asset", Asset}, {"label", "Spawn Corvane Project"}})).at("ok"), true);
+		// The spawn placed the project actor in the level.
+		const FApiReply Actor = Request("GET", "/api/details", {{"path", "CVProject"}});
+		EXPECT_EQ(Actor.Status, 200) << Actor.Body;
+	});
+}
