@@ -597,3 +597,26 @@ TEST_F(ServeApiTests, TheContentBrowserShowsFoldersAndAssetsAndRunsTheirMenuEntr
 		EXPECT_EQ(Actor.Status, 200) << Actor.Body;
 	});
 }
+
+// The save-asset dialog the sequence button opens is answered by script; the list shows the new
+// sequences and a pick selects one.
+TEST_F(ServeApiTests, SequencesCreatedFromThePanelAreListedAndPicked)
+{
+	InFreshProcess([this] {
+		Prepare({{"init"}});
+		Boot();
+		ASSERT_EQ(Post("/api/toolbar/click", {{"menu", "LevelEditor.LevelEditorToolBar.User"}, {"entry", "CorvaneEditorWidgetButton"}}).Status, 200);
+		for (const char* Sequence : {"/Game/Sequences/Show", "/Game/Sequences/Encore"})
+		{
+			SaveAssetDialog.PushAnswer(FString(Sequence));
+			EXPECT_EQ(JsonOf(Post("/api/panel/press", {{"widget", "SequenceCreateButton"}})).at("ok"), true) << Sequence;
+		}
+		EXPECT_EQ(SaveAssetDialog.GetShownDialogs().Num(), 2);
+		const auto List = [] { return *FindNode(JsonOf(Request("GET", "/api/panel")).at("root"), "SequenceComboBox"); };
+		EXPECT_EQ(List().at("options"), nlohmann::json({"Encore", "Show"}));
+		EXPECT_EQ(List().at("selected"), "Show") << "the first sequence made is selected, and stays so";
+
+		EXPECT_EQ(JsonOf(Post("/api/panel/select", {{"widget", "SequenceComboBox"}, {"option", "Encore"}})).at("ok"), true);
+		EXPECT_EQ(List().at("selected"), "Encore");
+	});
+}
