@@ -19,6 +19,7 @@
 #include "LevelSequenceEditorBlueprintLibrary.h"
 #include "Modules/ModuleManager.h"
 #include "Sequencer/OpenSequence.h"
+#include "Serve/EditorLog.h"
 #include "Subsystems/AssetEditorSubsystem.h"
 #include "ToolMenus.h"
 #include "UObject/Package.h"
@@ -61,8 +62,7 @@ void FEditorSession::FConsoleMessageLogBackend::Open(FName LogName, const TArray
 {
 	for (const FTokenizedMessage& Message : Messages)
 	{
-		const char* Severity = Message.Severity <= EMessageSeverity::Error ? "Error" : Message.Severity <= EMessageSeverity::Warning ? "Warning" : "Info";
-		PrintLine(FString::Printf("%s: %s: %s", *LogName.ToString(), Severity, *Message.Text.ToString()));
+		PrintLine(FString::Printf("%s: %s: %s", *LogName.ToString(), DescribeSeverity(Message.Severity), *Message.Text.ToString()));
 		if (Listener)
 		{
 			Listener(LogName, Message);

@@ -21,24 +21,11 @@ public:
 			PrintError(FString::Printf("there is no asset '%s'", ObjectPath.c_str()));
 			return EHostExit::Failed;
 		}
-		const FMenuBuilder Menu = GetAssetContextMenu(Asset);
-		const FMenuBuilder::FMenuEntry* Entry =
-			Menu.GetEntries().FindByPredicate([this](const FMenuBuilder::FMenuEntry& Candidate) { return Candidate.Label.ToString() == FString(Label); });
-		if (!Entry)
-		{
-			FString Labels;
-			for (const FMenuBuilder::FMenuEntry& Candidate : Menu.GetEntries())
-			{
-				Labels += (Labels.IsEmpty() ? "\"" : ", \"") + Candidate.Label.ToString() + "\"";
-			}
-			PrintError(FString::Printf("%s has no menu entry \"%s\" (%s)", *Asset->GetPathName(), Label.c_str(),
-				Labels.IsEmpty() ? "it has none" : *("its entries: " + Labels)));
-			return EHostExit::Failed;
-		}
 		const FLoggedProblems Problems;
-		if (!Entry->Action.Execute())
+		FString Error;
+		if (!RunAssetContextMenuEntry(Asset, FString(Label), Error))
 		{
-			PrintError(FString::Printf("the menu entry \"%s\" cannot run now", Label.c_str()));
+			PrintError(Error);
 			return EHostExit::Failed;
 		}
 		if (Problems.GetCount() > 0)

@@ -1,8 +1,25 @@
 #include "EditorCommand.h"
 
 #include "Commands/LoggedProblems.h"
+#include "Commands/ToolMenuEntries.h"
 #include "Misc/MessageDialog.h"
 #include "ToolMenus.h"
+
+FToolMenuEntry* FindToolMenuEntry(const FString& MenuName, const FString& EntryName, FString& OutError)
+{
+	UToolMenu* Menu = UToolMenus::Get()->FindMenu(FName(MenuName));
+	FToolMenuEntry* Entry = nullptr;
+	for (int32 Index = 0; Menu && !Entry && Index < Menu->Sections.Num(); ++Index)
+	{
+		Entry = Menu->Sections[Index].FindEntry(FName(EntryName));
+	}
+	if (!Entry)
+	{
+		OutError = Menu ? FString::Printf("the menu '%s' has no entry '%s' (see corvane-editor menus)", *MenuName, *EntryName)
+						: FString::Printf("there is no menu '%s' (see corvane-editor menus)", *MenuName);
+	}
+	return Entry;
+}
 
 namespace
 {
@@ -32,16 +49,11 @@ public:
 
 	EHostExit Run(FEditorSession*) override
 	{
-		UToolMenu* Menu = UToolMenus::Get()->FindMenu(FName(MenuName.c_str()));
-		FToolMenuEntry* Entry = nullptr;
-		for (int32 Index = 0; Menu && !Entry && Index < Menu->Sections.Num(); ++Index)
-		{
-			Entry = Menu->Sections[Index].FindEntry(FName(EntryName.c_str()));
-		}
+		FString Error;
+		FToolMenuEntry* Entry = FindToolMenuEntry(FString(MenuName), FString(EntryName), Error);
 		if (!Entry)
 		{
-			PrintError(Menu ? FString::Printf("the menu '%s' has no entry '%s' (see corvane-editor menus)", MenuName.c_str(), EntryName.c_str())
-							: FString::Printf("there is no menu '%s' (see corvane-editor menus)", MenuName.c_str()));
+			PrintError(Error);
 			return EHostExit::Failed;
 		}
 		const FLoggedProblems Problems;

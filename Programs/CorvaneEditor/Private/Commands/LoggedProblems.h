@@ -2,8 +2,9 @@
 
 #include "Logging/LogMacros.h"
 
-// Counts the warnings and errors logged while it lives: an editor action that reports a problem
-// (a reimport that failed, say) tells the user so in the log, and the command fails with it.
+// Counts, and keeps, the warnings and errors logged while it lives: an editor action that reports a
+// problem (a reimport that failed, say) tells the user so in the log, and the command fails with
+// it; the browser editor shows the messages themselves.
 class FLoggedProblems : public FOutputDevice
 {
 public:
@@ -17,12 +18,19 @@ public:
 	{
 		if (Verbosity <= Threshold && Verbosity != ELogVerbosity::NoLogging)
 		{
-			++Count;
+			Problems.Add({Verbosity, FString(Message)});
 		}
 	}
-	int32 GetCount() const { return Count; }
+	int32 GetCount() const { return Problems.Num(); }
+
+	struct FProblem
+	{
+		ELogVerbosity::Type Verbosity;
+		FString Message;
+	};
+	const TArray<FProblem>& GetProblems() const { return Problems; }
 
 private:
 	ELogVerbosity::Type Threshold;
-	int32 Count = 0;
+	TArray<FProblem> Problems;
 };

@@ -19,6 +19,48 @@ FString QuotedLabels(const FSimpleAssetEditor& Editor)
 	return Labels;
 }
 
+FString EditedAssetPath(const FSimpleAssetEditor& Editor)
+{
+	const TArray<UObject*> Assets = Editor.GetEditingObjects();
+	return Assets.IsEmpty() ? FString("a deleted asset") : Assets[0]->GetPathName();
+}
+} // namespace
+
+TSharedPtr<FSimpleAssetEditor> OpenAssetEditor(const FString& ObjectPath, FString& OutError)
+{
+	UObject* Asset = UEditorAssetLibrary::LoadAsset(ObjectPath);
+	if (!Asset)
+	{
+		OutError = FString::Printf("there is no asset '%s'", *ObjectPath);
+		return nullptr;
+	}
+	UAssetEditorSubsystem* AssetEditors = GEditor->GetEditorSubsystem<UAssetEditorSubsystem>();
+	const TSharedPtr<FSimpleAssetEditor> Editor = AssetEditors->OpenEditorForAsset(Asset) ? AssetEditors->FindEditorForAsset(Asset) : nullptr;
+	if (!Editor)
+	{
+		OutError = FString::Printf("no editor opens for %s", *Asset->GetPathName());
+	}
+	return Editor;
+}
+
+bool PressToolbarButton(const FSimpleAssetEditor& Editor, const FString& Label, FString& OutError)
+{
+	const FToolBarBuilder::FButton* Found = Editor.FindToolbarButton(Label);
+	if (!Found)
+	{
+		OutError = FString::Printf("the editor of %s has no toolbar button \"%s\" (its buttons: %s)", *EditedAssetPath(Editor), *Label, *QuotedLabels(Editor));
+		return false;
+	}
+	if (!Found->Action.Execute())
+	{
+		OutError = FString::Printf("the toolbar button \"%s\" cannot be pressed now", *Label);
+		return false;
+	}
+	return true;
+}
+
+namespace
+{
 // corvane-editor editor ASSET [--press BUTTON] [--file F]: opens the asset's editor as a double
 // click in the content browser does, optionally presses one of its toolbar buttons, and prints the
 // editor. A file dialog the press opens is answered with F.
@@ -29,20 +71,14 @@ public:
 
 	EHostExit Run(FEditorSession* Session) override
 	{
-		UObject* Asset = UEditorAssetLibrary::LoadAsset(FString(ObjectPath));
-		if (!Asset)
-		{
-			PrintError(FString::Printf("there is no asset '%s'", ObjectPath.c_str()));
-			return EHostExit::Failed;
-		}
-		UAssetEditorSubsystem* AssetEditors = GEditor->GetEditorSubsystem<UAssetEditorSubsystem>();
-		const TSharedPtr<FSimpleAssetEditor> Editor = AssetEditors->OpenEditorForAsset(Asset) ? AssetEditors->FindEditorForAsset(Asset) : nullptr;
+		FString Error;
+		const TSharedPtr<FSimpleAssetEditor> Editor = OpenAssetEditor(FString(ObjectPath), Error);
 		if (!Editor)
 		{
-			PrintError(FString::Printf("no editor opens for %s", *Asset->GetPathName()));
+			PrintError(Error);
 			return EHostExit::Failed;
 		}
-		if (!Button.empty() && !Press(*Editor, *Asset, Session))
+		if (!Button.empty() && !Press(*Editor, Session))
 		{
 			return EHostExit::Failed;
 		}
@@ -62,28 +98,22 @@ protected:
 	}
 
 private:
-	bool Press(const FSimpleAssetEditor& Editor, const UObject& Asset, FEditorSession* Session) const
+	bool Press(const FSimpleAssetEditor& Editor, FEditorSession* Session) const
 	{
-		const FString Label(Button);
-		const FToolBarBuilder::FButton* Found = Editor.FindToolbarButton(Label);
-		if (!Found)
-		{
-			PrintError(FString::Printf("the editor of %s has no toolbar button \"%s\" (its buttons: %s)", *Asset.GetPathName(), Button.c_str(), *QuotedLabels(Editor)));
-			return false;
-		}
 		if (!File.empty())
 		{
 			Session->GetFileDialogs().SetPresetFiles({FPaths::ConvertNativePathToFull(FString(File))});
 		}
 		const FLoggedProblems Problems;
-		if (!Found->Action.Execute())
+		FString Error;
+		if (!PressToolbarButton(Editor, FString(Button), Error))
 		{
-			PrintError(FString::Printf("the toolbar button \"%s\" cannot be pressed now", Button.c_str()));
+			PrintError(Error);
 			return false;
 		}
 		if (Problems.GetCount() > 0)
 		{
-			PrintError(FString::Printf("\"%s\" in the editor of %s reported problems (see above)", Button.c_str(), *Asset.GetPathName()));
+			PrintError(FString::Printf("\"%s\" in the editor of %s reported problems (see above)", Button.c_str(), *EditedAssetPath(Editor)));
 			return false;
 		}
 		return true;

@@ -2,6 +2,7 @@
 
 #include "AssetRegistry/IAssetRegistry.h"
 #include "Commands/LoggedProblems.h"
+#include "Commands/PanelWidgets.h"
 #include "ContentBrowserModule.h"
 #include "CorvaneEditorPlugin.h"
 #include "CorvaneEditorPluginSettings.h"
@@ -20,7 +21,6 @@
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
 #include "Serialization/JsonWriter.h"
-#include "Styling/SlateStyleRegistry.h"
 #include "Subsystems/UnrealEditorSubsystem.h"
 
 #include <filesystem>
@@ -30,41 +30,12 @@
 
 namespace
 {
-UCorvaneProjectEditorUtilityWidget* FindOpenPanel()
-{
-	const TSharedPtr<SDockTab> Tab = FGlobalTabmanager::Get().FindExistingLiveTab(FTabId(UCorvaneEditorPluginSettings::ProjectEditorWidgetTabId));
-	return Tab ? Cast<UCorvaneProjectEditorUtilityWidget>(Tab->GetContent()) : nullptr;
-}
-
 // Opens the panel as the toolbar button does, and lets it run its first frame.
 UCorvaneProjectEditorUtilityWidget* OpenPanel()
 {
 	FModuleManager::LoadModuleChecked<FCorvaneEditorPluginModule>(FCorvaneEditorPluginModule::ModuleName).OpenProjectEditorWidget();
 	FGlobalTabmanager::Get().TickLiveTabs(0.0f);
 	return FindOpenPanel();
-}
-
-// "Style.Brush" of a registered style's brush; unset for a brush no style holds.
-std::optional<FString> FindBrushName(const FSlateBrush* Brush)
-{
-	for (const FName& StyleName : FSlateStyleRegistry::GetSlateStyleNames())
-	{
-		const ISlateStyle* Style = FSlateStyleRegistry::FindSlateStyle(StyleName);
-		for (const FName& BrushName : Style->GetBrushNames())
-		{
-			if (Style->GetBrush(BrushName) == Brush)
-			{
-				return BrushName.ToString();
-			}
-		}
-	}
-	return std::nullopt;
-}
-
-FString BoundFunction(const UEditorUtilityButton& Button)
-{
-	const TArray<FName> Functions = Button.OnClicked.GetBoundFunctionNames();
-	return Functions.IsEmpty() ? FString() : Functions[0].ToString();
 }
 
 // The state a button shows: the icon beside it (the image named after the button) as the type
@@ -101,11 +72,12 @@ std::optional<FString> TextOf(const UTextBlock* Block)
 // level sequences.
 void WritePanel(FJsonWriter& Json, const UCorvaneProjectEditorUtilityWidget& Panel)
 {
-	const TSharedPtr<SDockTab> Tab = FGlobalTabmanager::Get().FindExistingLiveTab(FTabId(UCorvaneEditorPluginSettings::ProjectEditorWidgetTabId));
+	const TSharedPtr<SDockTab> Tab = FindPanelTab();
 	Json.BeginObject();
 	Json.Key("Tab").BeginObject();
 	Json.Key("Title").WriteString(Tab ? Tab->GetTabLabel().ToString().View() : FStringView());
-	WriteOptionalString(Json, "Icon", Tab && Tab->GetTabIcon() ? FindBrushName(Tab->GetTabIcon()) : std::nullopt);
+	const std::optional<FStyleBrushName> Icon = Tab && Tab->GetTabIcon() ? FindStyleBrush(Tab->GetTabIcon()) : std::nullopt;
+	WriteOptionalString(Json, "Icon", Icon ? std::optional<FString>(Icon->Brush.ToString()) : std::nullopt);
 	Json.EndObject();
 	WriteOptionalString(Json, "Version", TextOf(Panel.VersionTextBlock));
 	WriteOptionalString(Json, "Help", TextOf(Panel.HelpTextBlock));
@@ -135,16 +107,6 @@ void WritePanel(FJsonWriter& Json, const UCorvaneProjectEditorUtilityWidget& Pan
 	WriteOptionalString(Json, "Selected", Sequences && Sequences->GetSelectedIndex() != INDEX_NONE ? std::optional<FString>(Sequences->GetSelectedOption()) : std::nullopt);
 	Json.EndObject();
 	Json.EndObject();
-}
-
-UEditorUtilityButton* FindButton(const UCorvaneProjectEditorUtilityWidget& Panel, const FString& Wanted)
-{
-	UEditorUtilityButton* Found = nullptr;
-	Panel.ForEachWidget<UEditorUtilityButton>([&](UEditorUtilityButton* Button) {
-		const bool bMatches = Button->GetName().Equals(Wanted) || Button->GetLabel().ToString().Equals(Wanted) || BoundFunction(*Button).Equals(Wanted);
-		Found = Found ? Found : bMatches ? Button : nullptr;
-	});
-	return Found;
 }
 
 // What a press may change, taken before and after it: the project's assets and their files, the
@@ -326,12 +288,12 @@ private:
 		const FString Function = BoundFunction(*Button);
 		const FProjectSnapshot Before = FProjectSnapshot::Take();
 		const FLoggedProblems Problems(ELogVerbosity::Error);
-		if (!Button->Click())
+		FString Error;
+		if (!PressButton(*Button, Error))
 		{
-			PrintError(FString::Printf("the button '%s' cannot be pressed now: it is hidden", *Name));
+			PrintError(Error);
 			return EHostExit::Failed;
 		}
-		FGlobalTabmanager::Get().TickLiveTabs(0.0f);
 		FString Output;
 		FJsonWriter Json(Output);
 		Json.BeginObject();
@@ -379,12 +341,7 @@ private:
 		UEditorUtilityComboBoxString* List = Panel.SequenceComboBox;
 		if (!List || !List->Pick(FString(Sequence)))
 		{
-			FString Options;
-			for (int32 Index = 0; List && Index < List->GetOptionCount(); ++Index)
-			{
-				Options += (Options.IsEmpty() ? "" : ", ") + List->GetOptionAtIndex(Index);
-			}
-			PrintError(FString::Printf("the panel's sequence list has no '%s' (it lists: %s)", Sequence.c_str(), Options.IsEmpty() ? "nothing" : *Options));
+			PrintError(FString::Printf("the panel's sequence list has no '%s' (it lists: %s)", Sequence.c_str(), *DescribeOptions(List)));
 			return false;
 		}
 		return true;

@@ -2,9 +2,6 @@
 
 #include "Details/DetailsView.h"
 #include "Details/PropertyEdit.h"
-#include "Details/LevelObjects.h"
-#include "Engine/DataTable.h"
-#include "UObject/Class.h"
 
 namespace
 {
@@ -22,19 +19,10 @@ public:
 		{
 			return EHostExit::Failed;
 		}
-		if (Object->HasAnyFlags(RF_ClassDefaultObject))
-		{
-			// Settings come from the config file at start-up; an edit here would be lost at exit.
-			PrintError(FString::Printf("%s is a settings class: its values are read from Config/%s.ini; edit them there",
-				*Object->GetClass()->GetName(), *Object->GetClass()->GetConfigName().ToString()));
-			return EHostExit::Failed;
-		}
 		FString Error;
-		// A table is edited in its rows, as in the table editor.
-		UDataTable* Table = Cast<UDataTable>(Object);
-		if (Table ? !SetRowFieldFromJson(Table, FString(PropertyName), FString(Value), Error) : !SetPropertyFromJson(Object, FString(PropertyName), FString(Value), Error))
+		if (!EditObjectFromJson(Object, FString(PropertyName), FString(Value), Error))
 		{
-			PrintError(FString::Printf("cannot set %s on %s: %s", PropertyName.c_str(), *Object->GetPathName(), *Error));
+			PrintError(Error);
 			return EHostExit::Failed;
 		}
 		// The table's listeners may have changed the level's actors without marking them modified:

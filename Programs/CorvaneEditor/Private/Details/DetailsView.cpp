@@ -167,17 +167,27 @@ UObject* ResolveEditableObject(const FString& Path)
 	return Object;
 }
 
-UObject* ResolveEditableObjectOrReport(const FString& Path)
+UObject* FindDetailsObject(const FString& Path, FString& OutError)
 {
 	if (UObject* Object = ResolveEditableObject(Path))
 	{
 		return Object;
 	}
-	bool bReported = false;
-	UObject* Object = FindLevelObject(Path, true, bReported);
-	if (!Object && !bReported)
+	UObject* Object = FindLevelObject(Path, true, OutError);
+	if (!Object && OutError.IsEmpty())
 	{
-		PrintError(FString::Printf("no asset, settings object, actor or component at '%s' (corvane-editor assets and corvane-editor level list them)", *Path));
+		OutError = FString::Printf("no asset, settings object, actor or component at '%s' (corvane-editor assets and corvane-editor level list them)", *Path);
+	}
+	return Object;
+}
+
+UObject* ResolveEditableObjectOrReport(const FString& Path)
+{
+	FString Error;
+	UObject* Object = FindDetailsObject(Path, Error);
+	if (!Object)
+	{
+		PrintError(Error);
 	}
 	return Object;
 }

@@ -14,5 +14,8 @@ FString DescribeObject(UObject* Object, bool bGrouped);
 UObject* ResolveEditableObject(const FString& Path);
 
 // As ResolveEditableObject, or else an actor or component of the level (by object path, actor
-// label, or "Label.Component"); when there is no such object, says so on the terminal.
+// label, or "Label.Component"); null with the reason when there is no such object.
+UObject* FindDetailsObject(const FString& Path, FString& OutError);
+
+// As FindDetailsObject; the reason goes to the terminal.
 UObject* ResolveEditableObjectOrReport(const FString& Path);

@@ -31,14 +31,14 @@ TArray<AActor*> ActorsLabelled(UWorld* World, const FString& Label)
 }
 
 // Two actors with one label cannot be told apart by it: the user picks one by its path.
-void ReportAmbiguousLabel(const FString& Label, const TArray<AActor*>& Actors)
+FString DescribeAmbiguousLabel(const FString& Label, const TArray<AActor*>& Actors)
 {
 	FString Paths;
 	for (const AActor* Actor : Actors)
 	{
 		Paths += FString::Printf("\n  %s", *Actor->GetPathName());
 	}
-	PrintError(FString::Printf("%d actors are labelled '%s'; name one by its path:%s", Actors.Num(), *Label, *Paths));
+	return FString::Printf("%d actors are labelled '%s'; name one by its path:%s", Actors.Num(), *Label, *Paths);
 }
 
 UObject* FindByPath(UWorld* World, const FString& Path, bool bComponents)
@@ -82,9 +82,9 @@ void TickEditorLevel(UWorld* World)
 	World->Tick(LEVELTICK_ViewportsOnly, DeltaSeconds);
 }
 
-UObject* FindLevelObject(const FString& Name, bool bComponents, bool& bReported)
+UObject* FindLevelObject(const FString& Name, bool bComponents, FString& OutReason)
 {
-	bReported = false;
+	OutReason = FString();
 	UWorld* World = GetEditorWorld();
 	if (!World || Name.IsEmpty())
 	{
@@ -97,8 +97,7 @@ UObject* FindLevelObject(const FString& Name, bool bComponents, bool& bReported)
 	const TArray<AActor*> Labelled = ActorsLabelled(World, Name);
 	if (Labelled.Num() > 1)
 	{
-		ReportAmbiguousLabel(Name, Labelled);
-		bReported = true;
+		OutReason = DescribeAmbiguousLabel(Name, Labelled);
 		return nullptr;
 	}
 	if (Labelled.Num() == 1 || !bComponents)
@@ -117,8 +116,7 @@ UObject* FindLevelObject(const FString& Name, bool bComponents, bool& bReported)
 	const TArray<AActor*> Owners = ActorsLabelled(World, Label);
 	if (Owners.Num() > 1)
 	{
-		ReportAmbiguousLabel(Label, Owners);
-		bReported = true;
+		OutReason = DescribeAmbiguousLabel(Label, Owners);
 		return nullptr;
 	}
 	if (Owners.IsEmpty())
@@ -134,18 +132,17 @@ UObject* FindLevelObject(const FString& Name, bool bComponents, bool& bReported)
 		}
 		Names += (Names.IsEmpty() ? "" : ", ") + Component->GetName();
 	}
-	PrintError(FString::Printf("actor '%s' has no component '%s' (its components: %s)", *Label, *ComponentName, Names.IsEmpty() ? "none" : *Names));
-	bReported = true;
+	OutReason = FString::Printf("actor '%s' has no component '%s' (its components: %s)", *Label, *ComponentName, Names.IsEmpty() ? "none" : *Names);
 	return nullptr;
 }
 
 AActor* FindLevelActorOrReport(const FString& Name)
 {
-	bool bReported = false;
-	AActor* Actor = Cast<AActor>(FindLevelObject(Name, false, bReported));
-	if (!Actor && !bReported)
+	FString Reason;
+	AActor* Actor = Cast<AActor>(FindLevelObject(Name, false, Reason));
+	if (!Actor)
 	{
-		PrintError(FString::Printf("no actor labelled '%s' or at that path in the level (corvane-editor level lists them)", *Name));
+		PrintError(Reason.IsEmpty() ? FString::Printf("no actor labelled '%s' or at that path in the level (corvane-editor level lists them)", *Name) : Reason);
 	}
 	return Actor;
 }

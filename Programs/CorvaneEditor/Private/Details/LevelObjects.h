@@ -15,9 +15,9 @@ void TickEditorLevel(UWorld* World);
 
 // An actor of the editor level by its object path or its label; with bComponents also a component
 // by its object path or as "Label.Component". Null when nothing matches or a label is carried by
-// several actors; the latter is said on the terminal with the candidates' paths, and so is a
-// label whose actor has no such component. bReported tells whether a reason was printed.
-UObject* FindLevelObject(const FString& Name, bool bComponents, bool& bReported);
+// several actors; OutReason then says why when there is more to say than "no such object" (the
+// candidates' paths, or the components of an actor that has no such component).
+UObject* FindLevelObject(const FString& Name, bool bComponents, FString& OutReason);
 
 // As FindLevelObject for actors only; a name that matches nothing is reported too.
 AActor* FindLevelActorOrReport(const FString& Name);

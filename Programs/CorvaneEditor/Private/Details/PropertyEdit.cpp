@@ -239,6 +239,25 @@ bool SetRowFieldFromJson(UDataTable* Table, const FString& RowAndField, const FS
 	return true;
 }
 
+bool EditObjectFromJson(UObject* Object, const FString& PropertyPath, const FString& JsonText, FString& OutError)
+{
+	if (Object->HasAnyFlags(RF_ClassDefaultObject))
+	{
+		// Settings come from the config file at start-up; an edit here would be lost at exit.
+		OutError = FString::Printf("%s is a settings class: its values are read from Config/%s.ini; edit them there", *Object->GetClass()->GetName(),
+			*Object->GetClass()->GetConfigName().ToString());
+		return false;
+	}
+	FString Reason;
+	UDataTable* Table = Cast<UDataTable>(Object);
+	if (Table ? !SetRowFieldFromJson(Table, PropertyPath, JsonText, Reason) : !SetPropertyFromJson(Object, PropertyPath, JsonText, Reason))
+	{
+		OutError = FString::Printf("cannot set %s on %s: %s", *PropertyPath, *Object->GetPathName(), *Reason);
+		return false;
+	}
+	return true;
+}
+
 bool CallEditorFunction(UObject* Object, const FString& FunctionName, FString& OutError)
 {
 	const FReflectedFunction* Function = Object->GetClass()->FindFunctionByName(FName(FunctionName));

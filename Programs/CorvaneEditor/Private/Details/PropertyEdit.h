@@ -18,6 +18,11 @@ bool SetPropertyFromJson(UObject* Object, const FString& PropertyPath, const FSt
 // listeners; on failure nothing changes.
 bool SetRowFieldFromJson(UDataTable* Table, const FString& RowAndField, const FString& JsonText, FString& OutError);
 
+// What `set PATH PROPERTY VALUE` does: a data table is edited in its rows (PROPERTY is ROW.FIELD),
+// any other object in its properties; a settings object (a class's default object) is refused, as
+// its values come from its config file. On failure OutError is the whole message for the user.
+bool EditObjectFromJson(UObject* Object, const FString& PropertyPath, const FString& JsonText, FString& OutError);
+
 // Presses one of the object's details-panel buttons (a function callable in the editor). The object
 // is marked modified first, in an undo transaction, as for an edit.
 bool CallEditorFunction(UObject* Object, const FString& FunctionName, FString& OutError);

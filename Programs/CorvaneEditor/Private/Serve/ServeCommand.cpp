@@ -9,6 +9,7 @@
 #include "Misc/Paths.h"
 #include "Serve/BrowserDialogs.h"
 #include "Serve/EditorChangeWatch.h"
+#include "Serve/EditorLog.h"
 #include "Serve/EditorServer.h"
 #include "Serve/GameThreadQueue.h"
 #include "Serve/ServerEvents.h"
@@ -91,8 +92,10 @@ public:
 		const FScopedMessageDialogBackend MessageBoxes(Dialogs);
 		const FScopedDesktopPlatform FileDialogs(Dialogs);
 		const FScopedSaveAssetDialog SaveAssetDialogs(Dialogs);
+		BeginEditorLog();
 		Session->SetMessageListener([&Events](FName LogName, const FTokenizedMessage& Message) {
-			Events.Publish("log", {{"log", std::string(LogName.ToString().View())}, {"severity", SeverityName(Message.Severity)},
+			RecordLogMessage(LogName, Message.Severity, Message.Text);
+			Events.Publish("log", {{"log", std::string(LogName.ToString().View())}, {"severity", DescribeSeverity(Message.Severity)},
 									  {"text", std::string(Message.Text.ToString().View())}});
 		});
 
@@ -144,11 +147,6 @@ protected:
 
 private:
 	static constexpr double TicksPerSecond = 30.0;
-
-	static const char* SeverityName(EMessageSeverity::Type Severity)
-	{
-		return Severity <= EMessageSeverity::Error ? "Error" : Severity <= EMessageSeverity::Warning ? "Warning" : "Info";
-	}
 
 	pid_t OpenBrowser(const std::string& Address) const
 	{
