@@ -9,6 +9,8 @@
 //   longer fits the caches; MemoryLatencyBenchmark shows where this machine's caches end. Each
 //   size reuses the memory the one before freed; run a size alone (--benchmark_filter) for a
 //   fresh heap.
+// - BM_EditorTickDimmed/F: BM_EditorTick/F/1 with four channels a fixture (128 to a universe), the
+//   fourth dimming the other three, so that every fixture's colour depends on a pair of bytes.
 // - BM_SequenceFrame/F/S/R: one evaluation of a level sequence whose CUE track holds the same CUE
 //   in one section, driving the same fixtures; R = 0 plays forwards one CUE frame at a time,
 //   R = 1 scrubs to random times. It should cost what BM_EditorTick does, whatever R and S are.
@@ -53,7 +55,9 @@ IMPLEMENT_CLASS(ACorvaneBenchmarkFixture)
 namespace
 {
 constexpr int32 ChannelsPerFixture = 3;
-constexpr int32 FixturesPerUniverse = 512 / ChannelsPerFixture;
+constexpr int32 DimmedChannelsPerFixture = 4;
+constexpr int32 FixturesPerUniverse(int32 Channels) { return 512 / Channels; }
+constexpr int32 UniversesFor(int32 Fixtures, int32 Channels) { return (Fixtures + FixturesPerUniverse(Channels) - 1) / FixturesPerUniverse(Channels); }
 
 UWorld* EditorWorld()
 {
@@ -93,10 +97,10 @@ UCorvaneCUEDataAsset* MakeCUE(int32 Universes, int32 Seconds)
 	return Asset;
 }
 
-void SpawnFixtures(UWorld& World, int32 Count)
+void SpawnFixtures(UWorld& World, int32 Count, int32 Channels)
 {
 	FCorvaneLibraryFixture Library;
-	Library.Channels.SetNum(ChannelsPerFixture);
+	Library.Channels.SetNum(Channels);
 	for (int32 Index = 0; Index < Count; ++Index)
 	{
 		AActor* Actor = World.SpawnActor<ACorvaneBenchmarkFixture>();
@@ -104,8 +108,8 @@ void SpawnFixtures(UWorld& World, int32 Count)
 		Item->RegisterComponent();
 		Actor->AddInstanceComponent(Item);
 		FCorvanePathFixture Patch;
-		Patch.Univ = Index / FixturesPerUniverse;
-		Patch.Addr = (Index % FixturesPerUniverse) * ChannelsPerFixture + 1;
+		Patch.Univ = Index / FixturesPerUniverse(Channels);
+		Patch.Addr = (Index % FixturesPerUniverse(Channels)) * Channels + 1;
 		Patch.bEnable = true;
 		Item->SetPathFixture(Patch);
 		Item->SetLibraryFixture(Library);
@@ -128,14 +132,12 @@ void ClearLevel(UWorld& World)
 	CollectGarbage();
 }
 
-void BM_EditorTick(benchmark::State& State)
+// Ticks a level whose F fixtures of Channels channels play a CUE of S seconds.
+void RunEditorTicks(benchmark::State& State, int32 Fixtures, int32 Seconds, int32 Channels)
 {
-	const int32 Fixtures = static_cast<int32>(State.range(0));
-	const int32 Seconds = static_cast<int32>(State.range(1));
 	UWorld& World = *EditorWorld();
-	const int32 Universes = (Fixtures + FixturesPerUniverse - 1) / FixturesPerUniverse;
-	UCorvaneCUEDataAsset* Asset = MakeCUE(Universes, Seconds);
-	SpawnFixtures(World, Fixtures);
+	UCorvaneCUEDataAsset* Asset = MakeCUE(UniversesFor(Fixtures, Channels), Seconds);
+	SpawnFixtures(World, Fixtures, Channels);
 	ACorvaneCUEDataAssetPlayerActor* Player = World.SpawnActor<ACorvaneCUEDataAssetPlayerActor>();
 	Player->SetAssetToPlay(TSoftObjectPtr<UCorvaneCUEDataAsset>(Asset));
 	Player->StartCUEPlayer();
@@ -151,7 +153,18 @@ void BM_EditorTick(benchmark::State& State)
 	State.counters["per_fixture"] = benchmark::Counter(static_cast<double>(Fixtures), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 	ClearLevel(World);
 }
+
+void BM_EditorTick(benchmark::State& State)
+{
+	RunEditorTicks(State, static_cast<int32>(State.range(0)), static_cast<int32>(State.range(1)), ChannelsPerFixture);
+}
 BENCHMARK(BM_EditorTick)->Args({1000, 1})->Args({2000, 1})->Args({5000, 1})->Args({10000, 1})->Args({20000, 1})->Args({40000, 1})->Args({10000, 600})->Unit(benchmark::kMillisecond);
+
+void BM_EditorTickDimmed(benchmark::State& State)
+{
+	RunEditorTicks(State, static_cast<int32>(State.range(0)), 1, DimmedChannelsPerFixture);
+}
+BENCHMARK(BM_EditorTickDimmed)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_SequenceFrame(benchmark::State& State)
 {
@@ -159,9 +172,8 @@ void BM_SequenceFrame(benchmark::State& State)
 	const int32 Seconds = static_cast<int32>(State.range(1));
 	const bool bScrub = State.range(2) != 0;
 	UWorld& World = *EditorWorld();
-	const int32 Universes = (Fixtures + FixturesPerUniverse - 1) / FixturesPerUniverse;
-	UCorvaneCUEDataAsset* Asset = MakeCUE(Universes, Seconds);
-	SpawnFixtures(World, Fixtures);
+	UCorvaneCUEDataAsset* Asset = MakeCUE(UniversesFor(Fixtures, ChannelsPerFixture), Seconds);
+	SpawnFixtures(World, Fixtures, ChannelsPerFixture);
 	// The fixtures' first tick puts them into the DMX subsystem's registry.
 	World.Tick(LEVELTICK_ViewportsOnly, 1.0f / 44.0f);
 
