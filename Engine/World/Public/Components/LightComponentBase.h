@@ -31,6 +31,8 @@ class ULightComponent : public ULightComponentBase
 
 	// The colour is given in linear space and stored quantized, in sRGB when bSRGB is set.
 	void SetLightColor(FLinearColor NewLightColor, bool bSRGB = true);
+	// Stores the colour as it is given: already quantized sRGB.
+	void SetLightFColor(FColor NewLightColor) { LightColor = NewLightColor; }
 	void SetIESTexture(UTextureLightProfile* NewValue) { IESTexture = NewValue; }
 
 	float Temperature = 6500.0f;
