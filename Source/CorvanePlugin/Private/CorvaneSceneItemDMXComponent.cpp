@@ -11,6 +11,8 @@
 #include "Materials/MaterialInstanceDynamic.h"
 #include "UObject/Reflection.h"
 
+#include <array>
+
 IMPLEMENT_CLASS(UCorvaneSceneItemDMXComponent)
 {
 	Declare.ClassConfig("Engine");
@@ -36,6 +38,83 @@ TArray<uint8> CutBlock(const TArray<uint8>& Values, int32 Offset, int32 Channels
 	}
 	return TArray<uint8>(Values.GetData() + Offset, Channels);
 }
+
+// A channel value v is the colour component v / 255.
+float ChannelFraction(uint8 Value)
+{
+	return Value / 255.0f;
+}
+
+// The channel values a block colours with: red, green and blue, scaled by the dimmer, which is
+// full for fixtures that have none.
+struct FColorChannels
+{
+	uint8 R = 0;
+	uint8 G = 0;
+	uint8 B = 0;
+	uint8 Dimmer = 255;
+};
+
+// One channel is grey, three are red, green and blue, a fourth dims them. False, with an ensure,
+// for any other channel count or a block outside the values.
+bool ReadColorChannels(const TArray<uint8>& Values, int32 Offset, int32 Channels, FColorChannels& OutColor)
+{
+	if (!ensureMsgf(Values.IsValidIndex(Offset), "DMX colour at %d outside %d values", Offset, Values.Num()))
+	{
+		return false;
+	}
+	if (!ensureMsgf(Channels > 0 && Values.IsValidIndex(Offset + Channels - 1), "DMX colour of %d channels at %d outside %d values", Channels, Offset, Values.Num()))
+	{
+		return false;
+	}
+	const uint8* Block = Values.GetData() + Offset;
+	switch (Channels)
+	{
+	case 1:
+		OutColor = {Block[0], Block[0], Block[0]};
+		return true;
+	case 3:
+		OutColor = {Block[0], Block[1], Block[2]};
+		return true;
+	case 4:
+		OutColor = {Block[0], Block[1], Block[2], Block[3]};
+		return true;
+	default:
+		ensureMsgf(false, "No colour for a fixture of %d DMX channels", Channels);
+		return false;
+	}
+}
+
+// The 8-bit sRGB byte a light stores for every channel value under every dimmer value, worked out
+// once through the engine's own conversion, so that a rig's tick colours its lights without a
+// pow per component. A full dimmer is what fixtures without one get.
+class FSRGBTable
+{
+public:
+	// Built on first use; the language makes that safe from any thread.
+	static const FSRGBTable& Get()
+	{
+		static const FSRGBTable Table;
+		return Table;
+	}
+
+	uint8 Encode(uint8 Value, uint8 Dimmer) const { return Bytes[Dimmer][Value]; }
+
+private:
+	FSRGBTable()
+	{
+		for (int32 Dimmer = 0; Dimmer < 256; ++Dimmer)
+		{
+			for (int32 Value = 0; Value < 256; ++Value)
+			{
+				const float Linear = ChannelFraction(static_cast<uint8>(Value)) * ChannelFraction(static_cast<uint8>(Dimmer));
+				Bytes[Dimmer][Value] = FLinearColor(Linear, 0.0f, 0.0f).ToFColorSRGB().R;
+			}
+		}
+	}
+
+	std::array<std::array<uint8, 256>, 256> Bytes;
+};
 } // namespace
 
 UCorvaneSceneItemDMXComponent::UCorvaneSceneItemDMXComponent()
@@ -47,35 +126,25 @@ UCorvaneSceneItemDMXComponent::UCorvaneSceneItemDMXComponent()
 
 bool UCorvaneSceneItemDMXComponent::ConvertToColor(const TArray<uint8>& Values, int32 Offset, int32 Channels, FLinearColor& OutColor)
 {
-	if (!ensureMsgf(Values.IsValidIndex(Offset), "DMX colour at %d outside %d values", Offset, Values.Num()))
+	FColorChannels Color;
+	if (!ReadColorChannels(Values, Offset, Channels, Color))
 	{
 		return false;
 	}
-	if (!ensureMsgf(Channels > 0 && Values.IsValidIndex(Offset + Channels - 1), "DMX colour of %d channels at %d outside %d values", Channels, Offset, Values.Num()))
+	const float Dimmer = ChannelFraction(Color.Dimmer);
+	OutColor = FLinearColor(ChannelFraction(Color.R) * Dimmer, ChannelFraction(Color.G) * Dimmer, ChannelFraction(Color.B) * Dimmer, 1.0f);
+	return true;
+}
+
+bool UCorvaneSceneItemDMXComponent::ConvertToLightColor(const TArray<uint8>& Values, int32 Offset, int32 Channels, FColor& OutColor)
+{
+	FColorChannels Color;
+	if (!ReadColorChannels(Values, Offset, Channels, Color))
 	{
 		return false;
 	}
-	const auto Component = [&Values, Offset](int32 Index) { return Values[Offset + Index] / 255.0f; };
-	FLinearColor Color(0.0f, 0.0f, 0.0f, 1.0f);
-	switch (Channels)
-	{
-	case 1:
-		Color.R = Color.G = Color.B = Component(0);
-		break;
-	case 3:
-	case 4:
-	{
-		const float Dimmer = Channels == 4 ? Component(3) : 1.0f;
-		Color.R = Component(0) * Dimmer;
-		Color.G = Component(1) * Dimmer;
-		Color.B = Component(2) * Dimmer;
-		break;
-	}
-	default:
-		ensureMsgf(false, "No colour for a fixture of %d DMX channels", Channels);
-		return false;
-	}
-	OutColor = Color;
+	const FSRGBTable& Table = FSRGBTable::Get();
+	OutColor = FColor(Table.Encode(Color.R, Color.Dimmer), Table.Encode(Color.G, Color.Dimmer), Table.Encode(Color.B, Color.Dimmer), 255);
 	return true;
 }
 
@@ -237,11 +306,11 @@ void UCorvaneSceneItemDMXComponent::ApplyToComponents(AActor& Owner, int32 Offse
 		{
 			continue;
 		}
-		FLinearColor Color;
 		ULightComponent* Light = Cast<ULightComponent>(Component);
-		if (IsAlive(Light) && ConvertToColor(DMXCache, Offset, Channels, Color))
+		FColor LightColor;
+		if (IsAlive(Light) && ConvertToLightColor(DMXCache, Offset, Channels, LightColor))
 		{
-			Light->SetLightColor(Color, true);
+			Light->SetLightFColor(LightColor);
 			Offset += Channels;
 			continue;
 		}
@@ -260,6 +329,7 @@ void UCorvaneSceneItemDMXComponent::ApplyToComponents(AActor& Owner, int32 Offse
 		{
 			Instance = Mesh->CreateDynamicMaterialInstance(0, Material);
 		}
+		FLinearColor Color;
 		if (Instance && ConvertToColor(DMXCache, Offset, Channels, Color))
 		{
 			Instance->SetVectorParameterByIndex(0, Color);

@@ -23,6 +23,9 @@ public:
 	// blue with the fourth as dimmer; alpha 1. False, with an ensure, for any other channel count
 	// or a block outside the values.
 	static bool ConvertToColor(const TArray<uint8>& Values, int32 Offset, int32 Channels, FLinearColor& OutColor);
+	// The same colour as a light stores it, 8-bit sRGB: the bytes the light's own conversion of
+	// ConvertToColor's colour gives, looked up rather than computed.
+	static bool ConvertToLightColor(const TArray<uint8>& Values, int32 Offset, int32 Channels, FColor& OutColor);
 
 	// A walk over thousands of fixtures asks for what each tick will read a few fixtures ahead of
 	// it, in steps some places apart; each step reads only what the steps before asked for.

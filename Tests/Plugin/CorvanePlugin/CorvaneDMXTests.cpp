@@ -319,19 +319,84 @@ TEST(CorvaneDMXColorTest, ChannelsBecomeColours)
 		FEnsureCapture Ensures;
 		FLinearColor Color(0.5f, 0.5f, 0.5f, 0.5f);
 		EXPECT_EQ(UCorvaneSceneItemDMXComponent::ConvertToColor(Case.Values, Case.Offset, Case.Channels, Color), Case.Expected.has_value());
+		const FColor Untouched(1, 2, 3, 4);
+		FColor LightColor = Untouched;
+		EXPECT_EQ(UCorvaneSceneItemDMXComponent::ConvertToLightColor(Case.Values, Case.Offset, Case.Channels, LightColor), Case.Expected.has_value());
 		if (Case.Expected)
 		{
 			EXPECT_NEAR(Color.R, Case.Expected->R, 1e-6f);
 			EXPECT_NEAR(Color.G, Case.Expected->G, 1e-6f);
 			EXPECT_NEAR(Color.B, Case.Expected->B, 1e-6f);
 			EXPECT_EQ(Color.A, 1.0f);
+			EXPECT_EQ(LightColor, Color.ToFColor(true));
 		}
 		else
 		{
 			EXPECT_EQ(Color, FLinearColor(0.5f, 0.5f, 0.5f, 0.5f));
+			EXPECT_EQ(LightColor, Untouched);
 		}
-		EXPECT_EQ(Ensures.Count(), Case.Expected ? 0 : 1) << Case.Channels << " at " << Case.Offset;
+		// One ensure from each conversion.
+		EXPECT_EQ(Ensures.Count(), Case.Expected ? 0 : 2) << Case.Channels << " at " << Case.Offset;
 	}
+}
+
+// Every value of every channel, alone and under every dimmer value: meshes get exactly the linear
+// colour v / 255 (times the dimmer's v / 255), and lights exactly the bytes a light's own sRGB
+// conversion of that colour stores.
+TEST(CorvaneDMXColorTest, EveryChannelValueGivesTheExactColourOfTheEngineConversion)
+{
+	const auto Fraction = [](int32 Value) { return Value / 255.0f; };
+	struct FBlock
+	{
+		TArray<uint8> Values;
+		FLinearColor Linear;
+	};
+	TArray<FBlock> Blocks;
+	for (int32 Value = 0; Value < 256; ++Value)
+	{
+		Blocks.Add({{static_cast<uint8>(Value)}, FLinearColor(Fraction(Value), Fraction(Value), Fraction(Value))});
+	}
+	// Green and blue run through the values out of step with red, so that a channel read from the
+	// wrong place shows.
+	const auto Green = [](int32 Value) { return (Value + 85) % 256; };
+	const auto Blue = [](int32 Value) { return (Value + 170) % 256; };
+	const auto RGB = [&](int32 Value) { return TArray<uint8>{static_cast<uint8>(Value), static_cast<uint8>(Green(Value)), static_cast<uint8>(Blue(Value))}; };
+	for (int32 Value = 0; Value < 256; ++Value)
+	{
+		Blocks.Add({RGB(Value), FLinearColor(Fraction(Value), Fraction(Green(Value)), Fraction(Blue(Value)))});
+	}
+	for (int32 Dimmer = 0; Dimmer < 256; ++Dimmer)
+	{
+		for (int32 Value = 0; Value < 256; ++Value)
+		{
+			TArray<uint8> Values = RGB(Value);
+			Values.Add(static_cast<uint8>(Dimmer));
+			const float Scale = Fraction(Dimmer);
+			Blocks.Add({Values, FLinearColor(Fraction(Value) * Scale, Fraction(Green(Value)) * Scale, Fraction(Blue(Value)) * Scale)});
+		}
+	}
+	ASSERT_EQ(Blocks.Num(), 256 + 256 + 65536);
+
+	int32 Mismatches = 0;
+	for (const FBlock& Block : Blocks)
+	{
+		FLinearColor Linear;
+		FColor LightColor;
+		const bool bLinear = UCorvaneSceneItemDMXComponent::ConvertToColor(Block.Values, 0, Block.Values.Num(), Linear);
+		const bool bLight = UCorvaneSceneItemDMXComponent::ConvertToLightColor(Block.Values, 0, Block.Values.Num(), LightColor);
+		// What a light stores when it is given the linear colour in the sRGB flag's presence.
+		const FColor Expected = Block.Linear.ToFColor(true);
+		if (bLinear && bLight && Linear == Block.Linear && LightColor == Expected)
+		{
+			continue;
+		}
+		if (++Mismatches <= 5)
+		{
+			ADD_FAILURE() << "values " << ::testing::PrintToString(std::vector<int>(Block.Values.begin(), Block.Values.end())) << ": linear " << ::testing::PrintToString(Linear) << " light "
+						  << ::testing::PrintToString(LightColor) << ", expected " << ::testing::PrintToString(Block.Linear) << " and " << ::testing::PrintToString(Expected);
+		}
+	}
+	EXPECT_EQ(Mismatches, 0);
 }
 
 TEST_F(FCorvaneDMXTest, AFixtureTakesItsColourOnlyWhenItsChannelsChange)
