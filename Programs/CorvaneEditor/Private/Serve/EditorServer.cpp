@@ -171,7 +171,8 @@ bool FEditorServer::Start(const std::string& InAddress, int InPort, std::string&
 	Port = InPort == 0 ? Server->bind_to_any_port(Address) : (Server->bind_to_port(Address, InPort) ? InPort : -1);
 	if (Port <= 0)
 	{
-		OutError = "cannot listen on " + Address + (InPort == 0 ? "" : ":" + std::to_string(InPort)) + ": " + std::strerror(errno);
+		OutError = "cannot listen on " + Address + (InPort == 0 ? "" : ":" + std::to_string(InPort)) +
+			": the address is not one of this machine's, or the port is in use";
 		Server.reset();
 		return false;
 	}

@@ -16,6 +16,7 @@
 #include "Subsystems/UnrealEditorSubsystem.h"
 #include "TickStatistics.h"
 
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -74,6 +75,12 @@ public:
 		if (Port < 0 || Port > 65535)
 		{
 			PrintError(FString::Printf("serve: --port must be from 0 (any free port) to 65535, not %d", Port));
+			return EHostExit::Usage;
+		}
+		unsigned char Parsed[16];
+		if (inet_pton(AF_INET, BindAddress.c_str(), Parsed) != 1 && inet_pton(AF_INET6, BindAddress.c_str(), Parsed) != 1)
+		{
+			PrintError(FString::Printf("serve: --bind must be an IPv4 or IPv6 address, not '%s'", BindAddress.c_str()));
 			return EHostExit::Usage;
 		}
 		UUnrealEditorSubsystem* Editor = GEngine ? GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>() : nullptr;
