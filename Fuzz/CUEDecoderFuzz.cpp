@@ -25,6 +25,26 @@ IMPLEMENT_CLASS(UCUEDecoderAccess)
 {
 }
 
+// The fuzzer's bytes as the plaintext the decryptor would give.
+class FPlaintextBytes final : public ICUEPlaintext
+{
+public:
+	explicit FPlaintextBytes(TConstArrayView<uint8> InBytes) : Bytes(InBytes) {}
+	int64 Num() const override { return static_cast<int64>(Bytes.size()); }
+	bool Read(int64 Offset, int64 Size, TArray<uint8>& Piece) override
+	{
+		if (Offset < 0 || Size < 0 || Size > Num() - Offset)
+		{
+			return false;
+		}
+		Piece.assign(Bytes.begin() + Offset, Bytes.begin() + Offset + Size);
+		return true;
+	}
+
+private:
+	TConstArrayView<uint8> Bytes;
+};
+
 void WriteSeeds(const std::string& Folder)
 {
 	const std::string Records = CUETestFile::Packets({0, 1, 2, 0, 1, 2});
@@ -68,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	const UDMXSubsystem& DMXSubsystem = *UDMXSubsystem::StaticClass()->GetDefaultObject<UDMXSubsystem>();
 	const TConstArrayView<uint8> Bytes(Data, Size);
 	UCUEDecoderAccess* Asset = NewObject<UCUEDecoderAccess>();
-	if (Asset->ImportEncryptedPlaintext(DMXSubsystem, Bytes))
+	FPlaintextBytes Plaintext(Bytes);
+	if (Asset->ImportEncryptedPlaintext(DMXSubsystem, Plaintext))
 	{
 		CheckRows(*Asset);
 	}

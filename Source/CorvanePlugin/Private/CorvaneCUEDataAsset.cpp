@@ -2,6 +2,7 @@
 
 #include "CorvanePluginSettings.h"
 #include "DMXSubsystem.h"
+#include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
 #include "Misc/ScopedSlowTask.h"
 #include "PlatformCrypto/EncryptionContextOpenSSL.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 IMPLEMENT_STRUCT(FCorvaneCUEDataAssetRow)
 {
@@ -83,6 +85,52 @@ int32 ReadHeaderInt(const UDMXSubsystem& DMXSubsystem, const uint8* Header, int3
 	return DMXSubsystem.BytesToInt(TArray<uint8>(Header + Offset, 4));
 }
 
+// The whole file in memory of its own, taken in large pages where the system has them: a
+// recording of hundreds of megabytes read into ordinary pages spent most of its import faulting
+// them in one by one. As for any whole-file read, the file must be a regular file under 2 GiB.
+bool LoadCUEFile(FFileBytes& File, const FString& Filename)
+{
+	return IFileManager::Get().FileSize(*Filename) <= INT32_MAX && FFileHelper::LoadFileToBytes(File, *Filename) && File.Num() <= INT32_MAX;
+}
+
+// The plaintext of a ciphertext, decrypted as it is read. Only whole cipher blocks are plaintext,
+// and each read decrypts the blocks it needs whole, right after those of the read before.
+class FDecryptedPlaintext final : public ICUEPlaintext
+{
+public:
+	FDecryptedPlaintext(IPlatformCryptoDecryptor& InDecryptor, TConstArrayView<uint8> Ciphertext)
+		: Decryptor(InDecryptor), Blocks(Ciphertext.first(Ciphertext.size() - Ciphertext.size() % UCorvaneCUEDataAsset::CipherBlockSize))
+	{
+	}
+
+	int64 Num() const override { return static_cast<int64>(Blocks.size()); }
+
+	bool Read(int64 Offset, int64 Size, TArray<uint8>& Piece) override
+	{
+		constexpr int64 BlockSize = UCorvaneCUEDataAsset::CipherBlockSize;
+		const int64 BlocksSize = (Size + BlockSize - 1) / BlockSize * BlockSize;
+		if (Offset != Decrypted || Size < 0 || BlocksSize > Num() - Offset)
+		{
+			return false;
+		}
+		Piece.SetNum(static_cast<int32>(BlocksSize));
+		int32 Written = 0;
+		const TConstArrayView<uint8> Ciphertext = Blocks.subspan(static_cast<SIZE_T>(Offset), static_cast<SIZE_T>(BlocksSize));
+		if (Decryptor.Update(Ciphertext, Piece, Written) != EPlatformCryptoResult::Success || Written != BlocksSize)
+		{
+			return false;
+		}
+		Decrypted += BlocksSize;
+		return true;
+	}
+
+private:
+	IPlatformCryptoDecryptor& Decryptor;
+	TConstArrayView<uint8> Blocks;
+	// CBC carries each block into the next: the blocks are decrypted in order, each once.
+	int64 Decrypted = 0;
+};
+
 uint64 MakeRowKey(int32 Frame, int32 Universe)
 {
 	return (static_cast<uint64>(static_cast<uint32>(Frame)) << 32) | static_cast<uint32>(Universe);
@@ -113,48 +161,65 @@ bool UCorvaneCUEDataAsset::ImportEncryptedByCUEPath()
 		return false;
 	}
 
-	TArray<uint8> File;
-	if (!FFileHelper::LoadFileToArray(File, *CUEPath.FilePath) || File.Num() < InitializationVectorSize)
+	FFileBytes File;
+	if (!LoadCUEFile(File, CUEPath.FilePath) || File.Num() < InitializationVectorSize)
 	{
 		return false;
 	}
-	// Decrypted in place: the plaintext takes the ciphertext's bytes, so a large recording is held
-	// in memory once. A decryptor that cannot be made or fails leaves no plaintext, which the magic
-	// check below turns away like a wrong key.
+	// A decryptor that cannot be made or fails leaves no plaintext, which the magic check turns
+	// away like a wrong key.
 	const TConstArrayView<uint8> Vector(File.GetData(), InitializationVectorSize);
-	const TArrayView<uint8> Ciphertext(File.GetData() + InitializationVectorSize, File.Num() - InitializationVectorSize);
-	int32 PlaintextSize = 0;
-	if (TUniquePtr<IPlatformCryptoDecryptor> Decryptor = FEncryptionContextOpenSSL::CreateDecryptor_AES_256_CBC(Key.Bytes, Vector, EPlatformCryptoPaddingScheme::NoPadding))
+	const TUniquePtr<IPlatformCryptoDecryptor> Decryptor = FEncryptionContextOpenSSL::CreateDecryptor_AES_256_CBC(Key.Bytes, Vector, EPlatformCryptoPaddingScheme::NoPadding);
+	if (!Decryptor)
 	{
-		// Padding is never checked: the cipher is not finalised and its result code not consulted.
-		(void)Decryptor->Update(Ciphertext, Ciphertext, PlaintextSize);
+		return false;
 	}
-	return ImportEncryptedPlaintext(*DMXSubsystem, TConstArrayView<uint8>(Ciphertext.data(), static_cast<SIZE_T>(PlaintextSize)));
+	FDecryptedPlaintext Plaintext(*Decryptor, TConstArrayView<uint8>(File.GetData() + InitializationVectorSize, static_cast<SIZE_T>(File.Num() - InitializationVectorSize)));
+	return ImportEncryptedPlaintext(*DMXSubsystem, Plaintext);
 }
 
-bool UCorvaneCUEDataAsset::ImportEncryptedPlaintext(const UDMXSubsystem& DMXSubsystem, TConstArrayView<uint8> Plaintext)
+bool UCorvaneCUEDataAsset::ImportEncryptedPlaintext(const UDMXSubsystem& DMXSubsystem, ICUEPlaintext& Plaintext)
 {
-	if (Plaintext.size() < static_cast<SIZE_T>(EncryptedHeaderSize) || std::memcmp(Plaintext.data(), EncryptedMagic, CheckedMagicLength) != 0)
+	TArray<uint8> Piece;
+	if (Plaintext.Num() < EncryptedHeaderSize || !Plaintext.Read(0, EncryptedHeaderSize, Piece) || std::memcmp(Piece.GetData(), EncryptedMagic, CheckedMagicLength) != 0)
 	{
 		return false;
 	}
-	const int32 FrameCount = ReadHeaderInt(DMXSubsystem, Plaintext.data(), FrameCountOffset);
+	const int32 FrameCount = ReadHeaderInt(DMXSubsystem, Piece.GetData(), FrameCountOffset);
 	// Kept from here on, even when the rest of the header or the data turns out to be unusable.
 	FramesNum = FrameCount;
-	const int32 PacketsPerFrame = ReadHeaderInt(DMXSubsystem, Plaintext.data(), PacketsPerFrameOffset);
-	if (Plaintext[FormatByteOffset] != FormatByte)
+	const int32 PacketsPerFrame = ReadHeaderInt(DMXSubsystem, Piece.GetData(), PacketsPerFrameOffset);
+	if (Piece[FormatByteOffset] != FormatByte)
 	{
 		return false;
 	}
 	// Both factors fit in 32 bits, so their product cannot overflow 64; comparing packet counts
 	// keeps the multiplication by the record size within range as well.
 	const int64 PacketCount = static_cast<int64>(FrameCount) * PacketsPerFrame;
-	const int64 Remaining = static_cast<int64>(Plaintext.size()) - EncryptedHeaderSize;
-	if (PacketCount < 0 || PacketCount > Remaining / PacketSize)
+	if (PacketCount < 0 || PacketCount > (Plaintext.Num() - EncryptedHeaderSize) / PacketSize)
 	{
 		return false;
 	}
-	return ImportDMXData(Plaintext.subspan(EncryptedHeaderSize, static_cast<SIZE_T>(PacketCount * PacketSize)));
+
+	// The records are read a piece at a time and cut into rows while the piece is still in the
+	// cache. A piece is a whole number of both cipher blocks and records, so that it starts on a
+	// block and no record is split between two pieces; the plaintext after the records is never
+	// read.
+	constexpr int64 PieceSize = 256 * 4240;
+	static_assert(PieceSize % CipherBlockSize == 0 && PieceSize % PacketSize == 0 && EncryptedHeaderSize % CipherBlockSize == 0);
+	const int64 RecordsSize = PacketCount * PacketSize;
+	FCUERowCutter Cutter(static_cast<int32>(PacketCount));
+	for (int64 Offset = 0; Offset < RecordsSize; Offset += PieceSize)
+	{
+		const int64 Size = FMath::Min(RecordsSize - Offset, PieceSize);
+		if (!Plaintext.Read(EncryptedHeaderSize + Offset, Size, Piece))
+		{
+			return false;
+		}
+		Cutter.Cut(TConstArrayView<uint8>(Piece.GetData(), static_cast<SIZE_T>(Size)));
+	}
+	TakeRows(Cutter);
+	return true;
 }
 
 bool UCorvaneCUEDataAsset::ImportDecryptedByCUEPath()
@@ -163,12 +228,12 @@ bool UCorvaneCUEDataAsset::ImportDecryptedByCUEPath()
 	{
 		return false;
 	}
-	TArray<uint8> File;
-	if (!FFileHelper::LoadFileToArray(File, *CUEPath.FilePath))
+	FFileBytes File;
+	if (!LoadCUEFile(File, CUEPath.FilePath))
 	{
 		return false;
 	}
-	return ImportDMXData(File);
+	return ImportDMXData(TConstArrayView<uint8>(File.GetData(), static_cast<SIZE_T>(File.Num())));
 }
 
 bool UCorvaneCUEDataAsset::ImportDMXData(TConstArrayView<uint8> Data)
@@ -177,30 +242,45 @@ bool UCorvaneCUEDataAsset::ImportDMXData(TConstArrayView<uint8> Data)
 	{
 		return false;
 	}
-	const int32 PacketCount = static_cast<int32>(Data.size() / PacketSize);
-	Rows.Empty(PacketCount);
+	FCUERowCutter Cutter(static_cast<int32>(Data.size() / PacketSize));
+	Cutter.Cut(Data);
+	TakeRows(Cutter);
+	return true;
+}
+
+void UCorvaneCUEDataAsset::TakeRows(FCUERowCutter& Cutter)
+{
+	Rows = std::move(Cutter.Rows);
 	bRowIndexValid = false;
+	LastFrameIndex = Cutter.GetFrameCounter();
+	FramesNum = LastFrameIndex + 1;
+	DurationSeconds = FrameRate > 0.0f ? static_cast<float>(FramesNum) / FrameRate : 0.0f;
+}
 
-	// A large recording takes a while: whoever shows progress sees it advance by the hundredth.
-	constexpr int32 ProgressSteps = 100;
-	const int32 PacketsPerStep = FMath::Max(1, PacketCount / ProgressSteps);
-	FScopedSlowTask Progress(static_cast<float>(FMath::Max(1, PacketCount / PacketsPerStep)), FText::FromString("Reading DMX packets"));
+FCUERowCutter::FCUERowCutter(int32 PacketCount)
+	: PacketsPerStep(FMath::Max(1, PacketCount / ProgressSteps))
+	, Progress(static_cast<float>(FMath::Max(1, PacketCount / PacketsPerStep)), FText::FromString("Reading DMX packets"))
+{
+	Rows.Reserve(PacketCount);
+}
 
-	int32 FrameCounter = 0;
-	uint16 PreviousUniverse = 0;
-	for (int32 PacketIndex = 0; PacketIndex < PacketCount; ++PacketIndex)
+void FCUERowCutter::Cut(TConstArrayView<uint8> Records)
+{
+	using Asset = UCorvaneCUEDataAsset;
+	for (SIZE_T Offset = 0; Offset + Asset::PacketSize <= Records.size(); Offset += Asset::PacketSize)
 	{
+		const int32 PacketIndex = Rows.Num();
 		if (PacketIndex % PacketsPerStep == 0)
 		{
 			Progress.EnterProgressFrame(1.0f);
 		}
-		const uint8* Packet = Data.data() + static_cast<SIZE_T>(PacketIndex) * PacketSize;
-		const uint16 Universe = static_cast<uint16>(Packet[UniverseOffset] | (Packet[UniverseOffset + 1] << 8));
+		const uint8* Packet = Records.data() + Offset;
+		const uint16 Universe = static_cast<uint16>(Packet[Asset::UniverseOffset] | (Packet[Asset::UniverseOffset + 1] << 8));
 		FCorvaneCUEDataAssetRow& Row = Rows.Emplace_GetRef();
 		Row.PacketIndex = PacketIndex;
 		Row.FrameIndex = FrameCounter;
 		Row.Universe = Universe;
-		Row.DMXData.assign(Packet + DMXDataOffset, Packet + DMXDataOffset + DMXDataSize);
+		Row.DMXData.assign(Packet + Asset::DMXDataOffset, Packet + Asset::DMXDataOffset + Asset::DMXDataSize);
 		// A frame ends with the packet whose universe is lower than the one before: that packet
 		// still belongs to it, the next one starts the new frame.
 		if (Universe < PreviousUniverse)
@@ -209,11 +289,6 @@ bool UCorvaneCUEDataAsset::ImportDMXData(TConstArrayView<uint8> Data)
 		}
 		PreviousUniverse = Universe;
 	}
-
-	LastFrameIndex = FrameCounter;
-	FramesNum = FrameCounter + 1;
-	DurationSeconds = FrameRate > 0.0f ? static_cast<float>(FramesNum) / FrameRate : 0.0f;
-	return true;
 }
 
 const FCorvaneCUEDataAssetRow* UCorvaneCUEDataAsset::FindRow(int32 Frame, int32 Universe) const

@@ -3,6 +3,7 @@
 #include "Containers/ArrayView.h"
 #include "DMXProtocolCommon.h"
 #include "Engine/DataAsset.h"
+#include "Misc/ScopedSlowTask.h"
 #include "UObject/Reflection.h"
 
 class UDMXSubsystem;
@@ -43,6 +44,7 @@ class UCorvaneCUEDataAsset : public UDataAsset
 	static constexpr int32 DMXDataSize = DMX_UNIVERSE_SIZE;
 	static constexpr int32 EncryptedHeaderSize = 1024;
 	static constexpr int32 InitializationVectorSize = 16;
+	static constexpr int32 CipherBlockSize = 16;
 
 	// Imports the file named by CUEPath, encrypted or else plain. Nothing is logged and the
 	// package is neither marked nor saved; the key never leaves this call.
@@ -73,10 +75,12 @@ protected:
 	bool ImportDecryptedByCUEPath();
 	// The encrypted form once decrypted: checks the header, keeps its frame count in FramesNum and
 	// imports the records it announces.
-	bool ImportEncryptedPlaintext(const UDMXSubsystem& DMXSubsystem, TConstArrayView<uint8> Plaintext);
+	bool ImportEncryptedPlaintext(const UDMXSubsystem& DMXSubsystem, class ICUEPlaintext& Plaintext);
 	// Rebuilds the rows and the frame values from packet records; false, changing nothing, when
 	// the data is not a whole number of records.
 	bool ImportDMXData(TConstArrayView<uint8> Data);
+	// The rows a cutter made replace the asset's, with the frame values they give.
+	void TakeRows(class FCUERowCutter& Cutter);
 
 private:
 	struct FRowKey
@@ -87,4 +91,38 @@ private:
 	// Sorted by FrameAndUniverse, one entry per pair: the first row that has it.
 	mutable TArray<FRowKey> RowIndex;
 	mutable bool bRowIndexValid = false;
+};
+
+// The plaintext of the encrypted form, read a piece at a time so that a large recording is never
+// decrypted whole.
+class ICUEPlaintext
+{
+public:
+	virtual ~ICUEPlaintext() = default;
+	virtual int64 Num() const = 0;
+	// Puts the Size bytes from Offset at the start of Piece, which may hold more after them. The
+	// pieces are read in order, each starting where the one before ended, at a multiple of 16.
+	// False when they cannot be had.
+	virtual bool Read(int64 Offset, int64 Size, TArray<uint8>& Piece) = 0;
+};
+
+// Cuts packet records into rows, in as many pieces of whole records as they come, and counts the
+// frames as the rows go by: a frame ends with a packet whose universe is lower than the one before.
+class FCUERowCutter
+{
+public:
+	explicit FCUERowCutter(int32 PacketCount);
+	void Cut(TConstArrayView<uint8> Records);
+	int32 GetFrameCounter() const { return FrameCounter; }
+
+	TArray<FCorvaneCUEDataAssetRow> Rows;
+
+private:
+	// A large recording takes a while: whoever shows progress sees it advance by the hundredth.
+	static constexpr int32 ProgressSteps = 100;
+
+	int32 FrameCounter = 0;
+	uint16 PreviousUniverse = 0;
+	int32 PacketsPerStep;
+	FScopedSlowTask Progress;
 };
