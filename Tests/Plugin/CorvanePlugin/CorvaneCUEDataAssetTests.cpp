@@ -318,6 +318,38 @@ TEST_F(FCorvaneCUEDataAssetTest, OnlyWholeCipherBlocksAreDecrypted)
 	ExpectDMXDataOfPackets(Asset, "cut");
 }
 
+TEST_F(FCorvaneCUEDataAssetTest, LongEncryptedRecordingsKeepEveryPacketAndFrameAcrossTheDecryptedPieces)
+{
+	// The records are decrypted about a megabyte (2048 records) at a time: recordings just under,
+	// at and past one piece, and one of several pieces whose last record ends inside a cipher
+	// block. Seven universes a frame, so that frames run on from one piece into the next.
+	constexpr int32 UniversesPerFrame = 7;
+	for (const int32 PacketCount : {2047, 2048, 2049, 2 * 2048 + 5})
+	{
+		std::vector<uint16> Universes;
+		std::vector<int32> FrameIndices;
+		for (int32 Packet = 0; Packet < PacketCount; ++Packet)
+		{
+			Universes.push_back(static_cast<uint16>(Packet % UniversesPerFrame));
+			// Packet 7k (k > 0) drops to universe 0 and still closes frame k - 1.
+			FrameIndices.push_back(Packet == 0 ? 0 : (Packet - 1) / UniversesPerFrame);
+		}
+		// The counter goes up after every drop, the last packet's included.
+		const int32 FramesNum = (PacketCount - 1) / UniversesPerFrame + 1;
+		const std::string Name = std::to_string(PacketCount) + " packets";
+		const std::string Plaintext = HeaderFor(PacketCount, 1) + CUETestFile::Packets(Universes) + std::string(3000, '\x5A');
+		UCorvaneCUEDataAssetAccess* Asset = NewCUE(WriteEncrypted("long.cue", Plaintext));
+		ASSERT_TRUE(Asset->ImportEncryptedByCUEPath()) << Name;
+		const FCUEState State = StateOf(Asset);
+		EXPECT_EQ(State.PacketIndices, Sequence(PacketCount)) << Name;
+		EXPECT_EQ(State.Universes, std::vector<int32>(Universes.begin(), Universes.end())) << Name;
+		EXPECT_EQ(State.FrameIndices, FrameIndices) << Name;
+		EXPECT_EQ(Asset->FramesNum, FramesNum) << Name;
+		EXPECT_EQ(Asset->LastFrameIndex, FramesNum - 1) << Name;
+		ExpectDMXDataOfPackets(Asset, Name.c_str());
+	}
+}
+
 TEST_F(FCorvaneCUEDataAssetTest, TheEncryptedFormNeedsAUsableKeyAndTheDMXSubsystemBeforeTheFileIsRead)
 {
 	const std::string Plaintext = HeaderFor(3, 2) + CUETestFile::Packets({0, 1, 0, 1, 0, 1});
