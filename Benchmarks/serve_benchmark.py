@@ -154,7 +154,6 @@ def cpu_seconds(pid):
 
 def flood(server):
     """FLOOD_SIZE requests at once: legitimate views and hostile ones; returns each one's seconds."""
-    bound = f"{server.host}:{server.port}"
     kinds = [
         lambda: server.get("/api/panel"),
         lambda: server.get("/api/browser?folder=/Game/CorvanePlugin/Data"),
@@ -167,7 +166,6 @@ def flood(server):
         lambda: server.get("/api/details?path=" + urllib.parse.quote("/Game/../../etc/passwd")),
         lambda: server.get("/api/quit"),
     ]
-    assert bound
     with concurrent.futures.ThreadPoolExecutor(max_workers=FLOOD_SIZE) as pool:
         futures = [pool.submit(timed, kinds[index % len(kinds)]) for index in range(FLOOD_SIZE)]
         return [future.result()[0] for future in futures]

@@ -130,6 +130,7 @@ class ServeSession:
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=log, text=True)
         log.close()
         self.output_lines = []
+        self.output_done = threading.Event()
         lines = queue.Queue()
         # The server's standard output is read to its end, so that it never blocks on a full pipe.
         threading.Thread(target=self._read_output, args=(lines,), daemon=True).start()
@@ -138,6 +139,7 @@ class ServeSession:
         self.host, self.port = parsed.hostname, parsed.port
         self.token = urllib.parse.parse_qs(parsed.query)["token"][0]
         self.base = f"http://{self.host}:{self.port}"
+        self.session_cookie = None
         self._wait_until_answering()
 
     def _read_output(self, lines):
@@ -145,6 +147,7 @@ class ServeSession:
             self.output_lines.append(line.rstrip("\n"))
             lines.put(line)
         lines.put(None)
+        self.output_done.set()
 
     def _wait_for_address(self, lines):
         deadline = time.monotonic() + START_SECONDS
@@ -161,22 +164,24 @@ class ServeSession:
         raise AssertionError(f"serve printed no http:// line within {START_SECONDS} s: {self.stderr()}")
 
     def _wait_until_answering(self):
+        """Waits for the server to answer the printed address, as a browser opening it would, and
+        keeps the session cookie it sets for the requests that follow."""
         deadline = time.monotonic() + START_SECONDS
         while time.monotonic() < deadline:
             try:
-                if self.get("/api/session").status == 200:
-                    return
+                reply = self.get(f"/?token={self.token}", cookie=False)
             except OSError:
-                pass
-            time.sleep(0.2)
-        raise AssertionError(f"serve at {self.base} did not answer /api/session: {self.stderr()}")
+                time.sleep(0.2)
+                continue
+            if reply.status != 303:
+                raise AssertionError(f"the printed address answered {reply}")
+            self.session_cookie = reply.headers.get("Set-Cookie", "").split(";")[0]
+            return
+        raise AssertionError(f"serve at {self.base} did not answer within {START_SECONDS} s: {self.stderr()}")
 
     def stderr(self):
         with open(self.log_path) as handle:
             return handle.read()[-4000:]
-
-    def cookie(self):
-        return f"corvane_session={self.token}"
 
     def request(self, method, path, body=None, headers=None, cookie=True, host=None):
         """One request on a connection of its own. host=None sends the bound address; "" sends none."""
@@ -185,7 +190,7 @@ class ServeSession:
             connection.putrequest(method, path, skip_host=True, skip_accept_encoding=True)
             sent = {"Host": f"{self.host}:{self.port}" if host is None else host}
             if cookie:
-                sent["Cookie"] = self.cookie()
+                sent["Cookie"] = self.session_cookie
             sent.update(headers or {})
             if body is not None:
                 sent["Content-Length"] = str(len(body))
@@ -235,7 +240,10 @@ class ServeSession:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
-            raise AssertionError(f"serve did not stop within {STOP_SECONDS} s of Ctrl-C: {self.stderr()}")
+            raise AssertionError(f"serve did not stop within {STOP_SECONDS} s of Ctrl-C: {self.stderr()}") from None
+        finally:
+            self.output_done.wait(timeout=STOP_SECONDS)
+            self.process.stdout.close()
 
 
 class ServeTestCase(unittest.TestCase):

@@ -23,17 +23,17 @@ def q(value):
 
 def hostile_cases(server, temp):
     """(what, method, path, body, headers, send the cookie, Host header or None, statuses that are right)."""
-    bound = f"{server.host}:{server.port}"
     other_port = f"{server.host}:{server.port + 1 if server.port < 65535 else server.port - 1}"
     big = json.dumps({"path": SETTINGS, "property": "Padding", "value": "x" * ONE_MIB}).encode()
     return [
         ("no session cookie", "GET", "/api/session", None, {}, False, None, {403}),
         ("no token for the page", "GET", "/", None, {}, False, None, {403}),
-        ("a wrong token in the cookie", "GET", "/api/session", None, {"Cookie": "corvane_session=wrong"}, False, None, {403}),
+        ("a wrong token in the cookie", "GET", "/api/session", None, {"Cookie": server.session_cookie.split("=")[0] + "=wrong"}, False, None, {403}),
         ("the token in the query of an API path", "GET", f"/api/session?token={server.token}", None, {}, False, None, {403}),
         ("a wrong token in the page's query", "GET", "/?token=wrong", None, {}, False, None, {403}),
         ("another host name", "GET", "/api/session", None, {}, True, f"attacker.example:{server.port}", {403}),
         ("another port", "GET", "/api/session", None, {}, True, other_port, {403}),
+        ("another address of this port", "GET", "/api/session", None, {}, True, f"10.11.12.13:{server.port}", {403}),
         ("no port in the Host header", "GET", "/api/session", None, {}, True, server.host, {403}),
         ("a GET of save", "GET", "/api/save", None, {}, True, None, {405}),
         ("a GET of quit", "GET", "/api/quit", None, {}, True, None, {405}),
@@ -92,14 +92,17 @@ class ServeSecurityTests(ServeTestCase):
         run_editor_ok(self.project, "set", PLAYER, "bTickAssetToPlay", "true")
         self.server = self.start_server()
 
-    def assert_refused(self, case, reply):
+    @staticmethod
+    def refusal_problem(case, reply):
+        """What is wrong with the answer to a hostile request, or None."""
         what, *_, statuses = case
-        self.assertIn(reply.status, statuses, f"{what}: {reply}")
         try:
             error = reply.json().get("error")
         except ValueError:
             error = None
-        self.assertTrue(isinstance(error, str) and error.strip(), f"{what}: no JSON error text: {reply}")
+        if reply.status not in statuses or not (isinstance(error, str) and error.strip()):
+            return f"{what}: expected {sorted(statuses)} with a JSON error, got {reply}"
+        return None
 
     def assert_still_ticking(self):
         first = frame_of_player(self.server)
@@ -114,7 +117,9 @@ class ServeSecurityTests(ServeTestCase):
         self.assertEqual(reply.status, 303, reply)
         self.assertEqual(reply.headers.get("Location"), "/")
         cookie = [part.strip() for part in reply.headers.get("Set-Cookie", "").split(";")]
-        self.assertEqual(cookie[0], f"corvane_session={self.server.token}")
+        name, _, value = cookie[0].partition("=")
+        self.assertTrue(name.startswith("corvane_session"), cookie)
+        self.assertEqual(value, self.server.token)
         for flag in ("HttpOnly", "SameSite=Strict", "Path=/"):
             self.assertIn(flag, cookie)
         session = self.server.get_json("/api/session")
@@ -126,8 +131,8 @@ class ServeSecurityTests(ServeTestCase):
     def test_hostile_requests_are_refused_change_nothing_and_leave_it_serving_and_ticking(self):
         before = content_files(self.project)
         cases = hostile_cases(self.server, self.temp)
-        for case in cases:
-            self.assert_refused(case, send(self.server, case))
+        one_by_one = [self.refusal_problem(case, send(self.server, case)) for case in cases]
+        self.assertEqual([problem for problem in one_by_one if problem], [])
 
         legitimate = ("a legitimate request", "GET", "/api/session", None, {}, True, None, {200})
         flood = [cases[index % len(cases)] for index in range(FLOOD_SIZE)] + [legitimate] * 10
@@ -136,11 +141,9 @@ class ServeSecurityTests(ServeTestCase):
             replies = list(pool.map(lambda case: (case, send(self.server, case)), flood))
             for future in abandoned:
                 future.result()
-        for case, reply in replies:
-            if case is legitimate:
-                self.assertEqual(reply.status, 200, reply)
-            else:
-                self.assert_refused(case, reply)
+        among_many = {self.refusal_problem(case, reply) for case, reply in replies if case is not legitimate}
+        self.assertEqual(sorted(problem for problem in among_many if problem), [])
+        self.assertEqual({reply.status for case, reply in replies if case is legitimate}, {200})
 
         self.assertTrue(self.server.is_running(), "the server ended under hostile requests")
         self.assert_still_ticking()
