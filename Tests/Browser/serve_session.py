@@ -65,7 +65,8 @@ def run_tests(needs_browser=False):
         print(f"SKIPPED: {reason}")
         sys.exit(SKIPPED)
     program = unittest.main(module="__main__", argv=argv, exit=False, verbosity=2)
-    sys.exit(0 if program.result.wasSuccessful() else 1)
+    # A script whose tests went missing must not pass for one whose tests passed.
+    sys.exit(0 if program.result.wasSuccessful() and program.result.testsRun > 0 else 1)
 
 
 def missing_browser():
