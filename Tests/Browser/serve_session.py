@@ -135,13 +135,19 @@ class ServeSession:
         lines = queue.Queue()
         # The server's standard output is read to its end, so that it never blocks on a full pipe.
         threading.Thread(target=self._read_output, args=(lines,), daemon=True).start()
-        self.address = self._wait_for_address(lines)
-        parsed = urllib.parse.urlsplit(self.address)
-        self.host, self.port = parsed.hostname, parsed.port
-        self.token = urllib.parse.parse_qs(parsed.query)["token"][0]
-        self.base = f"http://{self.host}:{self.port}"
-        self.session_cookie = None
-        self._wait_until_answering()
+        try:
+            self.address = self._wait_for_address(lines)
+            parsed = urllib.parse.urlsplit(self.address)
+            self.host, self.port = parsed.hostname, parsed.port
+            self.token = urllib.parse.parse_qs(parsed.query)["token"][0]
+            self.base = f"http://{self.host}:{self.port}"
+            self.session_cookie = None
+            self._wait_until_answering()
+        except BaseException:
+            # A server that never became usable must not outlive the test.
+            self.process.kill()
+            self.process.wait()
+            raise
 
     def _read_output(self, lines):
         for line in self.process.stdout:
@@ -161,7 +167,6 @@ class ServeSession:
                 raise AssertionError(f"serve ended before printing its address (exit {self.process.wait()}): {self.stderr()}")
             if line.startswith("http://"):
                 return line.strip()
-        self.process.kill()
         raise AssertionError(f"serve printed no http:// line within {START_SECONDS} s: {self.stderr()}")
 
     def _wait_until_answering(self):
