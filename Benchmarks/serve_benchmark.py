@@ -102,11 +102,18 @@ def page_load(server):
     html = server.get("/")
     assert html.status == 200, html
     total += len(html.body)
-    assets = re.findall(rb'(?:src|href)="(/static/[^"]+)"', html.body)
-    for asset in assets:
-        reply = server.get(asset.decode())
-        assert reply.status == 200, (asset, reply)
+    # The page's stylesheet and script, and the modules the scripts import, as the browser follows them.
+    pending = [name.decode() for name in re.findall(rb'(?:src|href)="/static/([^"]+)"', html.body)]
+    assets = set()
+    while pending:
+        name = pending.pop()
+        if name in assets:
+            continue
+        assets.add(name)
+        reply = server.get(f"/static/{name}")
+        assert reply.status == 200, (name, reply)
         total += len(reply.body)
+        pending += [module.decode() for module in re.findall(rb"from '\./([^']+)'", reply.body)]
     for api in ("/api/session", "/api/toolbar", "/api/panel"):
         reply = server.get(api)
         assert reply.status == 200, (api, reply)
@@ -153,7 +160,8 @@ def cpu_seconds(pid):
 
 
 def flood(server):
-    """FLOOD_SIZE requests at once: legitimate views and hostile ones; returns each one's seconds."""
+    """Rounds of FLOOD_SIZE requests at once, legitimate views and hostile ones, for
+    MEASURE_SECONDS; returns each request's seconds."""
     kinds = [
         lambda: server.get("/api/panel"),
         lambda: server.get("/api/browser?folder=/Game/CorvanePlugin/Data"),
@@ -166,13 +174,17 @@ def flood(server):
         lambda: server.get("/api/details?path=" + urllib.parse.quote("/Game/../../etc/passwd")),
         lambda: server.get("/api/quit"),
     ]
+    latencies = []
+    end = time.perf_counter() + MEASURE_SECONDS
     with concurrent.futures.ThreadPoolExecutor(max_workers=FLOOD_SIZE) as pool:
-        futures = [pool.submit(timed, kinds[index % len(kinds)]) for index in range(FLOOD_SIZE)]
-        return [future.result()[0] for future in futures]
+        while time.perf_counter() < end:
+            futures = [pool.submit(timed, kinds[index % len(kinds)]) for index in range(FLOOD_SIZE)]
+            latencies += [future.result()[0] for future in futures]
+    return latencies
 
 
 def row(name, value):
-    print(f"  {name:<52} {value}")
+    print(f"  {name:<56} {value}")
 
 
 def main():
@@ -192,6 +204,8 @@ def main():
     try:
         cold = page_load(server)
         warm = [page_load(server)[0] for _ in range(5)]
+        server.post_json("/api/toolbar/click", {"menu": "LevelEditor.LevelEditorToolBar.User", "entry": "CorvaneEditorWidgetButton"})
+        # A press that shows no message box (one would hold the game thread until a page answers it).
         presses = [timed(lambda: server.post_json("/api/panel/press", {"widget": "ProjectSettingsButton"}))[0] for _ in range(20)]
         counter = TickCounter(server)
         cpu_start = cpu_seconds(server.process.pid)
@@ -212,7 +226,8 @@ def main():
     row("page load, warm (median of 5)", f"{statistics.median(warm) * 1000:8.1f} ms")
     row("panel button press round trip (median / max of 20)", f"{statistics.median(presses) * 1000:8.1f} / {max(presses) * 1000:.1f} ms")
     row("tick rate, idle", f"{idle_rate:8.1f} /s (readings at most {idle_gap:.2f} s apart)")
-    row(f"tick rate during {FLOOD_SIZE} concurrent requests", f"{busy_rate:8.1f} /s (readings at most {busy_gap:.2f} s apart)")
+    row(f"tick rate under rounds of {FLOOD_SIZE} concurrent requests", f"{busy_rate:8.1f} /s (readings at most {busy_gap:.2f} s apart)")
+    row("requests answered in those rounds", f"{len(latencies):8d}")
     ordered = sorted(latencies)
     row("concurrent request latency (median / 95th / max)",
         f"{statistics.median(ordered) * 1000:8.1f} / {ordered[int(len(ordered) * 0.95) - 1] * 1000:.1f} / {ordered[-1] * 1000:.1f} ms")
