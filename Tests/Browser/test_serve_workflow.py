@@ -93,21 +93,16 @@ class ServeWorkflowTests(ServeTestCase):
         self.page.screenshot(f"file dialog {title or os.path.basename(paths[0])}")
         self.page.answer("Open")
 
-    def browse_to_file(self, title, folder, names):
-        """Answers the open-file dialog by clicking through the folders from the root, then the files."""
+    def browse_to_file(self, title, folder, name):
+        """Answers the open-file dialog by clicking through the folders from the root, then the file."""
         dialog = self.page.dialog(title)
         field = self.page.element('input[aria-label="File name"]', "the file name field", within=dialog)
         self.page.type_into(field, "/")
         self.page.press_enter(field)
         for part in [part for part in folder.split("/") if part]:
-            entry = self.page.by_text(part, within=self.page.dialog(title))
-            ActionChains(self.page.driver).double_click(entry).perform()
-        self.page.screenshot(f"browsed to {folder}")
-        chord = ActionChains(self.page.driver)
-        for index, name in enumerate(names):
-            entry = self.page.by_text(name, within=self.page.dialog(title))
-            chord = chord.key_down("\ue009").click(entry).key_up("\ue009") if index else chord.click(entry)
-        chord.perform()
+            self.page.click(lambda: self.page.by_text(part, within=self.page.dialog(title)), f"the folder {part}")
+        self.page.click(lambda: self.page.by_text(name, within=self.page.dialog(title)), name)
+        self.page.screenshot(f"browsed to {name}")
         self.page.answer("Open")
 
     def test_the_workflow_clicked_through_in_the_browser(self):
@@ -129,7 +124,7 @@ class ServeWorkflowTests(ServeTestCase):
         self.assert_icons(icons("None", "Error", "Attention", "None", "None", "None"), "opening the project")
 
         self.press("ImportFixturesLibraryButton")
-        self.browse_to_file("Import", os.path.join(Options.plugin_dir, "Content/Samples"), ["SampleFixtures.cvlib"])
+        self.browse_to_file("Import", os.path.join(Options.plugin_dir, "Content/Samples"), "SampleFixtures.cvlib")
         self.assert_icons(icons("None", "Attention", "Attention", "None", "None", "None"), "the library import")
         self.press("FixturesLibraryButton")
         self.assert_icons(icons("None", "Ok", "Attention", "None", "None", "None"), "opening the library")
