@@ -57,16 +57,21 @@ class Options:
         return os.path.join(cls.plugin_dir, SAMPLES, *parts)
 
 
-def run_tests(needs_browser=False):
-    """Runs the calling module's tests; exits SKIPPED with the reason when what they need is missing."""
+def run_tests():
+    """Runs the calling module's tests."""
     argv = Options.parse()
-    reason = missing_browser() if needs_browser else None
-    if reason:
-        print(f"SKIPPED: {reason}")
-        sys.exit(SKIPPED)
     program = unittest.main(module="__main__", argv=argv, exit=False, verbosity=2)
     # A script whose tests went missing must not pass for one whose tests passed.
     sys.exit(0 if program.result.wasSuccessful() and program.result.testsRun > 0 else 1)
+
+
+def exit_unless_browser():
+    """Ends a browser test script as skipped, saying why, when Chromium, its driver or selenium is
+    missing here; called before the script imports selenium."""
+    reason = missing_browser()
+    if reason:
+        print(f"SKIPPED: {reason}")
+        sys.exit(SKIPPED)
 
 
 def missing_browser():

@@ -4,8 +4,10 @@ it runs."""
 import os
 import urllib.parse
 
-from editor_page import EditorPage
-from serve_session import Options, ServeTestCase, run_tests
+from serve_session import Options, ServeTestCase, exit_unless_browser, run_tests
+
+exit_unless_browser()
+from editor_page import EditorPage  # noqa: E402  (selenium, known to be there)
 
 HOSTILE_NAME = "<img src=x onerror=alert(1)>.cv"
 
@@ -41,4 +43,4 @@ class ServeFileNameTests(ServeTestCase):
 
 
 if __name__ == "__main__":
-    run_tests(needs_browser=True)
+    run_tests()

@@ -8,11 +8,12 @@ import os
 import re
 import shutil
 
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.support.ui import Select
+from serve_session import Options, ServeTestCase, content_files, exit_unless_browser, run_editor_ok, run_tests
 
-from editor_page import EditorPage
-from serve_session import Options, ServeTestCase, content_files, run_editor_ok, run_tests
+exit_unless_browser()
+from editor_page import EditorPage  # noqa: E402  (selenium, known to be there)
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.support.ui import Select  # noqa: E402
 
 DATA = "/Game/CorvanePlugin/Data"
 PROJECT_ASSET = f"{DATA}/SampleProject"
@@ -240,4 +241,4 @@ class ServeWorkflowTests(ServeTestCase):
 
 
 if __name__ == "__main__":
-    run_tests(needs_browser=True)
+    run_tests()
