@@ -2,12 +2,13 @@
 why in JSON, changes nothing for it, and goes on serving and ticking; plain HTTP over loopback."""
 
 import concurrent.futures
+import http.client
 import json
 import socket
 import time
 import urllib.parse
 
-from serve_session import REQUEST_SECONDS, ServeTestCase, content_files, run_editor_ok, run_tests, Options
+from serve_session import REQUEST_SECONDS, Options, Reply, ServeTestCase, content_files, run_editor_ok, run_tests
 
 SETTINGS = "/Game/CorvanePlugin/Data/CorvaneProjectSettingsDataAsset"
 CUE = "/Game/CorvanePlugin/Data/SampleRecording"
@@ -63,15 +64,24 @@ def hostile_cases(server, temp):
     ]
 
 
+CLOSED = 0  # the status of a request whose connection closed without an answer
+
+
 def send(server, case):
     _, method, path, body, headers, cookie, host, _ = case
-    return server.request(method, path, body=body, headers=headers, cookie=cookie, host=host)
+    try:
+        return server.request(method, path, body=body, headers=headers, cookie=cookie, host=host)
+    except (ConnectionError, http.client.RemoteDisconnected):
+        return Reply(CLOSED, {}, b"(the connection closed without an answer)")
 
 
 def abandon_request(server):
-    """A client that sends half a request and goes away."""
-    with socket.create_connection((server.host, server.port), timeout=REQUEST_SECONDS) as connection:
-        connection.sendall(f"POST /api/quit HTTP/1.1\r\nHost: {server.host}:{server.port}\r\nContent-Length: 100\r\n\r\n{{".encode())
+    """A client that sends half a request and goes away (what becomes of its connection is no concern of its)."""
+    try:
+        with socket.create_connection((server.host, server.port), timeout=REQUEST_SECONDS) as connection:
+            connection.sendall(f"POST /api/quit HTTP/1.1\r\nHost: {server.host}:{server.port}\r\nContent-Length: 100\r\n\r\n{{".encode())
+    except OSError:
+        pass
 
 
 def frame_of_player(server):
@@ -93,9 +103,13 @@ class ServeSecurityTests(ServeTestCase):
         self.server = self.start_server()
 
     @staticmethod
-    def refusal_problem(case, reply):
-        """What is wrong with the answer to a hostile request, or None."""
+    def refusal_problem(case, reply, crowded=False):
+        """What is wrong with the answer to a hostile request, or None. Among many at once, a
+        server may close the connection of an oversized body before it has read it, and the
+        client then sees the reset instead of the 413: a refusal all the same."""
         what, *_, statuses = case
+        if crowded and reply.status == CLOSED and 413 in statuses:
+            return None
         try:
             error = reply.json().get("error")
         except ValueError:
@@ -141,7 +155,7 @@ class ServeSecurityTests(ServeTestCase):
             replies = list(pool.map(lambda case: (case, send(self.server, case)), flood))
             for future in abandoned:
                 future.result()
-        among_many = {self.refusal_problem(case, reply) for case, reply in replies if case is not legitimate}
+        among_many = {self.refusal_problem(case, reply, crowded=True) for case, reply in replies if case is not legitimate}
         self.assertEqual(sorted(problem for problem in among_many if problem), [])
         self.assertEqual({reply.status for case, reply in replies if case is legitimate}, {200})
 
