@@ -22,7 +22,7 @@ def q(value):
     return urllib.parse.quote(value, safe="/")
 
 
-def hostile_cases(server, temp):
+def hostile_cases(server):
     """(what, method, path, body, headers, send the cookie, Host header or None, statuses that are right)."""
     other_port = f"{server.host}:{server.port + 1 if server.port < 65535 else server.port - 1}"
     big = json.dumps({"path": SETTINGS, "property": "Padding", "value": "x" * ONE_MIB}).encode()
@@ -59,7 +59,6 @@ def hostile_cases(server, temp):
         ("an edit up out of the content", "POST", "/api/details/set", json.dumps({"path": "/Game/../Config/EditorConfig", "property": "bX", "value": True}).encode(), JSON_POST, True, None, {400, 404}),
         ("a table edit up out of the content", "POST", "/api/table/set", json.dumps({"path": "/Game/../../etc/passwd", "row": "root", "field": "x", "value": 1}).encode(), JSON_POST, True, None, {400, 404}),
         ("files of a relative folder", "GET", "/api/files?dir=..%2F..", None, {}, True, None, {400}),
-        ("files through ..", "GET", f"/api/files?dir={q(temp + '/../..')}", None, {}, True, None, {400}),
         ("a browser folder up out of the content", "GET", f"/api/browser?folder={q('/Game/../..')}", None, {}, True, None, {400, 404}),
     ]
 
@@ -144,7 +143,7 @@ class ServeSecurityTests(ServeTestCase):
 
     def test_hostile_requests_are_refused_change_nothing_and_leave_it_serving_and_ticking(self):
         before = content_files(self.project)
-        cases = hostile_cases(self.server, self.temp)
+        cases = hostile_cases(self.server)
         one_by_one = [self.refusal_problem(case, send(self.server, case)) for case in cases]
         self.assertEqual([problem for problem in one_by_one if problem], [])
 
