@@ -4,6 +4,7 @@
 #include "Serve/ServerEvents.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <atomic>
 #include <filesystem>
@@ -26,6 +27,8 @@ protected:
 		std::ofstream(Folder / "a.cv") << "x";
 		std::ofstream(Folder / "b.cv") << "x";
 		FPackageName::RegisterMountPoint("/Game/", FString((Folder / "Content").string() + "/"));
+		// A page listens for the editor's events, as an open page does, until the case ends.
+		Events.Stream(*PageEvents);
 	}
 	void TearDown() override
 	{
@@ -58,9 +61,10 @@ protected:
 	FGameThreadQueue Queue;
 	FServerEvents Events;
 	std::atomic<bool> bClosing{false};
-	// No page listens in these tests: a long abandon time keeps the dialogs open for them.
+	// A long abandon time keeps the dialogs open for these cases.
 	FBrowserDialogs Dialogs{Queue, Events, [this] { return bClosing.load(); }, 60s};
 	std::thread Page;
+	std::optional<httplib::Response> PageEvents{std::in_place};
 };
 
 TEST_F(BrowserDialogTests, AnswersThatDoNotFitAreRefusedAndTheDialogWaitsForOneThatDoes)
@@ -143,3 +147,21 @@ TEST_F(BrowserDialogTests, ClosingTheEditorCancelsTheOpenDialog)
 	EXPECT_TRUE(Files.IsEmpty());
 }
 } // namespace
+
+// Nobody sees a dialog while no page is open: it is cancelled without waiting, so the dialog's
+// wait never runs the requests that are queued meanwhile.
+TEST_F(BrowserDialogTests, WithNoPageOpenADialogIsCancelledWithoutWaiting)
+{
+	PageEvents.reset();
+	ASSERT_EQ(Events.CountListeners(), 0);
+	bool bListed = false;
+	std::thread Listing([&] { Queue.Call([&] { bListed = true; return FApiReply::Json({}); }, /*bRunsDuringDialog=*/true); });
+	std::this_thread::sleep_for(50ms);
+	EXPECT_EQ(Dialogs.Show(EAppMsgType::YesNo, FText::FromString("Reset?"), FText()), EAppReturnType::No);
+	TArray<FString> Files;
+	EXPECT_FALSE(Dialogs.OpenFileDialog(nullptr, "Import", "", "", "", EFileDialogFlags::None, Files));
+	EXPECT_FALSE(bListed);
+	Queue.RunPending(/*bDialogOpen=*/false);
+	Listing.join();
+	EXPECT_TRUE(bListed);
+}

@@ -170,7 +170,10 @@ nlohmann::json FBrowserDialogs::WaitForAnswer(nlohmann::json Dialog)
 	using FClock = std::chrono::steady_clock;
 	FClock::time_point PageLastSeen = FClock::now();
 	std::optional<nlohmann::json> Answer;
-	while (!Answer && !ShouldClose())
+	// With no page open nobody sees the dialog: it is cancelled at once rather than holding up
+	// the editor for a person who is not there.
+	const bool bPageOpen = Events.CountListeners() > 0;
+	while (bPageOpen && !Answer && !ShouldClose())
 	{
 		Queue.WaitForWork(FClock::now() + std::chrono::milliseconds(100));
 		Queue.RunPending(/*bDialogOpen=*/true);

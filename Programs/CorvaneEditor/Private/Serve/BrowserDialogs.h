@@ -21,7 +21,8 @@ class FBrowserDialogs : public IMessageDialogBackend, public IDesktopPlatform, p
 {
 public:
 	// A page that stays away this long while a dialog waits has been closed: the dialog is
-	// cancelled so that the editor goes on.
+	// cancelled so that the editor goes on. A dialog shown while no page is open is cancelled at
+	// once.
 	static constexpr std::chrono::seconds DefaultAbandonTime{10};
 
 	// ShouldClose: the editor is closing, and every dialog is cancelled.

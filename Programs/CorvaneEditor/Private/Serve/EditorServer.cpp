@@ -52,16 +52,29 @@ bool SameSecret(const std::string& Given, const std::string& Secret)
 	return Difference == 0;
 }
 
-// A DNS name in the Host header may be an attacker's name that now resolves to this machine
-// (DNS rebinding); "localhost" and address literals cannot be.
-bool IsLiteralHost(const std::string& Name)
+bool IsAnyAddress(const std::string& Address)
 {
-	unsigned char Address[16];
-	if (Name == "localhost" || inet_pton(AF_INET, Name.c_str(), Address) == 1)
+	return Address == "0.0.0.0" || Address == "::";
+}
+
+bool IsLoopback(const std::string& Address)
+{
+	return Address == "127.0.0.1" || Address == "::1";
+}
+
+// Whether a Host header's name (without the port) names this server. A DNS name may be an
+// attacker's name that now resolves to this machine (DNS rebinding): only "localhost" on a
+// loopback server, and the bound address itself, are names this server goes by. A server bound
+// to every address takes any address literal, as it cannot know by which one it was reached.
+bool NamesBoundAddress(const std::string& Name, const std::string& Bound)
+{
+	const std::string Literal = Name.size() > 2 && Name.front() == '[' && Name.back() == ']' ? Name.substr(1, Name.size() - 2) : Name;
+	if (Literal == Bound || (Name == "localhost" && IsLoopback(Bound)))
 	{
 		return true;
 	}
-	return Name.size() > 2 && Name.front() == '[' && Name.back() == ']' && inet_pton(AF_INET6, Name.substr(1, Name.size() - 2).c_str(), Address) == 1;
+	unsigned char Parsed[16];
+	return IsAnyAddress(Bound) && (inet_pton(AF_INET, Literal.c_str(), Parsed) == 1 || inet_pton(AF_INET6, Literal.c_str(), Parsed) == 1);
 }
 
 void Send(httplib::Response& Response, const FApiReply& Reply)
@@ -195,7 +208,7 @@ void FEditorServer::Stop()
 
 std::string FEditorServer::GetAddressToOpen() const
 {
-	const std::string Shown = Address == "0.0.0.0" ? "127.0.0.1" : Address.find(':') != std::string::npos ? "[" + Address + "]" : Address;
+	const std::string Shown = IsAnyAddress(Address) ? (Address == "::" ? "[::1]" : "127.0.0.1") : Address.find(':') != std::string::npos ? "[" + Address + "]" : Address;
 	return "http://" + Shown + ":" + std::to_string(Port) + "/?token=" + Token;
 }
 
@@ -209,7 +222,7 @@ bool FEditorServer::IsTrusted(const httplib::Request& Request) const
 {
 	const std::string Host = Request.get_header_value("Host");
 	const size_t Colon = Host.rfind(':');
-	if (Colon == std::string::npos || Host.substr(Colon + 1) != std::to_string(Port) || !IsLiteralHost(Host.substr(0, Colon)))
+	if (Colon == std::string::npos || Host.substr(Colon + 1) != std::to_string(Port) || !NamesBoundAddress(Host.substr(0, Colon), Address))
 	{
 		return false;
 	}
