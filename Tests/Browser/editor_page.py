@@ -112,7 +112,9 @@ class EditorPage:
         self.wait(lambda: not self.visible('[role="dialog"]'), f"the dialog to close after {button_text}")
 
     def type_into(self, element, text):
-        element.clear()
+        # As a person replaces a field's text: select it all and type over it. Clearing it first
+        # would send the page an edit of an empty value.
+        element.send_keys(Keys.CONTROL, "a")
         element.send_keys(text)
 
     def press_enter(self, element):
