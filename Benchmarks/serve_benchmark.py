@@ -183,6 +183,38 @@ def flood(server):
     return latencies
 
 
+def one_page_open(project):
+    """The server's closing statistics after MEASURE_SECONDS * 4 with one page open in headless
+    Chromium, its panel shown; None when the browser or selenium is missing."""
+    try:
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+        from selenium.webdriver.common.by import By
+        from selenium.webdriver.support import expected_conditions
+        from selenium.webdriver.support.ui import WebDriverWait
+    except ImportError:
+        return None
+    if not (os.path.exists("/usr/bin/chromium") and os.path.exists("/usr/bin/chromedriver")):
+        return None
+    server = ServeSession(project)
+    try:
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for argument in ("--headless=new", "--no-sandbox", "--window-size=1400,900"):
+            options.add_argument(argument)
+        browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        try:
+            browser.get(server.address)
+            toolbar_button = (By.CSS_SELECTOR, '[aria-label="Corvane Editor Widget"]')
+            WebDriverWait(browser, 30).until(expected_conditions.element_to_be_clickable(toolbar_button)).click()
+            time.sleep(MEASURE_SECONDS * 4)
+        finally:
+            browser.quit()
+    finally:
+        server.stop()
+    return [line for line in server.output_lines if not line.startswith("http://")]
+
+
 def row(name, value):
     print(f"  {name:<56} {value}")
 
@@ -218,6 +250,7 @@ def main():
     finally:
         code = server.stop()
     closing = [line for line in server.output_lines if not line.startswith("http://")]
+    with_one_page = one_page_open(project)
 
     print(f"\ncorvane-editor serve, {arguments.fixtures} spawned spot fixtures, the sample CUE playing ({os.cpu_count()} cores)")
     for name, seconds in steps.items():
@@ -238,6 +271,12 @@ def main():
     print("  the server's closing statistics:" if closing else "  the server printed no closing statistics")
     for line in closing:
         print(f"    {line}")
+    if with_one_page is None:
+        print("  one page open: skipped (needs headless Chromium and selenium)")
+    else:
+        print(f"  the server's closing statistics after {MEASURE_SECONDS * 4:.0f} s with one page open in headless Chromium:")
+        for line in with_one_page:
+            print(f"    {line}")
     if not arguments.keep:
         shutil.rmtree(temp, ignore_errors=True)
     return 0 if code == 0 and answering == 200 else 1

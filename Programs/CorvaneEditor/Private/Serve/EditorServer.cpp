@@ -151,14 +151,6 @@ bool FEditorServer::Start(const std::string& InAddress, int InPort, std::string&
 		{"Referrer-Policy", "no-referrer"},
 		{"Cache-Control", "no-store"},
 	});
-	Server->set_pre_routing_handler([this](const httplib::Request& Request, httplib::Response& Response) {
-		if (IsTrusted(Request))
-		{
-			return httplib::Server::HandlerResponse::Unhandled;
-		}
-		Send(Response, FApiReply::Error(403, "Open the address that corvane-editor serve printed: every request needs its session token and its address."));
-		return httplib::Server::HandlerResponse::Handled;
-	});
 	// Answers the server gives by itself (an unknown path, a body over the limit) get a JSON reason
 	// too; an answer that has one keeps it.
 	Server->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& Response) {
@@ -170,15 +162,30 @@ bool FEditorServer::Start(const std::string& InAddress, int InPort, std::string&
 		Response.set_content(FApiReply::Error(Response.status, Reason).Body, "application/json");
 		return httplib::Server::HandlerResponse::Handled;
 	}));
-	Server->Get("/", [this](const httplib::Request& Request, httplib::Response& Response) { ServePage(Request, Response); });
-	Server->Get(R"(/static/([A-Za-z0-9_-]+\.(js|css|html|svg|png)))",
-		[this](const httplib::Request& Request, httplib::Response& Response) { ServeStatic(Request, Response); });
-	Server->Get(R"(/api/.*)", [this](const httplib::Request& Request, httplib::Response& Response) { ServeApi(Request, Response); });
-	Server->Post(R"(/api/.*)", [this](const httplib::Request& Request, httplib::Response& Response) { ServeApi(Request, Response); });
+	// Every route checks the request first. The check runs once the body is read (the limit above
+	// bounds it): a refusal sent over an unread body would reach the client as a reset connection.
+	const auto Guarded = [this](std::function<void(const httplib::Request&, httplib::Response&)> Handler) {
+		return [this, Handler = std::move(Handler)](const httplib::Request& Request, httplib::Response& Response) {
+			if (!IsTrusted(Request))
+			{
+				Send(Response, FApiReply::Error(403, "Open the address that corvane-editor serve printed: every request needs its session token and its address."));
+				return;
+			}
+			Handler(Request, Response);
+		};
+	};
+	const auto ServeApiRequest = [this](const httplib::Request& Request, httplib::Response& Response) { ServeApi(Request, Response); };
+	const auto NotFound = [](const httplib::Request&, httplib::Response& Response) { Send(Response, FApiReply::Error(404, "No such page.")); };
 	const auto WrongMethod = [](const httplib::Request&, httplib::Response& Response) {
 		Send(Response, FApiReply::Error(405, "The editor takes GET to look and POST to change."));
 	};
-	Server->Put(".*", WrongMethod).Patch(".*", WrongMethod).Delete(".*", WrongMethod);
+	Server->Get("/", Guarded([this](const httplib::Request& Request, httplib::Response& Response) { ServePage(Request, Response); }));
+	Server->Get(R"(/static/([A-Za-z0-9_-]+\.(js|css|html|svg|png)))",
+		Guarded([this](const httplib::Request& Request, httplib::Response& Response) { ServeStatic(Request, Response); }));
+	Server->Get(R"(/api/.*)", Guarded(ServeApiRequest));
+	Server->Post(R"(/api/.*)", Guarded(ServeApiRequest));
+	Server->Get(".*", Guarded(NotFound)).Post(".*", Guarded(NotFound));
+	Server->Put(".*", Guarded(WrongMethod)).Patch(".*", Guarded(WrongMethod)).Delete(".*", Guarded(WrongMethod));
 
 	Address = InAddress;
 	Port = InPort == 0 ? Server->bind_to_any_port(Address) : (Server->bind_to_port(Address, InPort) ? InPort : -1);
