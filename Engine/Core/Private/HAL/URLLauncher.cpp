@@ -2,7 +2,14 @@
 
 #include "HAL/PlatformProcess.h"
 
+#include <fcntl.h>
 #include <iostream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace
 {
@@ -24,6 +31,28 @@ bool FConsoleURLLauncher::LaunchURL(const FString& URL, const FString& Parms, FS
 		OutError = "the address could not be written to the output";
 		return false;
 	}
+	return true;
+}
+
+bool FDesktopURLLauncher::LaunchURL(const FString& URL, const FString& Parms, FString& OutError)
+{
+	const std::string Address(URL.View());
+	const char* Arguments[] = {"xdg-open", Address.c_str(), nullptr};
+	posix_spawn_file_actions_t Actions;
+	posix_spawn_file_actions_init(&Actions);
+	// The opener's own chatter would mix with the editor's output.
+	posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+	posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+	pid_t Opener = 0;
+	const int Error = posix_spawnp(&Opener, "xdg-open", &Actions, nullptr, const_cast<char* const*>(Arguments), environ);
+	posix_spawn_file_actions_destroy(&Actions);
+	if (Error != 0)
+	{
+		OutError = "the desktop has no browser opener (xdg-open)";
+		return false;
+	}
+	// The opener hands the address on and ends; nobody waits for it but this reaper.
+	std::thread([Opener] { waitpid(Opener, nullptr, 0); }).detach();
 	return true;
 }
 

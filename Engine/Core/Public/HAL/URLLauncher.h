@@ -28,6 +28,14 @@ private:
 	std::ostream& Output;
 };
 
+// Opens the address in the desktop's browser (xdg-open, run directly, never through a shell)
+// without waiting for it.
+class FDesktopURLLauncher : public IURLLauncher
+{
+public:
+	bool LaunchURL(const FString& URL, const FString& Parms, FString& OutError) override;
+};
+
 // For tests: keeps every address it is given.
 class FRecordingURLLauncher : public IURLLauncher
 {

@@ -25,6 +25,19 @@ bool WriteAssetEditor(FJsonWriter& Json, const FSimpleAssetEditor& Editor)
 	return true;
 }
 
+FString DescribeOpenAssetEditors()
+{
+	FString Output;
+	FJsonWriter Json(Output);
+	Json.BeginArray();
+	for (const TSharedRef<FSimpleAssetEditor>& Editor : FSimpleAssetEditor::GetOpenEditors())
+	{
+		WriteAssetEditor(Json, *Editor);
+	}
+	Json.EndArray();
+	return Output;
+}
+
 namespace
 {
 // corvane-editor editors: the asset editors open in this session, as JSON.
@@ -36,15 +49,7 @@ public:
 
 	EHostExit Run(FEditorSession*) override
 	{
-		FString Output;
-		FJsonWriter Json(Output);
-		Json.BeginArray();
-		for (const TSharedRef<FSimpleAssetEditor>& Editor : FSimpleAssetEditor::GetOpenEditors())
-		{
-			WriteAssetEditor(Json, *Editor);
-		}
-		Json.EndArray();
-		PrintLine(Output.TrimEnd());
+		PrintLine(DescribeOpenAssetEditors().TrimEnd());
 		return EHostExit::Success;
 	}
 };

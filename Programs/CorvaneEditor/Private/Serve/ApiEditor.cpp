@@ -84,15 +84,7 @@ FApiReply ClickToolbar(const nlohmann::json& Arguments)
 
 FApiReply GetEditors(const nlohmann::json&)
 {
-	FString Output;
-	FJsonWriter Json(Output);
-	Json.BeginArray();
-	for (const TSharedRef<FSimpleAssetEditor>& Editor : FSimpleAssetEditor::GetOpenEditors())
-	{
-		WriteAssetEditor(Json, *Editor);
-	}
-	Json.EndArray();
-	return OrderedJsonReply(ParseWrittenJson(Output));
+	return OrderedJsonReply(ParseWrittenJson(DescribeOpenAssetEditors()));
 }
 
 FApiReply OpenEditor(const nlohmann::json& Arguments)

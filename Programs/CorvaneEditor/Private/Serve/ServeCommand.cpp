@@ -5,6 +5,8 @@
 #include "Engine/Engine.h"
 #include "Engine/World.h"
 #include "Framework/Docking/TabManager.h"
+#include "HAL/PlatformProcess.h"
+#include "HAL/URLLauncher.h"
 #include "InterruptHandler.h"
 #include "Misc/Paths.h"
 #include "Serve/BrowserDialogs.h"
@@ -19,11 +21,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
+#include <optional>
 
 namespace
 {
@@ -47,20 +45,6 @@ struct FServeStatistics
 			Seconds > 0 ? RequestMilliseconds / (10.0 * Seconds) : 0.0));
 	}
 };
-
-// Opens Address in the desktop's browser without waiting for it; false when there is none.
-bool LaunchBrowser(const std::string& Address, pid_t& OutProcess)
-{
-	const char* Arguments[] = {"xdg-open", Address.c_str(), nullptr};
-	posix_spawn_file_actions_t Actions;
-	posix_spawn_file_actions_init(&Actions);
-	// The launcher's own chatter would mix with the editor's output.
-	posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-	posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-	const int Error = posix_spawnp(&OutProcess, "xdg-open", &Actions, nullptr, const_cast<char* const*>(Arguments), environ);
-	posix_spawn_file_actions_destroy(&Actions);
-	return Error == 0;
-}
 
 // corvane-editor serve: the editor as a page in a browser, one session that runs until closed.
 class FServeCommand : public FEditorCommand
@@ -128,7 +112,15 @@ public:
 		}
 		PrintLine(FString(Server.GetAddressToOpen()));
 		PrintError("serve: open the address above in a browser; Ctrl-C saves and closes the editor");
-		const pid_t Browser = OpenBrowser(Server.GetAddressToOpen());
+		// The page, and every address the editor opens while it runs (the panel's help), go to
+		// the desktop's browser, unless told not to.
+		FDesktopURLLauncher DesktopBrowser;
+		std::optional<FScopedURLLauncher> UseDesktopBrowser;
+		if (!bNoBrowser)
+		{
+			UseDesktopBrowser.emplace(DesktopBrowser);
+			OpenInBrowser(Server.GetAddressToOpen());
+		}
 
 		const FServeStatistics Statistics = RunEditorLoop(*Editor->GetEditorWorld(), Queue, Changes, ShouldClose);
 		Events.Publish("closing", nlohmann::json::object());
@@ -136,10 +128,6 @@ public:
 		Events.Close();
 		Server.Stop();
 		Session->SetMessageListener(nullptr);
-		if (Browser > 0)
-		{
-			waitpid(Browser, nullptr, WNOHANG);
-		}
 		Statistics.Print(TicksPerSecond);
 		return EHostExit::Success;
 	}
@@ -155,14 +143,13 @@ protected:
 private:
 	static constexpr double TicksPerSecond = 30.0;
 
-	pid_t OpenBrowser(const std::string& Address) const
+	static void OpenInBrowser(const std::string& Address)
 	{
-		pid_t Process = 0;
-		if (!bNoBrowser && !LaunchBrowser(Address, Process))
+		FString Error;
+		if (!FPlatformProcess::LaunchURL(*FString(Address), nullptr, &Error))
 		{
-			PrintError("serve: no browser could be started (xdg-open is missing); open the address above yourself");
+			PrintError("serve: the page could not be opened (" + Error + "); open the address above yourself");
 		}
-		return Process;
 	}
 
 	// The editor's loop: a tick of the level and its open tabs at the set rate, and the page's
