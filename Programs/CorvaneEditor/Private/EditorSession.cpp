@@ -19,7 +19,6 @@
 #include "LevelSequenceEditorBlueprintLibrary.h"
 #include "Modules/ModuleManager.h"
 #include "Sequencer/OpenSequence.h"
-#include "Serve/EditorLog.h"
 #include "Subsystems/AssetEditorSubsystem.h"
 #include "ToolMenus.h"
 #include "UObject/Package.h"
@@ -62,7 +61,7 @@ void FEditorSession::FConsoleMessageLogBackend::Open(FName LogName, const TArray
 {
 	for (const FTokenizedMessage& Message : Messages)
 	{
-		PrintLine(FString::Printf("%s: %s: %s", *LogName.ToString(), DescribeSeverity(Message.Severity), *Message.Text.ToString()));
+		PrintLine(FString::Printf("%s: %s: %s", *LogName.ToString(), EMessageSeverity::ToString(Message.Severity), *Message.Text.ToString()));
 		if (Listener)
 		{
 			Listener(LogName, Message);

@@ -14,6 +14,12 @@ enum Type : uint8
 	Warning = 3,
 	Info = 4,
 };
+
+// "Error", "Warning" or "Info": how a message log names a message's severity.
+inline const char* ToString(Type Severity)
+{
+	return Severity <= Error ? "Error" : Severity <= Warning ? "Warning" : "Info";
+}
 }
 
 struct FTokenizedMessage

@@ -47,11 +47,6 @@ EAppReturnType::Type CancelAnswer(EAppMsgType::Type Type)
 	return Type == EAppMsgType::Ok ? EAppReturnType::Ok : Type == EAppMsgType::YesNo ? EAppReturnType::No : EAppReturnType::Cancel;
 }
 
-std::string ToUtf8(const FString& Text)
-{
-	return std::string(Text.View());
-}
-
 std::optional<std::string> CheckFiles(const nlohmann::json& Dialog, const nlohmann::json& Files)
 {
 	if (!Files.is_array())
@@ -97,12 +92,12 @@ std::optional<std::string> CheckObjectPath(const nlohmann::json& ObjectPath)
 	FString ObjectName;
 	if (!Path.Split(".", &PackageName, &ObjectName) || ObjectName != FPackageName::GetLongPackageAssetName(PackageName))
 	{
-		return "Not an asset path of the form /Game/Folder/Name.Name: " + ToUtf8(Path);
+		return "Not an asset path of the form /Game/Folder/Name.Name: " + Path.ToStdString();
 	}
 	FText Reason;
 	if (!FPackageName::IsValidLongPackageName(PackageName, &Reason))
 	{
-		return ToUtf8(Reason.ToString());
+		return Reason.ToString().ToStdString();
 	}
 	return std::nullopt;
 }
@@ -118,7 +113,7 @@ EAppReturnType::Type FBrowserDialogs::Show(EAppMsgType::Type MessageType, const 
 {
 	const FMessageButtons& Buttons = ButtonsOf(MessageType);
 	const nlohmann::json Answer = WaitForAnswer(
-		{{"kind", "message"}, {"type", Buttons.Name}, {"title", ToUtf8(Title.ToString())}, {"message", ToUtf8(Message.ToString())}});
+		{{"kind", "message"}, {"type", Buttons.Name}, {"title", Title.ToString().ToStdString()}, {"message", Message.ToString().ToStdString()}});
 	if (Answer.is_null())
 	{
 		return CancelAnswer(MessageType);
@@ -137,8 +132,8 @@ EAppReturnType::Type FBrowserDialogs::Show(EAppMsgType::Type MessageType, const 
 bool FBrowserDialogs::OpenFileDialog(const void*, const FString& DialogTitle, const FString& DefaultPath, const FString& DefaultFile, const FString& FileTypes,
 	uint32 Flags, TArray<FString>& OutFilenames)
 {
-	const nlohmann::json Answer = WaitForAnswer({{"kind", "open-file"}, {"title", ToUtf8(DialogTitle)}, {"defaultPath", ToUtf8(DefaultPath)},
-		{"defaultFile", ToUtf8(DefaultFile)}, {"fileTypes", ToUtf8(FileTypes)}, {"multiple", (Flags & EFileDialogFlags::Multiple) != 0}});
+	const nlohmann::json Answer = WaitForAnswer({{"kind", "open-file"}, {"title", DialogTitle.ToStdString()}, {"defaultPath", DefaultPath.ToStdString()},
+		{"defaultFile", DefaultFile.ToStdString()}, {"fileTypes", FileTypes.ToStdString()}, {"multiple", (Flags & EFileDialogFlags::Multiple) != 0}});
 	if (Answer.is_null())
 	{
 		return false;
@@ -154,7 +149,7 @@ FString FBrowserDialogs::ShowSaveAssetDialog(const FSaveAssetDialogConfig& Confi
 {
 	const FString Title = Config.DialogTitleOverride.IsEmpty() ? FString("Save Asset As") : Config.DialogTitleOverride.ToString();
 	const nlohmann::json Answer = WaitForAnswer(
-		{{"kind", "save-asset"}, {"title", ToUtf8(Title)}, {"defaultPath", ToUtf8(Config.DefaultPath)}, {"defaultAssetName", ToUtf8(Config.DefaultAssetName)}});
+		{{"kind", "save-asset"}, {"title", Title.ToStdString()}, {"defaultPath", Config.DefaultPath.ToStdString()}, {"defaultAssetName", Config.DefaultAssetName.ToStdString()}});
 	return Answer.is_null() ? FString() : FString(Answer.at("objectPath").get<std::string>());
 }
 

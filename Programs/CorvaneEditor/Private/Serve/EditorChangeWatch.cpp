@@ -71,7 +71,7 @@ void FEditorChangeWatch::Publish()
 	const TArray<FString>& Notifications = FSlateNotificationManager::Get().GetShownNotifications();
 	for (int32 Index = Last.NotificationCount; Index < Notifications.Num(); ++Index)
 	{
-		Events.Publish("notification", {{"text", std::string(Notifications[Index].View())}});
+		Events.Publish("notification", {{"text", Notifications[Index].ToStdString()}});
 	}
 	Last = Now;
 	if (!Topics.empty())

@@ -17,11 +17,6 @@ FEditorLogRecord& GetRecord()
 }
 } // namespace
 
-const char* DescribeSeverity(EMessageSeverity::Type Severity)
-{
-	return Severity <= EMessageSeverity::Error ? "Error" : Severity <= EMessageSeverity::Warning ? "Warning" : "Info";
-}
-
 void BeginEditorLog()
 {
 	GetRecord().Messages.Reset();
@@ -30,7 +25,7 @@ void BeginEditorLog()
 
 void RecordLogMessage(FName Log, EMessageSeverity::Type Severity, const FText& Text)
 {
-	GetRecord().Messages.Add({Log.ToString(), DescribeSeverity(Severity), Text.ToString()});
+	GetRecord().Messages.Add({Log.ToString(), EMessageSeverity::ToString(Severity), Text.ToString()});
 }
 
 const TArray<FRecordedLogMessage>& GetRecordedLogMessages()

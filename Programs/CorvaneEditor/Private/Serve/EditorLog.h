@@ -13,9 +13,6 @@ struct FRecordedLogMessage
 	FString Text;
 };
 
-// "Error", "Warning" or "Info": how a message log names a message's severity.
-const char* DescribeSeverity(EMessageSeverity::Type Severity);
-
 // Starts the record afresh: no messages, and the notifications shown so far count as before it.
 void BeginEditorLog();
 // Keeps one message that a message log showed.

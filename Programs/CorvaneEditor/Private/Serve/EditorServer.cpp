@@ -1,5 +1,6 @@
 #include "Serve/EditorServer.h"
 
+#include "Misc/FileHelper.h"
 #include "Serve/BrowserDialogs.h"
 #include "Serve/GameThreadQueue.h"
 #include "Serve/ServerEvents.h"
@@ -9,8 +10,6 @@
 #include <arpa/inet.h>
 #include <cstring>
 #include <fstream>
-#include <regex>
-#include <sstream>
 
 namespace
 {
@@ -97,24 +96,15 @@ std::string ContentTypeOf(const std::string& Name)
 	return "application/octet-stream";
 }
 
-bool ReadWholeFile(const std::string& Path, std::string& OutBytes)
-{
-	std::ifstream File(Path, std::ios::binary);
-	std::ostringstream Bytes;
-	Bytes << File.rdbuf();
-	OutBytes = Bytes.str();
-	return File.good() || File.eof();
-}
-
 void SendFile(httplib::Response& Response, const std::string& Path, const std::string& Name)
 {
-	std::string Bytes;
-	if (!ReadWholeFile(Path, Bytes))
+	TArray<uint8> Bytes;
+	if (!FFileHelper::LoadFileToArray(Bytes, *FString(Path)))
 	{
 		Send(Response, FApiReply::Error(404, "No such page file: " + Name));
 		return;
 	}
-	Response.set_content(std::move(Bytes), ContentTypeOf(Name).c_str());
+	Response.set_content(reinterpret_cast<const char*>(Bytes.GetData()), Bytes.Num(), ContentTypeOf(Name).c_str());
 }
 
 std::optional<nlohmann::json> ParseObject(const std::string& Body)
@@ -191,8 +181,8 @@ bool FEditorServer::Start(const std::string& InAddress, int InPort, std::string&
 	Port = InPort == 0 ? Server->bind_to_any_port(Address) : (Server->bind_to_port(Address, InPort) ? InPort : -1);
 	if (Port <= 0)
 	{
-		OutError = "cannot listen on " + Address + (InPort == 0 ? "" : ":" + std::to_string(InPort)) +
-			": the address is not one of this machine's, or the port is in use";
+		const std::string Where = InPort == 0 ? Address : Address + ':' + std::to_string(InPort);
+		OutError = "cannot listen on " + Where + ": the address is not one of this machine's, or the port is in use";
 		Server.reset();
 		return false;
 	}

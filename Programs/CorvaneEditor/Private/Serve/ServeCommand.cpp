@@ -42,7 +42,7 @@ struct FServeStatistics
 			Seconds > 0 ? Ticks.GetCount() / Seconds : 0.0, TicksPerSecond));
 		PrintLine(Ticks.Describe());
 		PrintLine(FString::Printf("serve: requests took %.1f ms of the game thread, %.2f%% of its time", RequestMilliseconds,
-			Seconds > 0 ? RequestMilliseconds / (10.0 * Seconds) : 0.0));
+			Seconds > 0 ? 100.0 * RequestMilliseconds / (1000.0 * Seconds) : 0.0));
 	}
 };
 
@@ -86,8 +86,8 @@ public:
 		BeginEditorLog();
 		Session->SetMessageListener([&Events](FName LogName, const FTokenizedMessage& Message) {
 			RecordLogMessage(LogName, Message.Severity, Message.Text);
-			Events.Publish("log", {{"log", std::string(LogName.ToString().View())}, {"severity", DescribeSeverity(Message.Severity)},
-									  {"text", std::string(Message.Text.ToString().View())}});
+			Events.Publish("log", {{"log", LogName.ToString().ToStdString()}, {"severity", EMessageSeverity::ToString(Message.Severity)},
+									  {"text", Message.Text.ToString().ToStdString()}});
 		});
 
 		FEditorChangeWatch Changes(Events);
@@ -97,8 +97,8 @@ public:
 		};
 		Hooks.Quit = [&bQuitRequested] { bQuitRequested = true; };
 		Hooks.NoteChange = [&Changes] { Changes.NoteChangeRequest(); };
-		Hooks.SessionInfo = {{"project", std::string(FPaths::ProjectDir().View())}, {"tickRate", TicksPerSecond}};
-		FEditorServer Server(Queue, Events, Dialogs, std::string(FPaths::Combine(Session->GetOptions().PluginDir, "Content/Editor/Web").View()), std::move(Hooks));
+		Hooks.SessionInfo = {{"project", FPaths::ProjectDir().ToStdString()}, {"tickRate", TicksPerSecond}};
+		FEditorServer Server(Queue, Events, Dialogs, FPaths::Combine(Session->GetOptions().PluginDir, "Content/Editor/Web").ToStdString(), std::move(Hooks));
 		std::string Error;
 		if (!Server.Start(BindAddress, Port, Error))
 		{
@@ -168,6 +168,7 @@ private:
 				// The end of a tick is a safe point: what was destroyed during it is freed.
 				CollectGarbage();
 			}
+			// Once a tick: what the tick and the requests since the last one changed.
 			Changes.Publish();
 			NextTick += TickPeriod;
 			// A tick that ran late does not make the next ones hurry to catch up.
@@ -176,7 +177,6 @@ private:
 			{
 				Queue.WaitForWork(NextTick);
 				Statistics.RequestTime += Queue.RunPending(/*bDialogOpen=*/false, NextTick);
-				Changes.Publish();
 			}
 		}
 		return Statistics;
