@@ -174,12 +174,14 @@ void AActor::AddOwnedComponent(UActorComponent* Component)
 	if (Component && Component->GetOwner() == this)
 	{
 		OwnedComponents.AddUnique(Component);
+		FStructuralChanges::Note();
 	}
 }
 
 void AActor::RemoveOwnedComponent(UActorComponent* Component)
 {
 	OwnedComponents.Remove(Component);
+	FStructuralChanges::Note();
 }
 
 void AActor::AddInstanceComponent(UActorComponent* Component)
@@ -190,11 +192,13 @@ void AActor::AddInstanceComponent(UActorComponent* Component)
 	}
 	Component->CreationMethod = EComponentCreationMethod::Instance;
 	InstanceComponents.AddUnique(Component);
+	FStructuralChanges::Note();
 }
 
 void AActor::RemoveInstanceComponent(UActorComponent* Component)
 {
 	InstanceComponents.Remove(Component);
+	FStructuralChanges::Note();
 }
 
 void AActor::RegisterAllComponents()

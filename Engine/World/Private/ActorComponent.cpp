@@ -38,6 +38,7 @@ void UActorComponent::RegisterComponent()
 		Owner->AddOwnedComponent(this);
 	}
 	bRegistered = true;
+	FStructuralChanges::Note();
 	OnRegister();
 }
 
@@ -48,6 +49,7 @@ void UActorComponent::UnregisterComponent()
 		return;
 	}
 	bRegistered = false;
+	FStructuralChanges::Note();
 	OnUnregister();
 }
 

@@ -241,6 +241,7 @@ void UMeshComponent::SetMaterial(int32 ElementIndex, UMaterialInterface* Materia
 		OverrideMaterials.SetNum(ElementIndex + 1);
 	}
 	OverrideMaterials[ElementIndex] = Material;
+	FStructuralChanges::Note();
 }
 
 bool UStaticMeshComponent::SetStaticMesh(UStaticMesh* NewMesh)

@@ -4,7 +4,6 @@
 #include "Engine/Engine.h"
 #include "Engine/Level.h"
 #include "GameFramework/Actor.h"
-#include "HAL/PlatformMisc.h"
 #include "WorldReflection.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogSpawn, Log, All);
@@ -116,44 +115,47 @@ bool UWorld::DestroyActor(AActor* Actor)
 	return true;
 }
 
-namespace
+bool UWorld::ShouldTickComponent(const UActorComponent& Component, ELevelTick TickType) const
 {
-// A large level's actors and components lie scattered over far more memory than the caches hold,
-// so a walk that waits for each one in turn spends most of its time in cache misses. Asking for
-// the actors a few places ahead, then for their component lists, then for the components, and
-// last for what the components' ticks will read, lets those misses overlap with the ticks in
-// between. Each step reads only what an earlier one asked for.
-void PrefetchAhead(const TArray<AActor*>& Actors, int32 Index)
+	const AActor* Owner = Component.GetOwner();
+	return IsValid(&Component) && Component.IsRegistered() && !Component.IsBeingDestroyed() && Component.IsComponentTickEnabled()
+		&& (!IsEditorWorld() || Component.bTickInEditor) && !(Owner && Owner->IsActorBeingDestroyed());
+}
+
+void UWorld::RebuildTickList()
 {
-	constexpr int32 ActorDistance = 8, ListDistance = 6, ComponentDistance = 4, TickDataDistance = 2;
-	const auto ActorAt = [&Actors](int32 At) { return At < Actors.Num() ? Actors[At] : nullptr; };
-	if (const AActor* Actor = ActorAt(Index + ActorDistance))
+	TickList.Reset();
+	TSet<FComponentTickBatch*> Batches;
+	for (AActor* Actor : PersistentLevel->Actors)
 	{
-		FPlatformMisc::Prefetch(Actor, sizeof(AActor));
-	}
-	if (const AActor* Actor = ActorAt(Index + ListDistance))
-	{
-		FPlatformMisc::Prefetch(Actor->GetComponents().GetData());
-	}
-	if (const AActor* Actor = ActorAt(Index + ComponentDistance))
-	{
-		for (const UActorComponent* Component : Actor->GetComponents())
+		if (!IsValid(Actor))
 		{
-			FPlatformMisc::Prefetch(Component, sizeof(UActorComponent));
+			continue;
 		}
-	}
-	if (const AActor* Actor = ActorAt(Index + TickDataDistance))
-	{
-		for (const UActorComponent* Component : Actor->GetComponents())
+		if (Actor->PrimaryActorTick.bCanEverTick)
 		{
-			if (Component)
+			TickList.Add({Actor, nullptr, nullptr});
+		}
+		for (UActorComponent* Component : Actor->GetComponents())
+		{
+			if (!Component || !Component->PrimaryComponentTick.bCanEverTick)
 			{
-				Component->PrefetchTickData();
+				continue;
+			}
+			FComponentTickBatch* Batch = Component->GetTickBatch();
+			if (!Batch)
+			{
+				TickList.Add({Actor, Component, nullptr});
+			}
+			else if (!Batches.Contains(Batch))
+			{
+				Batches.Add(Batch);
+				TickList.Add({nullptr, nullptr, Batch});
 			}
 		}
 	}
+	TickListChanges = FStructuralChanges::Count();
 }
-} // namespace
 
 void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 {
@@ -161,34 +163,36 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 	{
 		return;
 	}
-	// Copies, since a tick may spawn or destroy actors and components. Plain pointers are enough to
-	// see what an earlier tick destroyed: destroying only marks an object, and its memory is freed by
-	// the garbage collector, which never runs inside a tick. Weak pointers would also touch every
-	// object's lifetime token, and in a level of thousands of fixtures those scattered reads cost
-	// more than the ticks themselves.
-	const TArray<AActor*> Actors = PersistentLevel->Actors;
-	TArray<UActorComponent*> Components;
-	const int32 ActorCount = Actors.Num();
-	for (int32 ActorIndex = 0; ActorIndex < ActorCount; ++ActorIndex)
+	if (TickListChanges != FStructuralChanges::Count())
 	{
-		PrefetchAhead(Actors, ActorIndex);
-		AActor* Actor = Actors[ActorIndex];
+		RebuildTickList();
+	}
+	// Plain pointers are enough to see what an earlier tick destroyed: destroying only marks an
+	// object, and its memory is freed by the garbage collector, which never runs inside a tick. A
+	// copy, since a tick may spawn or destroy actors and so rebuild the list.
+	const TArray<FTickEntry> Entries = TickList;
+	for (const FTickEntry& Entry : Entries)
+	{
+		if (Entry.Batch)
+		{
+			Entry.Batch->TickBatch(*this, DeltaSeconds, TickType);
+			continue;
+		}
+		AActor* Actor = Entry.Actor;
 		if (!IsValid(Actor) || Actor->IsActorBeingDestroyed())
 		{
 			continue;
 		}
-		if (Actor->IsActorTickEnabled() && (TickType != LEVELTICK_ViewportsOnly || Actor->ShouldTickIfViewportsOnly()))
+		if (!Entry.Component)
 		{
-			Actor->TickActor(DeltaSeconds, TickType, Actor->PrimaryActorTick);
-		}
-		Components = Actor->GetComponents();
-		for (UActorComponent* Component : Components)
-		{
-			if (IsValid(Component) && Component->IsRegistered() && !Component->IsBeingDestroyed() && Component->IsComponentTickEnabled()
-				&& (!IsEditorWorld() || Component->bTickInEditor) && !Actor->IsActorBeingDestroyed())
+			if (Actor->IsActorTickEnabled() && (TickType != LEVELTICK_ViewportsOnly || Actor->ShouldTickIfViewportsOnly()))
 			{
-				Component->TickComponent(DeltaSeconds, TickType, &Component->PrimaryComponentTick);
+				Actor->TickActor(DeltaSeconds, TickType, Actor->PrimaryActorTick);
 			}
+		}
+		else if (ShouldTickComponent(*Entry.Component, TickType))
+		{
+			Entry.Component->TickComponent(DeltaSeconds, TickType, &Entry.Component->PrimaryComponentTick);
 		}
 	}
 }

@@ -1,6 +1,7 @@
 #include "CorvaneDMXSubsystem.h"
 
 #include "CorvaneCUEDataAssetPlayerActor.h"
+#include "CorvaneDMXFixtureArrays.h"
 #include "CorvaneDMXStoreFile.h"
 #include "CorvaneSceneItemDMXComponent.h"
 #include "DMXProtocolSettings.h"
@@ -105,10 +106,12 @@ bool IsLevelSequenceOpen()
 }
 } // namespace
 
-UCorvaneDMXSubsystem::UCorvaneDMXSubsystem()
+UCorvaneDMXSubsystem::UCorvaneDMXSubsystem() : FixtureArrays(MakeUnique<FCorvaneDMXFixtureArrays>(*this))
 {
 	FFrameStore::Data();
 }
+
+UCorvaneDMXSubsystem::~UCorvaneDMXSubsystem() = default;
 
 UCorvaneDMXSubsystem* UCorvaneDMXSubsystem::Get()
 {
@@ -266,26 +269,30 @@ bool UCorvaneDMXSubsystem::GetDMXData(int32 Universe, int32 Offset, int32 Channe
 		return true;
 	}
 
-	uint8* const Store = FFrameStore::Data();
 	const FDMXInputPortReference InputPort = ChooseInputPort();
 	const int64 UniverseCount = (Length + DMXDataSize - 1) / DMXDataSize;
 	for (int64 Index = 0; Index < UniverseCount; ++Index)
 	{
-		Fetched.Reset();
-		GetDMXDataFromInputPort(InputPort, Fetched, static_cast<int32>(Universe + Index));
-		const int64 UniverseStart = Start + Index * DMXDataSize;
-		// A source that hands back more than a universe must not spill into the next one, and the
-		// store's last universe is one channel short.
-		const int64 Count = std::min<int64>({static_cast<int64>(Fetched.Num()), DMXDataSize, AllDMXDataSize - UniverseStart});
-		if (Count > 0)
-		{
-			std::memcpy(Store + UniverseStart, Fetched.GetData(), static_cast<size_t>(Count));
-			FFrameStore::Get().MarkWritten(Universe + Index);
-		}
+		RefreshUniverse(InputPort, Universe + Index);
 	}
 	OutData.SetNum(static_cast<int32>(Length));
-	std::memcpy(OutData.GetData(), Store + Start, static_cast<size_t>(Length));
+	std::memcpy(OutData.GetData(), FFrameStore::Data() + Start, static_cast<size_t>(Length));
 	return true;
+}
+
+void UCorvaneDMXSubsystem::RefreshUniverse(const FDMXInputPortReference& InputPort, int64 Universe)
+{
+	Fetched.Reset();
+	GetDMXDataFromInputPort(InputPort, Fetched, static_cast<int32>(Universe));
+	const int64 UniverseStart = Universe * DMXDataSize;
+	// A source that hands back more than a universe must not spill into the next one, and the
+	// store's last universe is one channel short.
+	const int64 Count = std::min<int64>({static_cast<int64>(Fetched.Num()), DMXDataSize, AllDMXDataSize - UniverseStart});
+	if (Count > 0)
+	{
+		std::memcpy(FFrameStore::Data() + UniverseStart, Fetched.GetData(), static_cast<size_t>(Count));
+		FFrameStore::Get().MarkWritten(Universe);
+	}
 }
 
 FDMXInputPortReference UCorvaneDMXSubsystem::ChooseInputPort()
@@ -342,6 +349,7 @@ void UCorvaneDMXSubsystem::RegisterCVDMXComponent(UCorvaneSceneItemDMXComponent*
 	ComponentIndices.Add(Component, Components.Num());
 	Components.Add(Component);
 	TickList.Add(Component);
+	FixtureArrays->NoteRegistryGrew();
 }
 
 void UCorvaneDMXSubsystem::SetCUEPlayerActor(ACorvaneCUEDataAssetPlayerActor* Actor)
@@ -368,47 +376,46 @@ UCorvaneCUEMovieSceneTrackInstance* UCorvaneDMXSubsystem::GetMovieSceneCUETrackI
 
 void UCorvaneDMXSubsystem::TickAllCVDMXComponents()
 {
+	if (FixtureArrays->IsEnabled())
+	{
+		FixtureArrays->TickRegistry();
+		return;
+	}
 	// By index up to today's count: a component's first tick registers it, which may grow (and move)
-	// the list; what a pass adds is ticked from the next pass on. A fixture's tick reads a dozen
-	// scattered cache lines; asking for them in steps, each a few entries ahead of the tick and
-	// reading only what the step before asked for, overlaps the waits of several fixtures.
-	constexpr int32 ComponentDistance = 12, OwnDataDistance = 6, PatchDistance = 4, ComponentsDistance = 2;
+	// the list; what a pass adds is ticked from the next pass on.
 	const int32 Count = TickList.Num();
-	const auto Ahead = [this, Count](int32 Index) { return Index < Count ? TickList[Index].Get() : nullptr; };
-	int32 Kept = 0;
 	for (int32 Index = 0; Index < Count; ++Index)
 	{
-		if (Index + ComponentDistance < Count)
-		{
-			TickList[Index + ComponentDistance].Prefetch(sizeof(UCorvaneSceneItemDMXComponent));
-		}
-		if (const UCorvaneSceneItemDMXComponent* Component = Ahead(Index + OwnDataDistance))
-		{
-			Component->PrefetchForTick(UCorvaneSceneItemDMXComponent::EPrefetchStep::OwnData);
-		}
-		if (const UCorvaneSceneItemDMXComponent* Component = Ahead(Index + PatchDistance))
-		{
-			Component->PrefetchForTick(UCorvaneSceneItemDMXComponent::EPrefetchStep::PatchAndComponentList);
-		}
-		if (const UCorvaneSceneItemDMXComponent* Component = Ahead(Index + ComponentsDistance))
-		{
-			Component->PrefetchForTick(UCorvaneSceneItemDMXComponent::EPrefetchStep::Components);
-		}
 		UCorvaneSceneItemDMXComponent* Component = TickList[Index].Get();
-		if (!Component)
-		{
-			continue;
-		}
-		TickList[Kept++] = TickList[Index];
 		if (IsValid(Component) && !Component->IsBeingDestroyed() && Component->IsRegistered())
 		{
 			Component->TickComponent(0.0f, LEVELTICK_All, nullptr);
 		}
 	}
-	// Entries the pass added follow the ones it kept.
-	for (int32 Index = Count; Index < TickList.Num(); ++Index)
-	{
-		TickList[Kept++] = TickList[Index];
-	}
-	TickList.SetNum(Kept);
+	PruneTickList();
+}
+
+void UCorvaneDMXSubsystem::PruneTickList()
+{
+	TickList.RemoveAll([](const TWeakObjectPtr<UCorvaneSceneItemDMXComponent>& Entry) { return !Entry.IsValid(); });
+}
+
+void UCorvaneDMXSubsystem::SetFixtureArraysEnabled(bool bEnabled)
+{
+	FixtureArrays->SetEnabled(bEnabled);
+}
+
+bool UCorvaneDMXSubsystem::AreFixtureArraysEnabled() const
+{
+	return FixtureArrays->IsEnabled();
+}
+
+FComponentTickBatch* UCorvaneDMXSubsystem::GetFixtureTickBatch() const
+{
+	return FixtureArrays->IsEnabled() ? FixtureArrays.get() : nullptr;
+}
+
+bool UCorvaneDMXSubsystem::TickMirroredComponent(UCorvaneSceneItemDMXComponent& Component)
+{
+	return FixtureArrays->IsEnabled() && FixtureArrays->TickComponent(Component);
 }

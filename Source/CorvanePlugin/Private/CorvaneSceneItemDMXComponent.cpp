@@ -11,6 +11,7 @@
 #include "Materials/MaterialInstanceDynamic.h"
 #include "UObject/Reflection.h"
 
+#include <algorithm>
 #include <array>
 
 IMPLEMENT_CLASS(UCorvaneSceneItemDMXComponent)
@@ -55,9 +56,23 @@ struct FColorChannels
 	uint8 Dimmer = 255;
 };
 
-// One channel is grey, three are red, green and blue, a fourth dims them. False, with an ensure,
-// for any other channel count or a block outside the values.
-bool ReadColorChannels(const TArray<uint8>& Values, int32 Offset, int32 Channels, FColorChannels& OutColor)
+// One channel is grey, three are red, green and blue, a fourth dims them.
+FColorChannels ColorChannelsOf(const uint8* Block, int32 Channels)
+{
+	switch (Channels)
+	{
+	case 1:
+		return {Block[0], Block[0], Block[0]};
+	case 3:
+		return {Block[0], Block[1], Block[2]};
+	default:
+		return {Block[0], Block[1], Block[2], Block[3]};
+	}
+}
+
+// Whether a block of Channels values at Offset can be coloured: inside the values and of 1, 3 or 4
+// channels. False with an ensure otherwise.
+bool CanColor(const TArray<uint8>& Values, int32 Offset, int32 Channels)
 {
 	if (!ensureMsgf(Values.IsValidIndex(Offset), "DMX colour at %d outside %d values", Offset, Values.Num()))
 	{
@@ -67,22 +82,7 @@ bool ReadColorChannels(const TArray<uint8>& Values, int32 Offset, int32 Channels
 	{
 		return false;
 	}
-	const uint8* Block = Values.GetData() + Offset;
-	switch (Channels)
-	{
-	case 1:
-		OutColor = {Block[0], Block[0], Block[0]};
-		return true;
-	case 3:
-		OutColor = {Block[0], Block[1], Block[2]};
-		return true;
-	case 4:
-		OutColor = {Block[0], Block[1], Block[2], Block[3]};
-		return true;
-	default:
-		ensureMsgf(false, "No colour for a fixture of %d DMX channels", Channels);
-		return false;
-	}
+	return ensureMsgf(Channels == 1 || Channels == 3 || Channels == 4, "No colour for a fixture of %d DMX channels", Channels);
 }
 
 // The 8-bit sRGB byte a light stores for every channel value under every dimmer value, worked out
@@ -126,75 +126,57 @@ UCorvaneSceneItemDMXComponent::UCorvaneSceneItemDMXComponent()
 
 bool UCorvaneSceneItemDMXComponent::ConvertToColor(const TArray<uint8>& Values, int32 Offset, int32 Channels, FLinearColor& OutColor)
 {
-	FColorChannels Color;
-	if (!ReadColorChannels(Values, Offset, Channels, Color))
+	if (!CanColor(Values, Offset, Channels))
 	{
 		return false;
 	}
-	const float Dimmer = ChannelFraction(Color.Dimmer);
-	OutColor = FLinearColor(ChannelFraction(Color.R) * Dimmer, ChannelFraction(Color.G) * Dimmer, ChannelFraction(Color.B) * Dimmer, 1.0f);
+	OutColor = BlockColor(Values.GetData() + Offset, Channels);
 	return true;
+}
+
+FLinearColor UCorvaneSceneItemDMXComponent::BlockColor(const uint8* Block, int32 Channels)
+{
+	const FColorChannels Color = ColorChannelsOf(Block, Channels);
+	const float Dimmer = ChannelFraction(Color.Dimmer);
+	return FLinearColor(ChannelFraction(Color.R) * Dimmer, ChannelFraction(Color.G) * Dimmer, ChannelFraction(Color.B) * Dimmer, 1.0f);
 }
 
 bool UCorvaneSceneItemDMXComponent::ConvertToLightColor(const TArray<uint8>& Values, int32 Offset, int32 Channels, FColor& OutColor)
 {
-	FColorChannels Color;
-	if (!ReadColorChannels(Values, Offset, Channels, Color))
+	if (!CanColor(Values, Offset, Channels))
 	{
 		return false;
 	}
-	const FSRGBTable& Table = FSRGBTable::Get();
-	OutColor = FColor(Table.Encode(Color.R, Color.Dimmer), Table.Encode(Color.G, Color.Dimmer), Table.Encode(Color.B, Color.Dimmer), 255);
+	OutColor = BlockLightColor(Values.GetData() + Offset, Channels);
 	return true;
 }
 
-void UCorvaneSceneItemDMXComponent::PrefetchTickData() const
+FColor UCorvaneSceneItemDMXComponent::BlockLightColor(const uint8* Block, int32 Channels)
 {
-	PrefetchForTick(EPrefetchStep::OwnData);
-	PrefetchForTick(EPrefetchStep::PatchAndComponentList);
-}
-
-void UCorvaneSceneItemDMXComponent::PrefetchForTick(EPrefetchStep Step) const
-{
-	// The owner is found through the outer's class only from the second step on: the first asks
-	// for the outer.
-	const auto Owner = [this] { return Cast<AActor>(GetOuter()); };
-	switch (Step)
-	{
-	case EPrefetchStep::OwnData:
-		FPlatformMisc::Prefetch(this, sizeof(*this));
-		FPlatformMisc::Prefetch(GetOuter(), sizeof(AActor));
-		ItemComponent.GetHandle().Prefetch();
-		FPlatformMisc::Prefetch(DMXCache.GetData(), DMXCache.Num());
-		break;
-	case EPrefetchStep::PatchAndComponentList:
-		// A gone item's memory may be freed already, so its patch is asked for only once the item
-		// is known to be alive.
-		if (const UCorvaneSceneItemComponent* Item = ItemComponent.Get())
-		{
-			Item->PrefetchDMXPatch();
-		}
-		if (const AActor* Actor = Owner())
-		{
-			FPlatformMisc::Prefetch(Actor->GetComponents().GetData(), Actor->GetComponents().Num() * sizeof(UActorComponent*));
-		}
-		break;
-	case EPrefetchStep::Components:
-		if (const AActor* Actor = Owner())
-		{
-			for (const UActorComponent* Component : Actor->GetComponents())
-			{
-				FPlatformMisc::Prefetch(Component, sizeof(UActorComponent));
-			}
-		}
-		break;
-	}
+	const FColorChannels Color = ColorChannelsOf(Block, Channels);
+	const FSRGBTable& Table = FSRGBTable::Get();
+	return FColor(Table.Encode(Color.R, Color.Dimmer), Table.Encode(Color.G, Color.Dimmer), Table.Encode(Color.B, Color.Dimmer), 255);
 }
 
 void UCorvaneSceneItemDMXComponent::TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)
 {
 	Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
+	UCorvaneDMXSubsystem* Subsystem = UCorvaneDMXSubsystem::Get();
+	if (Subsystem && Subsystem->TickMirroredComponent(*this))
+	{
+		return;
+	}
+	TickFixture();
+}
 
+FComponentTickBatch* UCorvaneSceneItemDMXComponent::GetTickBatch() const
+{
+	UCorvaneDMXSubsystem* Subsystem = UCorvaneDMXSubsystem::Get();
+	return Subsystem ? Subsystem->GetFixtureTickBatch() : nullptr;
+}
+
+void UCorvaneSceneItemDMXComponent::TickFixture()
+{
 	++TickCounter;
 	const int32 EveryNthTick = GetDefault<UCorvanePluginSettings>()->EditorTickComponentEveryNthTick;
 	if (EveryNthTick > 0 && TickCounter % EveryNthTick != 0)
@@ -276,12 +258,7 @@ void UCorvaneSceneItemDMXComponent::RemoveForeignComponents(AActor& Owner) const
 	const TArray<UActorComponent*> Owned = Owner.GetComponents();
 	for (UActorComponent* Component : Owned)
 	{
-		if (!IsAlive(Component) || Component == this || Component == ItemComponent.Get())
-		{
-			continue;
-		}
-		const bool bVisual = Component->IsA(UStaticMeshComponent::StaticClass()) || Component->IsA(ULightComponentBase::StaticClass());
-		if (bVisual && !Component->ComponentHasTag(ACorvaneProjectActor::SpawnProjectTag))
+		if (IsForeign(Component, ItemComponent.Get()))
 		{
 			Component->UnregisterComponent();
 			Owner.RemoveOwnedComponent(Component);
@@ -290,18 +267,37 @@ void UCorvaneSceneItemDMXComponent::RemoveForeignComponents(AActor& Owner) const
 	}
 }
 
+bool UCorvaneSceneItemDMXComponent::HasForeignComponents(const AActor& Owner, const UCorvaneSceneItemComponent* Item) const
+{
+	return Owner.GetInstanceComponents().Num() > SpawnedInstanceComponents
+		&& std::any_of(Owner.GetComponents().begin(), Owner.GetComponents().end(), [this, Item](const UActorComponent* Component) { return IsForeign(Component, Item); });
+}
+
+bool UCorvaneSceneItemDMXComponent::IsForeign(const UActorComponent* Component, const UCorvaneSceneItemComponent* Item) const
+{
+	if (!IsAlive(Component) || Component == this || Component == Item)
+	{
+		return false;
+	}
+	const bool bVisual = Component->IsA(UStaticMeshComponent::StaticClass()) || Component->IsA(ULightComponentBase::StaticClass());
+	return bVisual && !Component->ComponentHasTag(ACorvaneProjectActor::SpawnProjectTag);
+}
+
+const TArray<UActorComponent*>& UCorvaneSceneItemDMXComponent::ColorTargetsOf(const AActor& Owner)
+{
+	return Owner.GetInstanceComponents().Num() == SpawnedInstanceComponents ? Owner.GetComponents() : Owner.GetInstanceComponents();
+}
+
 void UCorvaneSceneItemDMXComponent::ApplyToComponents(AActor& Owner, int32 Offset, int32 Channels) const
 {
-	// With only the two spawned instance components the fixture's own class components carry the
-	// light; otherwise the instance components do. Walked in place and by index: colouring adds or
-	// removes no component, and a copy would cost an allocation per fixture per tick.
-	const TArray<UActorComponent*>& Targets = Owner.GetInstanceComponents().Num() == SpawnedInstanceComponents ? Owner.GetComponents() : Owner.GetInstanceComponents();
+	// Walked in place and by index: colouring adds or removes no component, and a copy would cost
+	// an allocation per fixture per tick.
+	const TArray<UActorComponent*>& Targets = ColorTargetsOf(Owner);
 	const FName ColorParameter = UCorvanePluginSettings::ColorVectorParameterName;
 	for (int32 Index = 0; Index < Targets.Num(); ++Index)
 	{
 		UActorComponent* Component = Targets[Index];
-		// This component and the scene item component are never coloured; telling them apart by
-		// address spares reading their classes, which in a big rig means two cache misses.
+		// This component and the scene item component are never coloured.
 		if (!Component || Component == this || Component == ItemComponent.Get())
 		{
 			continue;

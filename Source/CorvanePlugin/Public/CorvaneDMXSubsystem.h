@@ -4,10 +4,13 @@
 #include "DMXProtocolCommon.h"
 #include "IO/DMXInputPortReference.h"
 #include "Subsystems/EngineSubsystem.h"
+#include "Templates/SharedPointer.h"
 #include "UObject/UObjectGlobals.h"
 #include "UObject/WeakObjectPtr.h"
 
 class ACorvaneCUEDataAssetPlayerActor;
+class FComponentTickBatch;
+class FCorvaneDMXFixtureArrays;
 class UCorvaneCUEMovieSceneTrackInstance;
 class UCorvaneSceneItemDMXComponent;
 class UWorld;
@@ -22,6 +25,7 @@ class UCorvaneDMXSubsystem : public UEngineSubsystem
 
 public:
 	UCorvaneDMXSubsystem();
+	~UCorvaneDMXSubsystem() override;
 
 	static constexpr int32 DMXDataSize = DMX_UNIVERSE_SIZE;
 	// The store spans the largest positive 32-bit count of bytes: universe u starts at u * 512,
@@ -48,6 +52,19 @@ public:
 	// 0, all-inclusive tick, no tick function), so that each pulls its universes from the source
 	// active now: what a playback step does.
 	void TickAllCVDMXComponents();
+
+	// A tick of thousands of fixtures reads, per fixture, a few cache lines of compact arrays (its
+	// patch, its thinning count, its cached values, its lights and material instances) instead of
+	// a dozen scattered engine objects. The arrays mirror the components and are rebuilt when
+	// anything they mirror may have changed; fixtures they cannot mirror tick by themselves. Off,
+	// every component ticks by itself: the reference the arrays must match, colour for colour.
+	void SetFixtureArraysEnabled(bool bEnabled);
+	bool AreFixtureArraysEnabled() const;
+	// What runs the DMX components' world ticks: the arrays while they are on, else nothing (each
+	// component ticks on its own).
+	FComponentTickBatch* GetFixtureTickBatch() const;
+	// Runs Component's tick from the arrays when they mirror it; false when it ticks by itself.
+	bool TickMirroredComponent(UCorvaneSceneItemDMXComponent& Component);
 
 	void SetCUEPlayerActor(ACorvaneCUEDataAssetPlayerActor* Actor);
 	ACorvaneCUEDataAssetPlayerActor* GetCUEPlayerActor() const;
@@ -77,9 +94,15 @@ protected:
 	void GetDMXDataFromInputPort(const FDMXInputPortReference& InputPort, TArray<uint8>& OutData, int32 Universe);
 
 private:
+	friend class FCorvaneDMXFixtureArrays;
+
 	// The first input port when there is one, else the first configured one, else none (all-zero
 	// GUID).
 	static FDMXInputPortReference ChooseInputPort();
+	// Fetches Universe (inside the store) afresh from the active source into the store.
+	void RefreshUniverse(const FDMXInputPortReference& InputPort, int64 Universe);
+	// Drops the tick list's entries whose component is gone.
+	void PruneTickList();
 
 	void OnMapOpened(const FString& Filename, bool bAsTemplate);
 	void OnPostSaveWorld(UWorld* World, FObjectPostSaveContext& Context);
@@ -104,4 +127,5 @@ private:
 	// One universe on its way from a source into the store; kept so that a tick of thousands of
 	// fixtures does not allocate one per fixture.
 	TArray<uint8> Fetched;
+	TUniquePtr<FCorvaneDMXFixtureArrays> FixtureArrays;
 };

@@ -27,28 +27,33 @@ public:
 	// ConvertToColor's colour gives, looked up rather than computed.
 	static bool ConvertToLightColor(const TArray<uint8>& Values, int32 Offset, int32 Channels, FColor& OutColor);
 
-	// A walk over thousands of fixtures asks for what each tick will read a few fixtures ahead of
-	// it, in steps some places apart; each step reads only what the steps before asked for.
-	enum class EPrefetchStep : uint8
-	{
-		// This component's fields, its owner, the scene item component's lifetime and the DMX cache.
-		OwnData,
-		// The scene item component's patch and the owner's list of components.
-		PatchAndComponentList,
-		// The owner's components, for a walk whose ticks colour the fixtures.
-		Components,
-	};
-	void PrefetchForTick(EPrefetchStep Step) const;
-	// The engine's walk asks in one go: the first two steps.
-	void PrefetchTickData() const override;
+	// The colours of a block of Channels values known to be 1, 3 or 4: what ConvertToColor and
+	// ConvertToLightColor give once they have checked the block.
+	static FLinearColor BlockColor(const uint8* Block, int32 Channels);
+	static FColor BlockLightColor(const uint8* Block, int32 Channels);
+
+	// Ticks of every DMX component are run by the DMX subsystem's per-fixture arrays while they are
+	// on, rather than by the world visiting each component.
+	FComponentTickBatch* GetTickBatch() const override;
 
 protected:
 	TWeakObjectPtr<UCorvaneSceneItemComponent> ItemComponent;
 
 private:
+	friend class FCorvaneDMXFixtureArrays;
+
+	// The tick as every component runs it by itself, from the thinning on: what the subsystem's
+	// arrays do for the fixtures they mirror, and what they leave to the component for the rest.
+	void TickFixture();
 	// Destroys the static mesh and light components that spawning did not make, when the actor
 	// has gained components of its own.
 	void RemoveForeignComponents(AActor& Owner) const;
+	// Whether the owner has such components to destroy, with Item as its scene item component.
+	bool HasForeignComponents(const AActor& Owner, const UCorvaneSceneItemComponent* Item) const;
+	bool IsForeign(const UActorComponent* Component, const UCorvaneSceneItemComponent* Item) const;
+	// The components the DMX colours go to, in order: the class components while the actor has
+	// only the two spawned instance components, else its instance components.
+	static const TArray<UActorComponent*>& ColorTargetsOf(const AActor& Owner);
 	void ApplyToComponents(AActor& Owner, int32 Offset, int32 Channels) const;
 
 	TArray<uint8> DMXCache;

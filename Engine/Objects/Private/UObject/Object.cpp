@@ -4,6 +4,7 @@
 #include "Serialization/Archive.h"
 #include "UObject/Reflection.h"
 #include "UObject/SoftObjectPath.h"
+#include "UObject/StructuralChanges.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <unordered_map>
@@ -213,6 +214,7 @@ void UObject::MarkAsGarbage()
 		return;
 	}
 	bGarbage = true;
+	FStructuralChanges::Note();
 	EndLifetime();
 	FObjectRegistryAccess::Unname(this);
 	Registry().Garbage.push_back(this);
@@ -226,6 +228,8 @@ void UObject::MarkAsGarbage()
 
 bool UObject::Modify(bool bAlwaysMarkDirty)
 {
+	// What is about to change may be something a cache mirrors.
+	FStructuralChanges::Note();
 	const bool bSaved = GUndo && HasAnyFlags(RF_Transactional) && GUndo->SaveObject(this);
 	if (bAlwaysMarkDirty || bSaved)
 	{
@@ -255,6 +259,7 @@ bool UObject::Rename(const TCHAR* NewName, UObject* NewOuter)
 		return false;
 	}
 	FObjectRegistryAccess::Rename(this, TargetName, TargetOuter);
+	FStructuralChanges::Note();
 	return true;
 }
 
@@ -284,6 +289,7 @@ UObject* StaticConstructObject(UClass* Class, UObject* Outer, FName Name, EObjec
 	GPendingIdentity = &Identity;
 	UObject* Object = Class->GetClassConstructor()();
 	check(GPendingIdentity == nullptr && Object->GetClass() == Class);
+	FStructuralChanges::Note();
 	Object->PostInitProperties();
 	return Object;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UObject/StructuralChanges.h"
 #include "CoreMinimal.h"
 #include "UObject/ObjectMacros.h"
 #include "UObject/WeakReferenceTarget.h"
@@ -113,7 +114,7 @@ class UObject : public FWeakReferenceTarget
 	// Called on the copy DuplicateObject made, after its properties were copied.
 	virtual void PostDuplicate(bool bDuplicateForPIE) {}
 	// Called after a property was edited in the details view.
-	virtual void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) {}
+	virtual void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) { FStructuralChanges::Note(); }
 	// Called after a nested value was edited; an object that does not look at the chain hears it
 	// as a plain edit of the member.
 	virtual void PostEditChangeChainProperty(FPropertyChangedChainEvent& PropertyChangedEvent) { PostEditChangeProperty(PropertyChangedEvent); }

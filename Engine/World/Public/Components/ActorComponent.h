@@ -13,6 +13,16 @@ class UWorld;
 	Enumerator(Native, 0) Enumerator(SimpleConstructionScript, 1) Enumerator(UserConstructionScript, 2) Enumerator(Instance, 3)
 DECLARE_ENUM(EComponentCreationMethod, uint8, COMPONENT_CREATION_METHOD_ENUMERATORS)
 
+// Components whose ticks one owner runs together over compact arrays of what they need: the world
+// calls the batch once a tick, where the first of them stands, instead of visiting each. The batch
+// ticks those of its components that the world would tick (UWorld::ShouldTickComponent).
+class FComponentTickBatch
+{
+public:
+	virtual ~FComponentTickBatch() = default;
+	virtual void TickBatch(UWorld& World, float DeltaTime, ELevelTick TickType) = 0;
+};
+
 // A part of an actor. Its owner is the actor it lives in (its outer); a component made elsewhere
 // (in the transient package, say) has none until it is renamed into an actor.
 class UActorComponent : public UObject
@@ -29,10 +39,9 @@ class UActorComponent : public UObject
 	bool IsRegistered() const { return bRegistered; }
 
 	virtual void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) {}
-	// Asks for the memory the next tick will read, without reading it or changing anything. A
-	// world's walk calls it a step ahead of the tick, once the component's first bytes are in
-	// cache, so that in a level of thousands of scattered components the waits overlap.
-	virtual void PrefetchTickData() const {}
+	// The batch that runs this component's ticks, or none when the world ticks it on its own. Asked
+	// when the world's list of what ticks is rebuilt.
+	virtual FComponentTickBatch* GetTickBatch() const { return nullptr; }
 	bool IsComponentTickEnabled() const { return PrimaryComponentTick.bCanEverTick && PrimaryComponentTick.IsTickFunctionEnabled(); }
 
 	bool ComponentHasTag(FName Tag) const { return !Tag.IsNone() && ComponentTags.Contains(Tag); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HAL/Platform.h"
+#include "UObject/StructuralChanges.h"
 
 // What kind of tick the world runs: the editor ticks its viewports only.
 enum ELevelTick
@@ -23,6 +24,7 @@ struct FTickFunction
 	{
 		bExplicitlySet = true;
 		bEnabled = bInEnabled;
+		FStructuralChanges::Note();
 	}
 
 private:

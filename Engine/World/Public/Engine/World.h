@@ -8,6 +8,8 @@
 
 class AActor;
 class ULevel;
+class UActorComponent;
+class FComponentTickBatch;
 
 namespace EWorldType
 {
@@ -78,10 +80,28 @@ class UWorld : public UObject
 	bool DestroyActor(AActor* Actor);
 
 	// One editor tick: every actor that ticks in viewports, then every registered component that
-	// ticks in the editor, in level order. Actors spawned during the tick wait for the next one.
+	// ticks in the editor, in level order; a batch of components ticks once, where its first
+	// component stands. Actors and components added during the tick wait for the next one.
 	void Tick(ELevelTick TickType, float DeltaSeconds);
+	// Whether this world's tick of TickType ticks Component: registered, alive, its tick enabled
+	// (in the editor when it ticks there) and its owner not being destroyed.
+	bool ShouldTickComponent(const UActorComponent& Component, ELevelTick TickType) const;
 
 	// Puts a loaded world back together: the level's actors from what the level holds, each
 	// actor's components, and an attachment that is a tree. Components are registered.
 	void PostLoadRepair();
+
+private:
+	// What may tick, in level order: actors and components that can ever tick, and each batch once.
+	// Rebuilt when objects have changed, so that a tick of a level of many fixtures reads only the
+	// few objects that tick and not every actor and component.
+	struct FTickEntry
+	{
+		AActor* Actor = nullptr;
+		UActorComponent* Component = nullptr;
+		FComponentTickBatch* Batch = nullptr;
+	};
+	void RebuildTickList();
+	TArray<FTickEntry> TickList;
+	uint64 TickListChanges = 0;
 };
