@@ -11,13 +11,20 @@
 //   fresh heap.
 // - BM_EditorTickDimmed/F: BM_EditorTick/F/1 with four channels a fixture (128 to a universe), the
 //   fourth dimming the other three, so that every fixture's colour depends on a pair of bytes.
+// - BM_EditorTickStatic/F: BM_EditorTick/F/1 with a CUE whose frames are all the same: after the
+//   first, no fixture changes colour, and a tick costs the comparisons alone.
+// - BM_EditorTickLines/L/P: L pixel lines of P pixels each (one actor per line, a tagged light per
+//   pixel, three channels a pixel, the lines packed one after the other across universe ends).
+// - BM_EditorTickComponents/F: BM_EditorTick/F/1 with the DMX subsystem's per-fixture arrays off,
+//   every component ticking by itself: what the arrays save.
 // - BM_SequenceFrame/F/S/R: one evaluation of a level sequence whose CUE track holds the same CUE
 //   in one section, driving the same fixtures; R = 0 plays forwards one CUE frame at a time,
 //   R = 1 scrubs to random times. It should cost what BM_EditorTick does, whatever R and S are.
 
-#include "Components/PointLightComponent.h"
+#include "BenchmarkRigs.h"
 #include "CorvaneCUEDataAsset.h"
 #include "CorvaneCUEDataAssetPlayerActor.h"
+#include "CorvaneDMXSubsystem.h"
 #include "CorvaneSceneItemComponent.h"
 #include "CorvaneSceneItemDMXComponent.h"
 #include "Engine/Engine.h"
@@ -36,41 +43,12 @@
 
 #include <random>
 
-// A fixture as spawning makes one: a root and a light.
-class ACorvaneBenchmarkFixture : public AActor
-{
-	DECLARE_CLASS(ACorvaneBenchmarkFixture, AActor)
-
-	ACorvaneBenchmarkFixture()
-	{
-		SetRootComponent(CreateDefaultSubobject<USceneComponent>("Root"));
-		CreateDefaultSubobject<UPointLightComponent>("Light")->SetupAttachment(GetRootComponent());
-	}
-};
-
-IMPLEMENT_CLASS(ACorvaneBenchmarkFixture)
-{
-}
-
 namespace
 {
-constexpr int32 ChannelsPerFixture = 3;
 constexpr int32 DimmedChannelsPerFixture = 4;
-constexpr int32 FixturesPerUniverse(int32 Channels) { return 512 / Channels; }
-constexpr int32 UniversesFor(int32 Fixtures, int32 Channels) { return (Fixtures + FixturesPerUniverse(Channels) - 1) / FixturesPerUniverse(Channels); }
 
-UWorld* EditorWorld()
-{
-	if (!GEngine)
-	{
-		GEngine = NewObject<UEngine>();
-		GEngine->Init();
-	}
-	return GEngine->GetEngineSubsystem<UUnrealEditorSubsystem>()->GetEditorWorld();
-}
-
-// Every universe in every frame, with values that change from frame to frame.
-UCorvaneCUEDataAsset* MakeCUE(int32 Universes, int32 Seconds)
+// Every universe in every frame, with values that change from frame to frame unless Static.
+UCorvaneCUEDataAsset* MakeCUE(int32 Universes, int32 Seconds, bool bStatic = false)
 {
 	UPackage* Package = CreatePackage("/Game/Benchmark/CUE");
 	UCorvaneCUEDataAsset* Asset = NewObject<UCorvaneCUEDataAsset>(Package, "CUE", RF_Public);
@@ -87,7 +65,7 @@ UCorvaneCUEDataAsset* MakeCUE(int32 Universes, int32 Seconds)
 			Row.DMXData.SetNum(512);
 			for (int32 Channel = 0; Channel < 512; ++Channel)
 			{
-				Row.DMXData[Channel] = static_cast<uint8>(Frame * 5 + Channel);
+				Row.DMXData[Channel] = static_cast<uint8>((bStatic ? 0 : Frame * 5) + Channel);
 			}
 		}
 	}
@@ -95,28 +73,6 @@ UCorvaneCUEDataAsset* MakeCUE(int32 Universes, int32 Seconds)
 	Asset->FramesNum = Frames;
 	Asset->DurationSeconds = static_cast<float>(Frames) / Asset->FrameRate;
 	return Asset;
-}
-
-void SpawnFixtures(UWorld& World, int32 Count, int32 Channels)
-{
-	FCorvaneLibraryFixture Library;
-	Library.Channels.SetNum(Channels);
-	for (int32 Index = 0; Index < Count; ++Index)
-	{
-		AActor* Actor = World.SpawnActor<ACorvaneBenchmarkFixture>();
-		UCorvaneSceneItemComponent* Item = NewObject<UCorvaneSceneItemComponent>(Actor);
-		Item->RegisterComponent();
-		Actor->AddInstanceComponent(Item);
-		FCorvanePathFixture Patch;
-		Patch.Univ = Index / FixturesPerUniverse(Channels);
-		Patch.Addr = (Index % FixturesPerUniverse(Channels)) * Channels + 1;
-		Patch.bEnable = true;
-		Item->SetPathFixture(Patch);
-		Item->SetLibraryFixture(Library);
-		UCorvaneSceneItemDMXComponent* DMX = NewObject<UCorvaneSceneItemDMXComponent>(Actor);
-		DMX->RegisterComponent();
-		Actor->AddInstanceComponent(DMX);
-	}
 }
 
 void ClearLevel(UWorld& World)
@@ -132,12 +88,30 @@ void ClearLevel(UWorld& World)
 	CollectGarbage();
 }
 
-// Ticks a level whose F fixtures of Channels channels play a CUE of S seconds.
-void RunEditorTicks(benchmark::State& State, int32 Fixtures, int32 Seconds, int32 Channels)
+struct FTickedRig
 {
-	UWorld& World = *EditorWorld();
-	UCorvaneCUEDataAsset* Asset = MakeCUE(UniversesFor(Fixtures, Channels), Seconds);
-	SpawnFixtures(World, Fixtures, Channels);
+	int32 Fixtures = 0;
+	int32 Seconds = 1;
+	int32 Channels = BenchmarkRigs::ChannelsPerFixture;
+	bool bStatic = false;
+	// Pixel lines instead of single fixtures: Fixtures pixels in lines of PixelsPerLine.
+	int32 PixelsPerLine = 0;
+};
+
+// Ticks a level whose fixtures play a CUE.
+void RunEditorTicks(benchmark::State& State, const FTickedRig& Rig)
+{
+	UWorld& World = *BenchmarkRigs::EditorWorld();
+	const int32 Universes = Rig.PixelsPerLine > 0 ? BenchmarkRigs::UniversesForLines(Rig.Fixtures) : BenchmarkRigs::UniversesFor(Rig.Fixtures, Rig.Channels);
+	UCorvaneCUEDataAsset* Asset = MakeCUE(Universes, Rig.Seconds, Rig.bStatic);
+	if (Rig.PixelsPerLine > 0)
+	{
+		BenchmarkRigs::SpawnPixelLines(World, Rig.Fixtures / Rig.PixelsPerLine, Rig.PixelsPerLine);
+	}
+	else
+	{
+		BenchmarkRigs::SpawnFixtures(World, Rig.Fixtures, Rig.Channels);
+	}
 	ACorvaneCUEDataAssetPlayerActor* Player = World.SpawnActor<ACorvaneCUEDataAssetPlayerActor>();
 	Player->SetAssetToPlay(TSoftObjectPtr<UCorvaneCUEDataAsset>(Asset));
 	Player->StartCUEPlayer();
@@ -150,30 +124,56 @@ void RunEditorTicks(benchmark::State& State, int32 Fixtures, int32 Seconds, int3
 		World.Tick(LEVELTICK_ViewportsOnly, 1.0f / 44.0f);
 	}
 	State.counters["rows"] = static_cast<double>(Asset->Rows.Num());
-	State.counters["per_fixture"] = benchmark::Counter(static_cast<double>(Fixtures), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+	State.counters["per_fixture"] = benchmark::Counter(static_cast<double>(Rig.Fixtures), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 	ClearLevel(World);
+}
+
+int32 Arg(const benchmark::State& State, int32 Index)
+{
+	return static_cast<int32>(State.range(Index));
 }
 
 void BM_EditorTick(benchmark::State& State)
 {
-	RunEditorTicks(State, static_cast<int32>(State.range(0)), static_cast<int32>(State.range(1)), ChannelsPerFixture);
+	RunEditorTicks(State, {.Fixtures = Arg(State, 0), .Seconds = Arg(State, 1)});
 }
-BENCHMARK(BM_EditorTick)->Args({1000, 1})->Args({2000, 1})->Args({5000, 1})->Args({10000, 1})->Args({20000, 1})->Args({40000, 1})->Args({10000, 600})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorTick)->Args({1000, 1})->Args({10000, 1})->Args({40000, 1})->Args({100000, 1})->Args({10000, 600})->Unit(benchmark::kMillisecond);
 
 void BM_EditorTickDimmed(benchmark::State& State)
 {
-	RunEditorTicks(State, static_cast<int32>(State.range(0)), 1, DimmedChannelsPerFixture);
+	RunEditorTicks(State, {.Fixtures = Arg(State, 0), .Channels = DimmedChannelsPerFixture});
 }
-BENCHMARK(BM_EditorTickDimmed)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorTickDimmed)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_EditorTickStatic(benchmark::State& State)
+{
+	RunEditorTicks(State, {.Fixtures = Arg(State, 0), .bStatic = true});
+}
+BENCHMARK(BM_EditorTickStatic)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_EditorTickLines(benchmark::State& State)
+{
+	RunEditorTicks(State, {.Fixtures = Arg(State, 0) * Arg(State, 1), .PixelsPerLine = Arg(State, 1)});
+}
+BENCHMARK(BM_EditorTickLines)->Args({10, 100})->Args({1000, 100})->Unit(benchmark::kMillisecond);
+
+void BM_EditorTickComponents(benchmark::State& State)
+{
+	UCorvaneDMXSubsystem* Subsystem = (BenchmarkRigs::EditorWorld(), UCorvaneDMXSubsystem::Get());
+	Subsystem->SetFixtureArraysEnabled(false);
+	RunEditorTicks(State, {.Fixtures = Arg(State, 0)});
+	Subsystem->SetFixtureArraysEnabled(true);
+}
+BENCHMARK(BM_EditorTickComponents)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_SequenceFrame(benchmark::State& State)
 {
 	const int32 Fixtures = static_cast<int32>(State.range(0));
 	const int32 Seconds = static_cast<int32>(State.range(1));
 	const bool bScrub = State.range(2) != 0;
-	UWorld& World = *EditorWorld();
-	UCorvaneCUEDataAsset* Asset = MakeCUE(UniversesFor(Fixtures, ChannelsPerFixture), Seconds);
-	SpawnFixtures(World, Fixtures, ChannelsPerFixture);
+	UWorld& World = *BenchmarkRigs::EditorWorld();
+	UCorvaneCUEDataAsset* Asset = MakeCUE(BenchmarkRigs::UniversesFor(Fixtures, BenchmarkRigs::ChannelsPerFixture), Seconds);
+	BenchmarkRigs::SpawnFixtures(World, Fixtures, BenchmarkRigs::ChannelsPerFixture);
 	// The fixtures' first tick puts them into the DMX subsystem's registry.
 	World.Tick(LEVELTICK_ViewportsOnly, 1.0f / 44.0f);
 

@@ -450,6 +450,7 @@ void FCorvaneDMXFixtureArrays::ColorTargets(const FFixture& Fixture) const
 	const FName ColorParameter = UCorvanePluginSettings::ColorVectorParameterName;
 	for (int32 Index = 0; Index < Fixture.TargetCount; ++Index)
 	{
+		PrefetchTarget(Fixture.FirstTarget + Index + TargetPrefetchDistance);
 		const FTarget& Target = Targets[Fixture.FirstTarget + Index];
 		uint8 Scratch[4];
 		const uint8* Block = BlockAt(Fixture, Fixture.Offset + Index * Fixture.Channels, Scratch);
@@ -461,6 +462,26 @@ void FCorvaneDMXFixtureArrays::ColorTargets(const FFixture& Fixture) const
 		const FLinearColor Color = UCorvaneSceneItemDMXComponent::BlockColor(Block, Fixture.Channels);
 		Target.Material->SetVectorParameterByIndex(0, Color);
 		Target.Material->SetVectorParameterValue(ColorParameter, Color);
+	}
+}
+
+void FCorvaneDMXFixtureArrays::PrefetchTarget(int32 Index) const
+{
+	// The lights and instances lie scattered over the heap, one cache miss each; the targets a
+	// pass will colour next follow in the array (passes walk the fixtures in about the order they
+	// were added), so asking for them a few places ahead overlaps those misses.
+	if (Index >= Targets.Num())
+	{
+		return;
+	}
+	const FTarget& Target = Targets[Index];
+	if (Target.Light)
+	{
+		FPlatformMisc::PrefetchForWrite(&Target.Light->LightColor);
+	}
+	else
+	{
+		FPlatformMisc::Prefetch(Target.Material, sizeof(UMaterialInstanceDynamic));
 	}
 }
 

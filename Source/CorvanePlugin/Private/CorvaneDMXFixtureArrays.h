@@ -115,6 +115,8 @@ private:
 	bool RefreshRun(FFixture& Fixture);
 	void FetchUniverse(FUniverse& Universe);
 	void ColorTargets(const FFixture& Fixture) const;
+	void PrefetchTarget(int32 Index) const;
+	static constexpr int32 TargetPrefetchDistance = 16;
 	// The block of Channels values at Position of the fixture's run, read from the snapshots.
 	const uint8* BlockAt(const FFixture& Fixture, int32 Position, uint8 (&Scratch)[4]) const;
 

@@ -13,17 +13,25 @@ class UCorvaneSceneItemComponent : public UActorComponent
 	DECLARE_CLASS(UCorvaneSceneItemComponent, UActorComponent)
 
 	void SetSceneItem(const FCorvaneSceneItem& InSceneItem) { SceneItem = InSceneItem; }
+	// The patch and the fixture type decide which DMX channels colour the actor: what mirrors
+	// them hears of the change.
 	void SetPathFixture(const FCorvanePathFixture& InPathFixture)
 	{
 		PathFixture = InPathFixture;
 		bPathFixture = true;
+		FStructuralChanges::Note();
 	}
 	void SetPathFixtureSpline(const FCorvanePathFixtureSpline& InPathFixtureSpline)
 	{
 		PathFixtureSpline = InPathFixtureSpline;
 		bPathFixtureSpline = true;
+		FStructuralChanges::Note();
 	}
-	void SetLibraryFixture(const FCorvaneLibraryFixture& InLibraryFixture) { LibraryFixture = InLibraryFixture; }
+	void SetLibraryFixture(const FCorvaneLibraryFixture& InLibraryFixture)
+	{
+		LibraryFixture = InLibraryFixture;
+		FStructuralChanges::Note();
+	}
 	void SetSpawnedTransform(const FTransform& InSpawnedTransform) { SpawnedTransform = InSpawnedTransform; }
 	// The project root transform the actor's world transform was last placed under, while the
 	// actor follows the root without being attached to it.

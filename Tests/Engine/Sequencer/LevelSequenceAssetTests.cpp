@@ -7,6 +7,7 @@
 #include "MountedProjectTest.h"
 #include "TestSupport.h"
 #include "UObject/PackageFile.h"
+#include "UObject/WeakObjectPtr.h"
 
 #include <gtest/gtest.h>
 
@@ -59,11 +60,13 @@ TEST_F(FLevelSequenceAssetTest, SequenceWithTracksAndSectionsSurvivesSaveAndLoad
 	FString Filename;
 	ASSERT_TRUE(FPackageName::TryConvertLongPackageNameToFilename(PackageName, Filename));
 	ASSERT_TRUE(SavePackage(Package, Filename));
+	// The memory of a forgotten object may well hold the loaded one: it is the handle that tells.
+	const TWeakObjectPtr<ULevelSequence> Saved(Sequence);
 	ForgetGameAssets();
+	ASSERT_FALSE(Saved.IsValid());
 
 	ULevelSequence* Loaded = LoadObject<ULevelSequence>(nullptr, "/Game/Cinematics/Show.Show");
 	ASSERT_NE(Loaded, nullptr);
-	ASSERT_NE(Loaded, Sequence);
 	const UMovieScene* LoadedScene = Loaded->GetMovieScene();
 	ASSERT_NE(LoadedScene, nullptr);
 	EXPECT_EQ(LoadedScene->GetTickResolution(), FFrameRate(48000, 1));

@@ -43,6 +43,8 @@
 
 #include <limits>
 #include <optional>
+#include <random>
+#include <string>
 
 // A fixture class as a project would make one: a root with one light.
 class ACorvaneDMXTestFixture : public AActor
@@ -1011,4 +1013,357 @@ TEST_F(FCorvaneDMXTest, ADamagedStoreFileIsReportedAndLeavesTheStoreEmpty)
 		EXPECT_TRUE(Log.Contains(StoreFile.ToStdString()));
 		EXPECT_THAT(UCorvaneDMXSubsystem::GetStoredUniverse(1), ::testing::Each(0));
 	}
+}
+
+namespace
+{
+// A random rig and what happens to it, as data, so that it can be played twice: once with every
+// component ticking by itself and once from the DMX subsystem's per-fixture arrays.
+enum class ERigTargets
+{
+	ClassLight,
+	InstanceLights,
+	Meshes,
+	Raw,
+};
+
+struct FRigFixture
+{
+	int32 Universe = 0;
+	int32 Address = 1;
+	int32 Channels = 3;
+	int32 CountFixtures = 0;
+	bool bEnable = true;
+	ERigTargets Targets = ERigTargets::ClassLight;
+	int32 TargetCount = 1;
+	// Meshes: a plain material (the tick makes the instance), an instance already, or none.
+	int32 MaterialKind = 0;
+	bool bForeignComponent = false;
+};
+
+enum class ERigTick
+{
+	World,
+	Player,
+	Direct,
+};
+
+struct FRigStep
+{
+	TArray<FRigFixture> Spawned;
+	// Indices into the rig's fixtures so far, taken modulo their count.
+	TArray<int32> Destroyed;
+	TArray<std::pair<int32, FRigFixture>> Repatched;
+	TArray<std::pair<int32, FColor>> Recoloured;
+	int32 Frame = 0;
+	ERigTick Tick = ERigTick::World;
+	int32 DirectFixture = 0;
+};
+
+struct FRig
+{
+	int32 EveryNthTick = 1;
+	TArray<FCorvaneCUEDataAssetRow> Rows;
+	TArray<FRigStep> Steps;
+};
+
+FRigFixture RandomFixture(std::mt19937& Random)
+{
+	const auto Pick = [&Random](int32 Lowest, int32 Highest) { return std::uniform_int_distribution<int32>(Lowest, Highest)(Random); };
+	FRigFixture Fixture;
+	Fixture.Universe = Pick(0, 3);
+	const int32 Addresses[] = {0, 1, 1, 2, Pick(1, 512), Pick(1, 512), Pick(505, 512)};
+	Fixture.Address = Addresses[Pick(0, 6)];
+	const int32 Channels[] = {1, 3, 4, 1, 3, 4, 2, 5, 0};
+	Fixture.Channels = Channels[Pick(0, 8)];
+	Fixture.CountFixtures = Pick(0, 4);
+	Fixture.bEnable = Pick(0, 9) != 0;
+	Fixture.Targets = static_cast<ERigTargets>(Pick(0, 9) == 0 ? 3 : Pick(0, 2));
+	Fixture.TargetCount = Pick(1, std::max(1, Fixture.CountFixtures) + (Pick(0, 4) == 0 ? 1 : 0));
+	Fixture.MaterialKind = Pick(0, 5) == 0 ? 2 : Pick(0, 1);
+	Fixture.bForeignComponent = Pick(0, 5) == 0;
+	return Fixture;
+}
+
+FRig RandomRig(uint32 Seed)
+{
+	std::mt19937 Random(Seed);
+	const auto Pick = [&Random](int32 Lowest, int32 Highest) { return std::uniform_int_distribution<int32>(Lowest, Highest)(Random); };
+	FRig Rig;
+	Rig.EveryNthTick = Pick(0, 3) == 0 ? Pick(2, 3) : 1;
+	constexpr int32 Frames = 4;
+	constexpr int32 Universes = 5;
+	// Frames that change every value, a few values, or none, and universes some frames lack.
+	TArray<uint8> Values[Universes];
+	for (TArray<uint8>& Universe : Values)
+	{
+		Universe.SetNum(UCorvaneDMXSubsystem::DMXDataSize);
+	}
+	for (int32 Frame = 0; Frame < Frames; ++Frame)
+	{
+		for (int32 Universe = 0; Universe < Universes; ++Universe)
+		{
+			const int32 Change = Pick(0, 2);
+			for (int32 Channel = 0; Channel < UCorvaneDMXSubsystem::DMXDataSize; ++Channel)
+			{
+				if (Change == 2 || (Change == 1 && Pick(0, 60) == 0))
+				{
+					Values[Universe][Channel] = static_cast<uint8>(Pick(0, 255));
+				}
+			}
+			if (Pick(0, 7) != 0)
+			{
+				FCorvaneCUEDataAssetRow& Row = Rig.Rows.Add_GetRef(FCorvaneCUEDataAssetRow());
+				Row.FrameIndex = Frame;
+				Row.Universe = Universe;
+				Row.DMXData = Values[Universe];
+			}
+		}
+	}
+	const int32 StepCount = Pick(4, 9);
+	for (int32 Step = 0; Step < StepCount; ++Step)
+	{
+		FRigStep& Next = Rig.Steps.Add_GetRef(FRigStep());
+		for (int32 Count = Step == 0 ? Pick(1, 6) : (Pick(0, 3) == 0 ? 1 : 0); Count > 0; --Count)
+		{
+			Next.Spawned.Add(RandomFixture(Random));
+		}
+		if (Step > 0 && Pick(0, 5) == 0)
+		{
+			Next.Destroyed.Add(Pick(0, 100));
+		}
+		if (Step > 0 && Pick(0, 4) == 0)
+		{
+			Next.Repatched.Add({Pick(0, 100), RandomFixture(Random)});
+		}
+		if (Pick(0, 4) == 0)
+		{
+			Next.Recoloured.Add({Pick(0, 100), FColor(Pick(0, 255), Pick(0, 255), Pick(0, 255), 255)});
+		}
+		Next.Frame = Pick(0, Frames - 1);
+		Next.Tick = static_cast<ERigTick>(Pick(0, 2));
+		Next.DirectFixture = Pick(0, 100);
+	}
+	return Rig;
+}
+
+std::string ColorText(const FColor& Color)
+{
+	return std::to_string(Color.R) + "," + std::to_string(Color.G) + "," + std::to_string(Color.B) + "," + std::to_string(Color.A);
+}
+
+// Exact: a float printed in hexadecimal.
+std::string ColorText(const FLinearColor& Color)
+{
+	char Text[128];
+	std::snprintf(Text, sizeof(Text), "(%a,%a,%a,%a)", Color.R, Color.G, Color.B, Color.A);
+	return Text;
+}
+
+// Whether a trace shows a light that is no longer white or a material instance with a colour.
+bool ShowsDMXColour(const std::string& Trace)
+{
+	const std::string Untouched[] = {"L" + ColorText(FColor::White) + " ", "M" + ColorText(FLinearColor::Black) + " "};
+	for (size_t At = Trace.find_first_of("LM"); At != std::string::npos; At = Trace.find_first_of("LM", At + 1))
+	{
+		const std::string& Default = Untouched[Trace[At] == 'L' ? 0 : 1];
+		if (Trace.compare(At, Default.size(), Default) != 0)
+		{
+			return true;
+		}
+	}
+	return false;
+}
+} // namespace
+
+// Plays random rigs twice, with the per-fixture arrays off and on, and compares every light's
+// colour, every material instance's parameters and every raw fixture's calls after every tick.
+class FCorvaneDMXArraysTest : public FCorvaneDMXTest
+{
+protected:
+	void TearDown() override
+	{
+		Subsystem->SetFixtureArraysEnabled(true);
+		FCorvaneDMXTest::TearDown();
+	}
+
+	AActor* SpawnRigFixture(const FRigFixture& Spec)
+	{
+		UClass* Class = Spec.Targets == ERigTargets::Raw ? ACorvaneDMXTestRawFixture::StaticClass() : ACorvaneDMXTestFixture::StaticClass();
+		AActor* Actor = SpawnFixtureOfClass(Class, {Spec.Universe, Spec.Address, Spec.Channels, Spec.CountFixtures, Spec.bEnable});
+		const auto AddInstance = [Actor](UActorComponent* Component, bool bTagged) {
+			if (bTagged)
+			{
+				Component->ComponentTags.Add(ACorvaneProjectActor::SpawnProjectTag);
+			}
+			Component->RegisterComponent();
+			Actor->AddInstanceComponent(Component);
+		};
+		for (int32 Index = 0; Spec.Targets == ERigTargets::InstanceLights && Index < Spec.TargetCount; ++Index)
+		{
+			AddInstance(NewObject<UPointLightComponent>(Actor), true);
+		}
+		for (int32 Index = 0; Spec.Targets == ERigTargets::Meshes && Index < Spec.TargetCount; ++Index)
+		{
+			UStaticMeshComponent* Mesh = NewObject<UStaticMeshComponent>(Actor);
+			if (Spec.MaterialKind == 0)
+			{
+				Mesh->SetMaterial(0, NewObject<UMaterial>());
+			}
+			else if (Spec.MaterialKind == 1)
+			{
+				Mesh->SetMaterial(0, UMaterialInstanceDynamic::Create(NewObject<UMaterial>(), Mesh));
+			}
+			AddInstance(Mesh, true);
+		}
+		if (Spec.bForeignComponent)
+		{
+			AddInstance(NewObject<UPointLightComponent>(Actor), false);
+		}
+		return Actor;
+	}
+
+	static void Repatch(AActor* Actor, const FRigFixture& Spec)
+	{
+		UCorvaneSceneItemComponent* Item = Actor->FindComponentByClass<UCorvaneSceneItemComponent>();
+		FCorvanePathFixture Patch = Item->GetPathFixture();
+		Patch.Univ = Spec.Universe;
+		Patch.Addr = Spec.Address;
+		Patch.bEnable = Spec.bEnable;
+		Item->SetPathFixture(Patch);
+		FCorvanePathFixtureSpline Spline = Item->GetPathFixtureSpline();
+		Spline.CountFixtures = Spec.CountFixtures;
+		Item->SetPathFixtureSpline(Spline);
+	}
+
+	// What the rig shows: every component's colour, in spawn order, and the raw fixtures' calls.
+	static void Record(const TArray<AActor*>& Actors, std::string& Trace)
+	{
+		for (AActor* Actor : Actors)
+		{
+			if (!IsValid(Actor))
+			{
+				Trace += "gone|";
+				continue;
+			}
+			for (const UActorComponent* Component : Actor->GetComponents())
+			{
+				if (const ULightComponent* Light = Cast<ULightComponent>(Component))
+				{
+					Trace += "L" + ColorText(Light->LightColor) + (Light->IsBeingDestroyed() ? "x" : "") + " ";
+				}
+				else if (const UStaticMeshComponent* Mesh = Cast<UStaticMeshComponent>(Component))
+				{
+					const UMaterialInstanceDynamic* Instance = Cast<UMaterialInstanceDynamic>(Mesh->GetMaterial(0));
+					Trace += Instance ? "M" + ColorText(VectorParameter(*Instance, UCorvanePluginSettings::ColorVectorParameterName)) + " " : "P ";
+				}
+			}
+			if (ACorvaneDMXTestRawFixture* Raw = Cast<ACorvaneDMXTestRawFixture>(Actor))
+			{
+				for (const ACorvaneDMXTestRawFixture::FCall& Call : Raw->Calls)
+				{
+					Trace += "C" + std::to_string(Call.FixtureIndex) + "/" + std::to_string(Call.ChannelsNum) + ":";
+					for (const uint8 Value : Call.Data)
+					{
+						Trace += std::to_string(Value) + ",";
+					}
+				}
+				Raw->Calls.Reset();
+			}
+			Trace += "|";
+		}
+		Trace += "\n";
+	}
+
+	std::string Play(const FRig& Rig, uint32 Seed, bool bArrays)
+	{
+		Subsystem->SetFixtureArraysEnabled(bArrays);
+		UCorvaneDMXSubsystem::LoadStore(Temp / "none.dmxstore"); // empties the store
+		UCorvanePluginSettings::Get()->EditorTickComponentEveryNthTick = Rig.EveryNthTick;
+		const std::string ShowName = "/Game/CUE/Rig" + std::to_string(Seed) + (bArrays ? "Arrays" : "Components");
+		UCorvaneCUEDataAsset* Show = NewAsset<UCorvaneCUEDataAsset>(ShowName.c_str());
+		Show->Rows = Rig.Rows;
+		Show->LastFrameIndex = 3;
+		Show->FramesNum = 4;
+		Player->SetAssetToPlay(TSoftObjectPtr<UCorvaneCUEDataAsset>(Show));
+		Player->StartCUEPlayer();
+
+		std::string Trace;
+		TArray<AActor*> Actors;
+		const auto Live = [&Actors](int32 Index) -> AActor* {
+			AActor* Actor = Actors.IsEmpty() ? nullptr : Actors[Index % Actors.Num()];
+			return IsValid(Actor) && !Actor->IsActorBeingDestroyed() ? Actor : nullptr;
+		};
+		for (const FRigStep& Step : Rig.Steps)
+		{
+			for (const FRigFixture& Spec : Step.Spawned)
+			{
+				Actors.Add(SpawnRigFixture(Spec));
+			}
+			for (const int32 Index : Step.Destroyed)
+			{
+				if (AActor* Actor = Live(Index))
+				{
+					World()->DestroyActor(Actor);
+				}
+			}
+			for (const auto& [Index, Spec] : Step.Repatched)
+			{
+				if (AActor* Actor = Live(Index))
+				{
+					Repatch(Actor, Spec);
+				}
+			}
+			for (const auto& [Index, Color] : Step.Recoloured)
+			{
+				if (AActor* Actor = Live(Index); Actor && Actor->FindComponentByClass<ULightComponent>())
+				{
+					Actor->FindComponentByClass<ULightComponent>()->SetLightFColor(Color);
+				}
+			}
+			Player->SetCurrentFrameIndex(Step.Frame);
+			switch (Step.Tick)
+			{
+			case ERigTick::World:
+				World()->Tick(LEVELTICK_ViewportsOnly, 1.0f / 44.0f);
+				break;
+			case ERigTick::Player:
+				Player->TickCUEPlayer(nullptr);
+				break;
+			case ERigTick::Direct:
+				if (AActor* Actor = Live(Step.DirectFixture))
+				{
+					TickDMX(Actor);
+				}
+				break;
+			}
+			Record(Actors, Trace);
+		}
+		for (AActor* Actor : Actors)
+		{
+			if (IsValid(Actor))
+			{
+				World()->DestroyActor(Actor);
+			}
+		}
+		CollectGarbage();
+		return Trace;
+	}
+};
+
+TEST_F(FCorvaneDMXArraysTest, TheFixtureArraysColourEveryFixtureAsTheComponentsThemselvesDo)
+{
+	FEnsureCapture Ensures; // the odd patches among the rigs report theirs
+	constexpr uint32 Rigs = 2000;
+	int32 Coloured = 0;
+	for (uint32 Seed = 1; Seed <= Rigs; ++Seed)
+	{
+		const FRig Rig = RandomRig(Seed);
+		const std::string Reference = Play(Rig, Seed, false);
+		const std::string Arrays = Play(Rig, Seed, true);
+		ASSERT_EQ(Arrays, Reference) << "rig " << Seed;
+		Coloured += ShowsDMXColour(Reference) ? 1 : 0;
+	}
+	// The rigs do colour things (a trace of untouched lights would compare equal for nothing).
+	EXPECT_GT(Coloured, static_cast<int32>(Rigs) / 2);
 }

@@ -16,4 +16,6 @@ struct FPlatformMisc
 			__builtin_prefetch(static_cast<const char*>(Address) + Offset);
 		}
 	}
+	// The same for memory about to be written.
+	static void PrefetchForWrite(const void* Address) { __builtin_prefetch(Address, 1); }
 };

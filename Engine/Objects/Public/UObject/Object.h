@@ -1,5 +1,6 @@
 #pragma once
 
+#include <new>
 #include "UObject/StructuralChanges.h"
 #include "CoreMinimal.h"
 #include "UObject/ObjectMacros.h"
@@ -70,6 +71,14 @@ class UObject : public FWeakReferenceTarget
 	virtual ~UObject();
 	UObject(const UObject&) = delete;
 	UObject& operator=(const UObject&) = delete;
+
+	// Objects are kept together in large blocks of huge pages, not spread over the heap among
+	// every array and string: a walk over the objects of a level of 100,000 fixtures then misses
+	// the address translation cache once per 2 MB instead of once per object.
+	static void* operator new(size_t Size);
+	static void operator delete(void* Pointer, size_t Size);
+	static void* operator new(size_t Size, std::align_val_t Alignment) { return ::operator new(Size, Alignment); }
+	static void operator delete(void* Pointer, size_t Size, std::align_val_t Alignment) { ::operator delete(Pointer, Size, Alignment); }
 
 	FName GetFName() const { return NamePrivate; }
 	FString GetName() const { return NamePrivate.ToString(); }
