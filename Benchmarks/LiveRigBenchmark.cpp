@@ -9,7 +9,8 @@
 //   Sent, Received, Dropped, Lost   packets; nothing may be dropped or lost
 //   LateTicks                       ticks that ended after the next one was due (must be 0)
 //   StaleLights                     lights that, at the end of a tick, did not yet show the newest
-//                                   frame sent in full before the tick before it began (must be 0)
+//                                   frame sent in full before the tick before it began (must be 0),
+//                                   of CheckedLights checks
 //   TickMeanMs, TickWorstMs         the editor tick alone
 //   GameThreadCPU, ReceiverCPU      each thread's CPU time as a share of one core
 //   RSSMB                           resident memory with the rig spawned and the port open
@@ -206,7 +207,7 @@ void BM_LiveRig(benchmark::State& State)
 	World.Tick(LEVELTICK_ViewportsOnly, 1.0f / FramesPerSecond);
 	World.Tick(LEVELTICK_ViewportsOnly, 1.0f / FramesPerSecond);
 
-	int64 LateTicks = 0, StaleLights = 0;
+	int64 LateTicks = 0, StaleLights = 0, CheckedLights = 0;
 	double TickSeconds = 0.0, WorstTickSeconds = 0.0, GameCPU = 0.0, ReceiverCPU = 0.0, Wall = 0.0;
 	int32 Ticks = 0;
 	for (auto _ : State)
@@ -239,6 +240,7 @@ void BM_LiveRig(benchmark::State& State)
 			}
 			for (const ULightComponent* Light : Lights)
 			{
+				CheckedLights += Newest >= 0 ? 1 : 0;
 				const int32 Shown = Decoder.Decode(Light->LightColor);
 				StaleLights += Newest >= 0 && Shown != Newest % (Steps * Steps) && (Shown - Newest + Steps * Steps) % (Steps * Steps) > 8 ? 1 : 0;
 			}
@@ -256,6 +258,7 @@ void BM_LiveRig(benchmark::State& State)
 	State.counters["Lost"] = static_cast<double>(Statistics.PacketsLost);
 	State.counters["LateTicks"] = static_cast<double>(LateTicks);
 	State.counters["StaleLights"] = static_cast<double>(StaleLights);
+	State.counters["CheckedLights"] = static_cast<double>(CheckedLights);
 	State.counters["TickMeanMs"] = TickSeconds / Ticks * 1e3;
 	State.counters["TickWorstMs"] = WorstTickSeconds * 1e3;
 	State.counters["GameThreadCPU"] = GameCPU / Wall;
