@@ -9,6 +9,7 @@
 #include "EditorAssetLibrary.h"
 #include "Engine/Engine.h"
 #include "GeneratedProject.h"
+#include "UObject/Package.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,17 @@ int main(int ArgumentCount, char** Arguments)
 	}
 	GeneratedProject::StartEditor(FString(std::string(Arguments[1])), CORVANE_PLUGIN_DIR);
 	GeneratedProject::Make(ItemCount);
+	// What the generator made was never edited, so nothing marked it modified: every package of the
+	// project is written.
+	TArray<UObject*> Packages;
+	GetObjectsOfClass(UPackage::StaticClass(), Packages, false);
+	for (UObject* Package : Packages)
+	{
+		if (Package->GetName().StartsWith("/Game/"))
+		{
+			static_cast<UPackage*>(Package)->SetDirtyFlag(true);
+		}
+	}
 	const bool bSaved = UEditorAssetLibrary::SaveDirtyPackages();
 	GEngine->PreExit();
 	return bSaved ? 0 : 1;
