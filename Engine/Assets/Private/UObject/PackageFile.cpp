@@ -356,10 +356,13 @@ bool IsLoadableClass(const UClass* Class)
 
 bool CreateExports(UPackage* Package, const FPackageTables& Tables, TArray<UObject*>& OutObjects, FString& OutError)
 {
+	// A level holds many objects of few classes: each class path is looked up once.
+	TMap<uint32, UClass*> ClassOfPath;
 	for (const FExportEntry& Entry : Tables.Exports)
 	{
 		UObject* Outer = Entry.OuterIndex == INDEX_NONE ? static_cast<UObject*>(Package) : OutObjects[Entry.OuterIndex];
-		UClass* Class = StaticLoadClass(UObject::StaticClass(), nullptr, Entry.ClassPath.View());
+		UClass*& Class = ClassOfPath.FindOrAdd(Entry.ClassPath.GetDisplayIndex());
+		Class = Class ? Class : StaticLoadClass(UObject::StaticClass(), nullptr, Entry.ClassPath.View());
 		if (!Class)
 		{
 			OutError = FString::Printf("object %s has the unknown class '%s'", *Entry.ObjectName.ToString(), *Entry.ClassPath.ToString());
