@@ -463,12 +463,16 @@ FPackageFileSummary WritePackage(UPackage* Package, FArchive& Sink)
 
 	TArray<FExportEntry> Exports;
 	Exports.Reserve(Objects.Num());
+	// A level holds many objects of few classes: each class's path is made once.
+	TMap<const UClass*, FName> PathOfClass;
 	for (UObject* Object : Objects)
 	{
 		FExportEntry& Entry = Exports.Add_GetRef(FExportEntry());
 		const int32* OuterIndex = IndexOfObject.Find(Object->GetOuter());
 		Entry.OuterIndex = OuterIndex ? *OuterIndex : INDEX_NONE;
-		Entry.ClassPath = FName(Object->GetClass()->GetPathName());
+		FName& ClassPath = PathOfClass.FindOrAdd(Object->GetClass());
+		ClassPath = ClassPath.IsNone() ? FName(Object->GetClass()->GetPathName()) : ClassPath;
+		Entry.ClassPath = ClassPath;
 		Entry.ObjectName = Object->GetFName();
 		Entry.Flags = static_cast<uint32>(Object->GetFlags() & SavedObjectFlags);
 		Entry.DataOffset = Writer.Tell();
