@@ -54,6 +54,28 @@ IMPLEMENT_CLASS(UAssetTestDerivedAsset)
 {
 }
 
+IMPLEMENT_CLASS(UAssetTestDefaultsAsset)
+{
+	PROPERTY(Count);
+	PROPERTY(Gain);
+	PROPERTY(Label);
+	PROPERTY(Tag);
+	PROPERTY(Kind);
+	PROPERTY(Inner);
+	PROPERTY(Numbers);
+	PROPERTY(Inners);
+	PROPERTY(Part);
+	PROPERTY(Reference);
+}
+
+UAssetTestDefaultsAsset::UAssetTestDefaultsAsset()
+{
+	Part = NewObject<UAssetTestAsset>(this, "Part");
+	Part->Int32 = 9;
+	Part->Numbers = {7};
+	Reference = Part;
+}
+
 IMPLEMENT_CLASS(UAssetTestLoadHookAsset)
 {
 }

@@ -76,6 +76,26 @@ class UAssetTestLoadHookAsset : public UAssetTestAsset
 	static std::function<void()> OnLoading;
 };
 
+// Defaults other than zero and empty, and an object its constructor makes inside it, as an actor
+// makes its components: what a save leaves out where nothing changed.
+class UAssetTestDefaultsAsset : public UDataAsset
+{
+	DECLARE_CLASS(UAssetTestDefaultsAsset, UDataAsset)
+
+	UAssetTestDefaultsAsset();
+
+	int32 Count = 5;
+	double Gain = 1.0;
+	FString Label = "default";
+	FName Tag = "Default";
+	EAssetTestKind Kind = EAssetTestKind::One;
+	FAssetTestInner Inner{4, {"a", "b"}};
+	TArray<int32> Numbers = {1, 2, 3};
+	TArray<FAssetTestInner> Inners = {FAssetTestInner{1, {"x"}}};
+	TObjectPtr<UAssetTestAsset> Part;
+	TObjectPtr<UObject> Reference;
+};
+
 struct FAssetTestRow : public FTableRowBase
 {
 	DECLARE_STRUCT_DERIVED(FAssetTestRow, FTableRowBase)

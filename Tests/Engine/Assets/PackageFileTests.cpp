@@ -7,6 +7,7 @@
 #include "UObject/PackageFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +134,11 @@ void WriteInt32(TArray<uint8>& Bytes, int64 Offset, int32 Value)
 	std::memcpy(Bytes.GetData() + Offset, &Value, sizeof(Value));
 }
 
+// An entry of the object table: class path and object name (name indices, one byte each in a file
+// of few names), outer (32 bits), flags (32 bits), data offset and data size (64 bits each).
+constexpr int64 EntryOuterOffset = 2;
+constexpr int64 EntryDataOffsetOffset = EntryOuterOffset + 4 + 4;
+
 // Where the first entry of the object table starts: after the name table, which opens the tables.
 int64 FirstExportOffset(const TArray<uint8>& Bytes)
 {
@@ -183,7 +189,7 @@ TEST_F(FPackageFileTest, DamagedFilesAreReportedLeftUntouchedAndStopNothingElse)
 		{"last byte missing", [](TArray<uint8>& Bytes) { Bytes.SetNum(Bytes.Num() - 1); }},
 		{"one byte too many", [](TArray<uint8>& Bytes) { Bytes.Add(0); }},
 		{"flipped magic", [](TArray<uint8>& Bytes) { Bytes[0] ^= 0x20; }},
-		{"flipped version", [](TArray<uint8>& Bytes) { Bytes[8] ^= 0x01; }},
+		{"flipped version", [](TArray<uint8>& Bytes) { Bytes[8] ^= 0x10; }},
 		{"flipped checksum", [](TArray<uint8>& Bytes) { Bytes[16] ^= 0x01; }},
 		{"flipped data byte", [](TArray<uint8>& Bytes) { Bytes[FPackageFileSummary::Size + 9] ^= 0x10; }},
 		{"flipped table byte", [](TArray<uint8>& Bytes) { Bytes[Bytes.Num() - 30] ^= 0x04; }},
@@ -199,12 +205,12 @@ TEST_F(FPackageFileTest, DamagedFilesAreReportedLeftUntouchedAndStopNothingElse)
 			}},
 		{"outer that comes later",
 			[](TArray<uint8>& Bytes) {
-				WriteInt32(Bytes, FirstExportOffset(Bytes) + 8, 4);
+				WriteInt32(Bytes, FirstExportOffset(Bytes) + EntryOuterOffset, 4);
 				FPackageFile::UpdateChecksums(Bytes);
 			}},
 		{"data beyond the file",
 			[](TArray<uint8>& Bytes) {
-				WriteInt32(Bytes, FirstExportOffset(Bytes) + 24, 1 << 30);
+				WriteInt32(Bytes, FirstExportOffset(Bytes) + EntryDataOffsetOffset + 4, 1 << 30);
 				FPackageFile::UpdateChecksums(Bytes);
 			}},
 		{"unknown class",
@@ -473,4 +479,129 @@ TEST_F(FPackageFileTest, AReferenceWhoseAssetFailsToLoadIsSavedBackUnchanged)
 	EXPECT_EQ(Holder->References[0]->GetPathName().ToStdString(), "/Game/Data/Target.Target");
 	EXPECT_EQ(Holder->References[1], nullptr) << "cleared on purpose";
 	EXPECT_EQ(Holder->Class.Get(), ContentClass);
+}
+
+namespace
+{
+// Every saved property of the object and of the part its constructor made, as JSON.
+std::vector<std::string> SavedValues(const UAssetTestDefaultsAsset* Asset)
+{
+	std::vector<std::string> Values;
+	for (const UObject* Object : {static_cast<const UObject*>(Asset), static_cast<const UObject*>(Asset->Part.Get())})
+	{
+		for (const FProperty* Property : Object ? Object->GetClass()->GetProperties() : TArray<FProperty*>())
+		{
+			if (!Property->HasAnyPropertyFlags(CPF_Transient))
+			{
+				Values.push_back(Property->GetName().ToStdString() + "=" + PropertyJson(Property, Object).ToStdString());
+			}
+		}
+	}
+	return Values;
+}
+
+bool HoldsText(const TArray<uint8>& Bytes, const std::string& Text)
+{
+	return std::search(Bytes.begin(), Bytes.end(), Text.begin(), Text.end()) != Bytes.end();
+}
+
+struct FDefaultsCase
+{
+	const char* Name;
+	std::function<void(UAssetTestDefaultsAsset&, UAssetTestAsset& Other)> Edit;
+};
+} // namespace
+
+TEST_F(FPackageFileTest, ValuesLeftAtTheirDefaultsAreNotSavedAndEveryValueLoadsBack)
+{
+	const FDefaultsCase Cases[] = {
+		{"unchanged", [](UAssetTestDefaultsAsset&, UAssetTestAsset&) {}},
+		{"changed",
+			[](UAssetTestDefaultsAsset& Asset, UAssetTestAsset& Other) {
+				Asset.Count = 6;
+				Asset.Label = "Default"; // the same text in another case
+				Asset.Tag = "default"; // the same name in another spelling
+				Asset.Kind = EAssetTestKind::Two;
+				Asset.Inner.Labels = {"a", "c"};
+				Asset.Numbers.Add(4);
+				Asset.Inners[0].Count = 2;
+				Asset.Part->Int32 = 10;
+				Asset.Reference = &Other;
+			}},
+		{"zeroed and emptied",
+			[](UAssetTestDefaultsAsset& Asset, UAssetTestAsset&) {
+				Asset.Count = 0;
+				Asset.Gain = 0.0;
+				Asset.Label.Empty();
+				Asset.Tag = NAME_None;
+				Asset.Kind = EAssetTestKind::Zero;
+				Asset.Inner = FAssetTestInner();
+				Asset.Numbers.Empty();
+				Asset.Inners.Empty();
+				Asset.Part->Int32 = 0;
+				Asset.Part->Numbers.Empty();
+				Asset.Part->Float = -0.0f; // differs from the default 0 in its sign only
+				Asset.Reference = nullptr;
+			}},
+		{"reference to nothing of its own",
+			[](UAssetTestDefaultsAsset& Asset, UAssetTestAsset&) {
+				Asset.Part = nullptr;
+			}},
+	};
+	UAssetTestAsset* Other = NewAsset<UAssetTestAsset>("/Game/Data/Other");
+	for (int32 Index = 0; Index < static_cast<int32>(std::size(Cases)); ++Index)
+	{
+		SCOPED_TRACE(Cases[Index].Name);
+		const FString PackageName = FString::Printf("/Game/Data/Defaults%d", Index);
+		UAssetTestDefaultsAsset* Asset = NewAsset<UAssetTestDefaultsAsset>(*PackageName);
+		Cases[Index].Edit(*Asset, *Other);
+		const std::vector<std::string> Expected = SavedValues(Asset);
+		TArray<uint8> Bytes;
+		ASSERT_TRUE(FPackageFile::SaveToMemory(Asset->GetPackage(), Bytes));
+		if (Index == 0)
+		{
+			for (const char* Property : {"Count", "Gain", "Label", "Kind", "Numbers", "Int32"})
+			{
+				EXPECT_FALSE(HoldsText(Bytes, Property)) << Property << " is at its default";
+			}
+		}
+		ASSERT_TRUE(UEditorAssetLibrary::SaveDirtyPackages());
+		ForgetAssets();
+
+		const auto* Loaded = Cast<UAssetTestDefaultsAsset>(UEditorAssetLibrary::LoadAsset(PackageName));
+		ASSERT_NE(Loaded, nullptr);
+		EXPECT_EQ(SavedValues(Loaded), Expected);
+		if (Loaded->Part)
+		{
+			EXPECT_EQ(std::signbit(Loaded->Part->Float), Index == 2);
+		}
+		Other = Cast<UAssetTestAsset>(UEditorAssetLibrary::LoadAsset("/Game/Data/Other"));
+		ASSERT_NE(Other, nullptr);
+	}
+}
+
+TEST_F(FPackageFileTest, FilesOfTheSecondFormatStillLoad)
+{
+	// Saved by the second format from the objects Fill makes (see EveryPropertyKindSurvivesSaveForgetAndLoad):
+	// references as path text, 32-bit name indices and 64-bit property sizes.
+	UTextureLightProfile* Profile = NewAsset<UTextureLightProfile>("/Game/IES/Profile");
+	UTextureLightProfile* SoftOnlyProfile = NewAsset<UTextureLightProfile>("/Game/IES/SoftOnly");
+	UAssetTestAsset* Other = NewAsset<UAssetTestAsset>("/Game/Data/Other");
+	UAssetTestAsset* Expected = NewAsset<UAssetTestAsset>("/Game/Expected/Everything");
+	Fill(Expected, Profile, SoftOnlyProfile, Other);
+	std::filesystem::create_directories(ContentFile("Data").ToStdString());
+	WriteFile(ContentFile("Data/Everything.asset"), ReadFile(TestDataPath("Assets/SecondFormat/Everything.asset")));
+
+	const UAssetTestAsset* Loaded = Cast<UAssetTestAsset>(UEditorAssetLibrary::LoadAsset("/Game/Data/Everything"));
+	ASSERT_NE(Loaded, nullptr);
+	for (const FProperty* Property : UAssetTestAsset::StaticClass()->GetProperties())
+	{
+		if (!Property->HasAnyPropertyFlags(CPF_Transient))
+		{
+			const FString ExpectedJson = PropertyJson(Property, Expected).Replace("/Game/Expected/", "/Game/Data/");
+			EXPECT_EQ(PropertyJson(Property, Loaded).ToStdString(), ExpectedJson.ToStdString()) << *Property->GetName();
+		}
+	}
+	EXPECT_EQ(Loaded->References[2].Get(), Loaded);
+	EXPECT_EQ(Loaded->InnerObject->GetOuter(), Loaded);
 }

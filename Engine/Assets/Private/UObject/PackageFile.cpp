@@ -18,18 +18,78 @@ DEFINE_LOG_CATEGORY_STATIC(LogSavePackage, Log, All);
 namespace
 {
 constexpr uint8 PackageMagic[8] = {'C', 'V', 'A', 'S', 'S', 'E', 'T', 0x1A};
-// 2: property sizes take 64 bits. Files of version 1 (32-bit property sizes) still load.
-constexpr uint32 PackageVersion = 2;
+// 3: an object keeps only the values that differ from what a load starts it from; object
+// references are an object of the file or a path in the name table; names, references and
+// property sizes take fewer bytes. Files of version 2 (references as path text, 32-bit name
+// indices, 64-bit property sizes) and 1 (32-bit property sizes) still load.
+constexpr uint32 PackageVersion = 3;
+constexpr uint32 WidePropertySizesVersion = 2;
 constexpr uint32 NarrowPropertySizesVersion = 1;
 // The flags an object keeps across saving; the others describe its life in this process.
 constexpr EObjectFlags SavedObjectFlags = RF_Public | RF_Standalone | RF_Transactional;
-// Class path, object name, outer, flags, data offset and data size.
-constexpr int64 ExportEntrySize = 4 + 4 + 4 + 4 + 8 + 8;
+// The fewest bytes an object's entry takes: class path, object name, outer, flags, data offset
+// and data size.
+constexpr int64 ExportEntrySize = 1 + 1 + 4 + 4 + 8 + 8;
 
 uint32 Checksum(const uint8* Data, int64 Size)
 {
 	return static_cast<uint32>(crc32_z(0, Data, static_cast<z_size_t>(Size)));
 }
+
+// What a load makes of each object before it reads the object's saved values: a new object of its
+// class, or, for one its outer's constructor makes (an actor's default component), that object
+// inside the outer as a load makes it. Made once per class on first need; thrown away after the save.
+class FLoadStartObjects
+{
+public:
+	FLoadStartObjects() = default;
+	FLoadStartObjects(const FLoadStartObjects&) = delete;
+	FLoadStartObjects& operator=(const FLoadStartObjects&) = delete;
+	~FLoadStartObjects()
+	{
+		for (const auto& [Class, Object] : NewObjects)
+		{
+			Object->MarkAsGarbage();
+		}
+	}
+
+	// Object lies inside the package being saved.
+	const UObject* Find(const UObject* Object)
+	{
+		if (const UObject* const* Known = StartOf.Find(Object))
+		{
+			return *Known;
+		}
+		const UObject* Start = nullptr;
+		const UObject* Outer = Object->GetOuter();
+		if (!Outer->IsA<UPackage>())
+		{
+			const UObject* Made = StaticFindObject(nullptr, const_cast<UObject*>(Find(Outer)), Object->GetFName().View());
+			Start = Made && Made->GetClass() == Object->GetClass() ? Made : nullptr;
+		}
+		if (!Start)
+		{
+			Start = NewObjectOf(Object->GetClass());
+		}
+		StartOf.Add(Object, Start);
+		return Start;
+	}
+
+private:
+	const UObject* NewObjectOf(UClass* Class)
+	{
+		if (UObject* const* Made = NewObjects.Find(Class))
+		{
+			return *Made;
+		}
+		UObject* Made = StaticConstructObject(Class, GetTransientPackage(), NAME_None, RF_Transient);
+		NewObjects.Add(Class, Made);
+		return Made;
+	}
+
+	TMap<const UObject*, const UObject*> StartOf;
+	TMap<const UClass*, UObject*> NewObjects;
+};
 
 // Names go into the package's name table once and are written as indices; each spelling keeps
 // its own entry, so that names load back exactly as they were written. The bytes go on to the
@@ -37,7 +97,7 @@ uint32 Checksum(const uint8* Data, int64 Size)
 class FPackageWriter final : public FArchive
 {
 public:
-	explicit FPackageWriter(FArchive& InSink) : FArchive(false), Sink(InSink) {}
+	FPackageWriter(FArchive& InSink, const TMap<const UObject*, int32>& InExportIndices) : FArchive(false), Sink(InSink), ExportIndices(InExportIndices) {}
 
 	void Serialize(void* Data, int64 Length) override { Sink.Serialize(Data, Length); }
 	int64 Tell() const override { return Sink.Tell(); }
@@ -46,9 +106,27 @@ public:
 
 	void SerializeName(FName& Name) override
 	{
-		int32 Index = IndexOf(Name);
-		*this << Index;
+		uint64 Index = static_cast<uint64>(IndexOf(Name));
+		SerializePackedInt(Index);
 	}
+
+	// Packed: 0 for none, an object of the file as its index times two plus one, anything else as
+	// its path's name index plus one, times two.
+	void SerializeObjectReference(UObject*& Object, FString& Path) override
+	{
+		uint64 Reference = 0;
+		if (const int32* Export = Object ? ExportIndices.Find(Object) : nullptr)
+		{
+			Reference = static_cast<uint64>(*Export) * 2 + 1;
+		}
+		else if (Object || !Path.IsEmpty())
+		{
+			Reference = (static_cast<uint64>(IndexOf(FName(Object ? Object->GetPathName() : Path))) + 1) * 2;
+		}
+		SerializePackedInt(Reference);
+	}
+
+	const UObject* GetSavedDefaults(const UObject* Object) override { return LoadStarts.Find(Object); }
 
 	int32 IndexOf(FName Name)
 	{
@@ -64,30 +142,85 @@ public:
 
 private:
 	FArchive& Sink;
+	const TMap<const UObject*, int32>& ExportIndices;
+	FLoadStartObjects LoadStarts;
 	TArray<FName> Names;
 	TMap<uint32, int32> IndexByDisplay;
 };
 
+// Reads the tables of a file of Version (Exports empty), or an object's data (Exports: the objects
+// of the file).
 class FPackageReader final : public FMemoryReader
 {
 public:
-	FPackageReader(const uint8* InData, int64 InSize, const TArray<FName>& InNames) : FMemoryReader(InData, InSize), Names(InNames) {}
+	FPackageReader(const uint8* InData, int64 InSize, uint32 InVersion, const TArray<FName>& InNames, const TArray<UObject*>* InExports = nullptr)
+		: FMemoryReader(InData, InSize), Version(InVersion), Names(InNames), Exports(InExports ? *InExports : NoExports)
+	{
+		SetPropertySizes(Version == NarrowPropertySizesVersion ? EPropertySizes::Narrow
+			: Version == WidePropertySizesVersion              ? EPropertySizes::Wide
+															   : EPropertySizes::Current);
+	}
 
 	void SerializeName(FName& Name) override
 	{
-		int32 Index = 0;
-		*this << Index;
-		if (!Names.IsValidIndex(Index))
+		const uint64 Index = ReadIndex();
+		if (Index >= static_cast<uint64>(Names.Num()))
 		{
-			SetError(FString::Printf("name index %d is outside the name table of %d names", Index, Names.Num()));
+			SetError(FString::Printf("name index %llu is outside the name table of %d names", static_cast<unsigned long long>(Index), Names.Num()));
 			Name = NAME_None;
 			return;
 		}
-		Name = Names[Index];
+		Name = Names[static_cast<int32>(Index)];
+	}
+
+	void SerializeObjectReference(UObject*& Object, FString& Path) override
+	{
+		if (Version <= WidePropertySizesVersion)
+		{
+			FMemoryReader::SerializeObjectReference(Object, Path);
+			return;
+		}
+		uint64 Reference = 0;
+		SerializePackedInt(Reference);
+		Object = nullptr;
+		if (Reference == 0)
+		{
+			return;
+		}
+		const bool bExport = Reference % 2 == 1;
+		const uint64 Index = bExport ? Reference / 2 : Reference / 2 - 1;
+		if (bExport && Index < static_cast<uint64>(Exports.Num()))
+		{
+			Object = Exports[static_cast<int32>(Index)];
+		}
+		else if (!bExport && Index < static_cast<uint64>(Names.Num()))
+		{
+			Path = Names[static_cast<int32>(Index)].ToString();
+		}
+		else
+		{
+			SetError(FString::Printf("object reference %llu names neither one of the %d objects nor one of the %d names", static_cast<unsigned long long>(Reference), Exports.Num(), Names.Num()));
+		}
 	}
 
 private:
+	uint64 ReadIndex()
+	{
+		if (Version <= WidePropertySizesVersion)
+		{
+			int32 Index = 0;
+			*this << Index;
+			return Index < 0 ? UINT64_MAX : static_cast<uint64>(Index);
+		}
+		uint64 Index = 0;
+		SerializePackedInt(Index);
+		return Index;
+	}
+
+	inline static const TArray<UObject*> NoExports;
+	uint32 Version;
 	const TArray<FName>& Names;
+	const TArray<UObject*>& Exports;
 };
 
 struct FExportEntry
@@ -136,7 +269,7 @@ bool ParseSummary(const uint8* Data, int64 FileSize, FPackageFileSummary& OutSum
 		OutError = Reader.GetError();
 		return false;
 	}
-	if (OutSummary.Version != PackageVersion && OutSummary.Version != NarrowPropertySizesVersion)
+	if (OutSummary.Version < NarrowPropertySizesVersion || OutSummary.Version > PackageVersion)
 	{
 		OutError = FString::Printf("it has format version %u; this program reads version %u", OutSummary.Version, PackageVersion);
 		return false;
@@ -162,7 +295,7 @@ bool ParseTables(const uint8* Tables, const FPackageFileSummary& Summary, FPacka
 		return false;
 	}
 	Out.Version = Summary.Version;
-	FPackageReader Reader(Tables, Summary.TablesSize, Out.Names);
+	FPackageReader Reader(Tables, Summary.TablesSize, Summary.Version, Out.Names);
 	int32 NameCount = 0;
 	if (Reader.SerializeCount(NameCount, 4))
 	{
@@ -223,10 +356,13 @@ bool IsLoadableClass(const UClass* Class)
 
 bool CreateExports(UPackage* Package, const FPackageTables& Tables, TArray<UObject*>& OutObjects, FString& OutError)
 {
+	// A level holds many objects of few classes: each class path is looked up once.
+	TMap<uint32, UClass*> ClassOfPath;
 	for (const FExportEntry& Entry : Tables.Exports)
 	{
 		UObject* Outer = Entry.OuterIndex == INDEX_NONE ? static_cast<UObject*>(Package) : OutObjects[Entry.OuterIndex];
-		UClass* Class = StaticLoadClass(UObject::StaticClass(), nullptr, Entry.ClassPath.View());
+		UClass*& Class = ClassOfPath.FindOrAdd(Entry.ClassPath.GetDisplayIndex());
+		Class = Class ? Class : StaticLoadClass(UObject::StaticClass(), nullptr, Entry.ClassPath.View());
 		if (!Class)
 		{
 			OutError = FString::Printf("object %s has the unknown class '%s'", *Entry.ObjectName.ToString(), *Entry.ClassPath.ToString());
@@ -263,8 +399,7 @@ bool SerializeExports(const uint8* Data, const FPackageTables& Tables, const TAr
 	{
 		const FExportEntry& Entry = Tables.Exports[Index];
 		// Each object reads from its own block only, so that damaged data cannot reach another's.
-		FPackageReader Reader(Data + Entry.DataOffset, Entry.DataSize, Tables.Names);
-		Reader.SetNarrowPropertySizes(Tables.Version == NarrowPropertySizesVersion);
+		FPackageReader Reader(Data + Entry.DataOffset, Entry.DataSize, Tables.Version, Tables.Names, &Objects);
 		Objects[Index]->Serialize(Reader);
 		if (!Reader.IsError() && Reader.Remaining() != 0)
 		{
@@ -315,21 +450,29 @@ FPackageFileSummary WritePackage(UPackage* Package, FArchive& Sink)
 {
 	TArray<UObject*> Objects;
 	CollectExports(Package, Objects);
+	// Every index is known before any object is written: a reference may go to a later one.
 	TMap<const UObject*, int32> IndexOfObject;
+	for (int32 Index = 0; Index < Objects.Num(); ++Index)
+	{
+		IndexOfObject.Add(Objects[Index], Index);
+	}
 
-	FPackageWriter Writer(Sink);
+	FPackageWriter Writer(Sink, IndexOfObject);
 	FPackageFileSummary Summary;
 	SerializeSummary(Writer, Summary);
 
 	TArray<FExportEntry> Exports;
 	Exports.Reserve(Objects.Num());
+	// A level holds many objects of few classes: each class's path is made once.
+	TMap<const UClass*, FName> PathOfClass;
 	for (UObject* Object : Objects)
 	{
 		FExportEntry& Entry = Exports.Add_GetRef(FExportEntry());
 		const int32* OuterIndex = IndexOfObject.Find(Object->GetOuter());
 		Entry.OuterIndex = OuterIndex ? *OuterIndex : INDEX_NONE;
-		IndexOfObject.Add(Object, Exports.Num() - 1);
-		Entry.ClassPath = FName(Object->GetClass()->GetPathName());
+		FName& ClassPath = PathOfClass.FindOrAdd(Object->GetClass());
+		ClassPath = ClassPath.IsNone() ? FName(Object->GetClass()->GetPathName()) : ClassPath;
+		Entry.ClassPath = ClassPath;
 		Entry.ObjectName = Object->GetFName();
 		Entry.Flags = static_cast<uint32>(Object->GetFlags() & SavedObjectFlags);
 		Entry.DataOffset = Writer.Tell();

@@ -5,7 +5,8 @@
 class UPackage;
 
 // The fixed start of an asset file. The file holds, in this order: the summary, the saved data of
-// each object (its reflected properties, tagged), and the tables that describe them (names, then
+// each object (its reflected properties that differ from what a load starts the object from,
+// tagged), and the tables that describe them (names, then
 // objects: class path, name, outer, flags and where the object's data lies). The tables come last
 // so that a package is written in one pass, straight into its file; a scan reads only the summary
 // and the tables. Two checksums cover the data and the tables, so that any damage is told before anything

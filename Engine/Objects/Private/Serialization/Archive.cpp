@@ -1,5 +1,7 @@
 #include "Serialization/Archive.h"
 
+#include "UObject/Object.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -25,6 +27,18 @@ void FArchive::SerializeName(FName& Name)
 		FString Text = Name.IsNone() ? FString() : Name.ToString();
 		*this << Text;
 	}
+}
+
+void FArchive::SerializeObjectReference(UObject*& Object, FString& Path)
+{
+	if (IsLoading())
+	{
+		Object = nullptr;
+		*this << Path;
+		return;
+	}
+	FString Text = Object ? Object->GetPathName() : Path;
+	*this << Text;
 }
 
 FArchive& FArchive::operator<<(bool& Value)
@@ -54,6 +68,33 @@ FArchive& FArchive::operator<<(FString& Value)
 		Serialize(const_cast<char*>(*Value), Length);
 	}
 	return *this;
+}
+
+void FArchive::SerializePackedInt(uint64& Value)
+{
+	if (IsSaving())
+	{
+		uint64 Rest = Value;
+		do
+		{
+			uint8 Byte = static_cast<uint8>(Rest & 0x7f) | (Rest > 0x7f ? 0x80 : 0);
+			*this << Byte;
+			Rest >>= 7;
+		} while (Rest != 0);
+		return;
+	}
+	Value = 0;
+	for (int32 Shift = 0; Shift < 64 && !IsError(); Shift += 7)
+	{
+		uint8 Byte = 0;
+		*this << Byte;
+		Value |= static_cast<uint64>(Byte & 0x7f) << Shift;
+		if ((Byte & 0x80) == 0)
+		{
+			return;
+		}
+	}
+	SetError("a packed number runs on past 64 bits");
 }
 
 bool FArchive::SerializeCount(int32& Count, int64 MinBytesPerItem)

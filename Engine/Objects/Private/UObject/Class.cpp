@@ -86,29 +86,75 @@ void UStruct::AddOwnedProperty(FProperty* Property)
 	PropertiesByName.Add(Property->GetFName(), Property);
 }
 
-void UStruct::SerializeTaggedProperties(FArchive& Ar, void* Data) const
+namespace
+{
+// A property's saved size: 32 bits whose lowest tells whether 32 more follow, the size being the
+// rest. A value that may grow without bound (a container, a struct) takes the 64 bits, as one alone
+// (the rows of a long recording) may pass 2 GiB; any other takes 32.
+void WriteSize(FArchive& Ar, int64 Size, bool bWide)
+{
+	if (bWide)
+	{
+		uint64 Field = (static_cast<uint64>(Size) << 1) | 1;
+		Ar.Serialize(&Field, sizeof(Field));
+		return;
+	}
+	if (Size > INT32_MAX)
+	{
+		Ar.SetError(FString::Printf("a value of %lld bytes is too large to save", static_cast<long long>(Size)));
+	}
+	uint32 Field = static_cast<uint32>(Size) << 1;
+	Ar.Serialize(&Field, sizeof(Field));
+}
+
+int64 ReadSize(FArchive& Ar)
+{
+	if (Ar.GetPropertySizes() == FArchive::EPropertySizes::Narrow)
+	{
+		int32 Size = 0;
+		Ar << Size;
+		return Size;
+	}
+	if (Ar.GetPropertySizes() == FArchive::EPropertySizes::Wide)
+	{
+		int64 Size = 0;
+		Ar << Size;
+		return Size;
+	}
+	uint32 Low = 0;
+	Ar << Low;
+	uint32 High = 0;
+	if (Low & 1)
+	{
+		Ar << High;
+	}
+	return static_cast<int64>(((static_cast<uint64>(High) << 32) | Low) >> 1);
+}
+} // namespace
+
+void UStruct::SerializeTaggedProperties(FArchive& Ar, void* Data, const void* Defaults) const
 {
 	if (Ar.IsSaving())
 	{
 		for (FProperty* Property : GetProperties())
 		{
-			if (Property->HasAnyPropertyFlags(CPF_Transient))
+			void* Value = Property->ContainerPtrToValuePtr(Data);
+			const void* Default = Defaults ? Property->ContainerPtrToValuePtr(Defaults) : nullptr;
+			if (Property->HasAnyPropertyFlags(CPF_Transient) || (Default && Property->Identical(Value, Default)))
 			{
 				continue;
 			}
 			FName PropertyName = Property->GetFName();
 			FName TypeTag = Property->GetTypeTag();
 			Ar << PropertyName << TypeTag;
-			// 64 bits: one property alone (the rows of a long recording) may pass 2 GiB.
+			const bool bWideSize = Property->IsUnbounded();
 			const int64 SizePosition = Ar.Tell();
-			int64 Size = 0;
-			Ar << Size;
+			WriteSize(Ar, 0, bWideSize);
 			const int64 Start = Ar.Tell();
-			Property->SerializeItem(Ar, Property->ContainerPtrToValuePtr(Data));
+			Property->SerializeDifferences(Ar, Value, Default);
 			const int64 End = Ar.Tell();
-			Size = End - Start;
 			Ar.Seek(SizePosition);
-			Ar << Size;
+			WriteSize(Ar, End - Start, bWideSize);
 			Ar.Seek(End);
 		}
 		FName End = NAME_None;
@@ -125,18 +171,8 @@ void UStruct::SerializeTaggedProperties(FArchive& Ar, void* Data) const
 			return;
 		}
 		FName TypeTag;
-		int64 Size = 0;
 		Ar << TypeTag;
-		if (Ar.HasNarrowPropertySizes())
-		{
-			int32 NarrowSize = 0;
-			Ar << NarrowSize;
-			Size = NarrowSize;
-		}
-		else
-		{
-			Ar << Size;
-		}
+		const int64 Size = ReadSize(Ar);
 		if (Ar.IsError() || Size < 0 || Size > Ar.Remaining())
 		{
 			Ar.SetError(FString::Printf("property %s of %s has a damaged size", *PropertyName.ToString(), *GetName()));

@@ -128,7 +128,7 @@ void CustomizeBaseStructure(FStructOps& Ops, FSoftObjectPath*)
 		*static_cast<FSoftObjectPath*>(Value) = FSoftObjectPath(Token);
 		return true;
 	};
-	Ops.Identical = [](const void* A, const void* B) { return *static_cast<const FSoftObjectPath*>(A) == *static_cast<const FSoftObjectPath*>(B); };
+	Ops.Identical = [](const void* A, const void* B) { return static_cast<const FSoftObjectPath*>(A)->ToString().Equals(static_cast<const FSoftObjectPath*>(B)->ToString()); };
 	Ops.Serialize = [](FArchive& Ar, void* Value) {
 		FString Path = static_cast<FSoftObjectPath*>(Value)->ToString();
 		Ar << Path;

@@ -265,7 +265,9 @@ bool UObject::Rename(const TCHAR* NewName, UObject* NewOuter)
 
 void UObject::Serialize(FArchive& Ar)
 {
-	ClassPrivate->SerializeTaggedProperties(Ar, this);
+	const UObject* Defaults = Ar.IsSaving() ? Ar.GetSavedDefaults(this) : nullptr;
+	check(!Defaults || Defaults->GetClass() == ClassPrivate);
+	ClassPrivate->SerializeTaggedProperties(Ar, this, Defaults);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -578,11 +580,28 @@ int32 CollectGarbage()
 		Object->AddReferencedObjects(Clearer);
 	}
 
-	std::erase_if(R.Objects, [&Doomed](UObject* Object) { return Doomed.count(Object) != 0; });
+	const auto IsDoomed = [&Doomed](UObject* Object) { return Doomed.count(Object) != 0; };
+	std::erase_if(R.Objects, IsDoomed);
+	// Each outer's list of inners is swept once, not once per inner that goes: a level losing its
+	// actors would otherwise be scanned once per actor.
+	std::unordered_set<const UObject*> OutersOfGarbage;
 	for (UObject* Object : Garbage)
 	{
-		FObjectRegistryAccess::RemoveInner(Object->GetOuter(), Object);
+		OutersOfGarbage.insert(Object->GetOuter());
 		R.Inners.erase(Object);
+	}
+	for (const UObject* Outer : OutersOfGarbage)
+	{
+		const auto Found = R.Inners.find(Outer);
+		if (Found == R.Inners.end())
+		{
+			continue;
+		}
+		std::erase_if(Found->second, IsDoomed);
+		if (Found->second.empty())
+		{
+			R.Inners.erase(Found);
+		}
 	}
 	for (UObject* Object : Garbage)
 	{

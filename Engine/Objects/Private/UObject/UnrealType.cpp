@@ -397,7 +397,7 @@ bool FStrProperty::ImportText(FStringView& Buffer, void* Value, FString& OutErro
 	return true;
 }
 
-bool FNameProperty::Identical(const void* A, const void* B) const { return *static_cast<const FName*>(A) == *static_cast<const FName*>(B); }
+bool FNameProperty::Identical(const void* A, const void* B) const { return static_cast<const FName*>(A)->GetDisplayIndex() == static_cast<const FName*>(B)->GetDisplayIndex(); }
 void FNameProperty::CopyValue(void* Dest, const void* Src) const { *static_cast<FName*>(Dest) = *static_cast<const FName*>(Src); }
 void FNameProperty::ClearValue(void* Value) const { *static_cast<FName*>(Value) = NAME_None; }
 void FNameProperty::SerializeItem(FArchive& Ar, void* Value) const { Ar.SerializeName(*static_cast<FName*>(Value)); }
@@ -588,13 +588,18 @@ void FStructProperty::ClearValue(void* Value) const { Struct->ClearScriptStruct(
 
 void FStructProperty::SerializeItem(FArchive& Ar, void* Value) const
 {
+	SerializeDifferences(Ar, Value, nullptr);
+}
+
+void FStructProperty::SerializeDifferences(FArchive& Ar, void* Value, const void* Default) const
+{
 	if (Struct->GetOps().Serialize)
 	{
 		Struct->GetOps().Serialize(Ar, Value);
 	}
 	else
 	{
-		Struct->SerializeTaggedProperties(Ar, Value);
+		Struct->SerializeTaggedProperties(Ar, Value, Default);
 	}
 }
 
@@ -712,7 +717,7 @@ FString FObjectPropertyBase::GetCPPType() const
 
 bool FObjectPropertyBase::Identical(const void* A, const void* B) const
 {
-	return GetObjectPropertyValue(A) == GetObjectPropertyValue(B) && GetUnresolvedPath(A) == GetUnresolvedPath(B);
+	return GetObjectPropertyValue(A) == GetObjectPropertyValue(B) && GetUnresolvedPath(A).GetDisplayIndex() == GetUnresolvedPath(B).GetDisplayIndex();
 }
 
 void FObjectPropertyBase::CopyValue(void* Dest, const void* Src) const
@@ -754,25 +759,33 @@ FString FObjectPropertyBase::DescribeAllowed() const
 
 void FObjectPropertyBase::SerializeItem(FArchive& Ar, void* Value) const
 {
+	UObject* Object = nullptr;
 	FString Path;
 	if (Ar.IsSaving())
 	{
-		UObject* Object = GetObjectPropertyValue(Value);
+		Object = GetObjectPropertyValue(Value);
 		const FName UnresolvedPath = GetUnresolvedPath(Value);
-		Path = IsValid(Object) ? Object->GetPathName() : (!Object && !UnresolvedPath.IsNone()) ? UnresolvedPath.ToString() : FString();
+		Path = !Object && !UnresolvedPath.IsNone() ? UnresolvedPath.ToString() : FString();
+		Object = IsValid(Object) ? Object : nullptr;
 	}
-	Ar << Path;
-	if (Ar.IsLoading() && !Ar.IsError())
+	Ar.SerializeObjectReference(Object, Path);
+	if (!Ar.IsLoading() || Ar.IsError())
 	{
-		FString Error;
-		if (!ResolvePath(Path, Value, Error))
+		return;
+	}
+	FString Error;
+	if (Object ? !SetObjectPropertyValue(Value, Object) : !ResolvePath(Path, Value, Error))
+	{
+		if (Object)
 		{
-			// A missing or damaged referenced asset is not a damaged file: the reference reads as
-			// empty but keeps the path, so that saving this object does not lose the link.
-			UE_LOG(LogCore, Warning, "%s", *Error);
-			SetObjectPropertyValue(Value, nullptr);
-			SetUnresolvedPath(Value, FName(Path));
+			Path = Object->GetPathName();
+			Error = FString::Printf("%s: '%s' is not %s", *GetName(), *Path, *DescribeAllowed());
 		}
+		// A missing or damaged referenced asset is not a damaged file: the reference reads as
+		// empty but keeps the path, so that saving this object does not lose the link.
+		UE_LOG(LogCore, Warning, "%s", *Error);
+		SetObjectPropertyValue(Value, nullptr);
+		SetUnresolvedPath(Value, FName(Path));
 	}
 }
 
@@ -864,7 +877,7 @@ FSoftObjectPropertyBase::FSoftObjectPropertyBase(FName InName, int32 InOffset, U
 {
 }
 
-bool FSoftObjectPropertyBase::Identical(const void* A, const void* B) const { return GetPath(A) == GetPath(B); }
+bool FSoftObjectPropertyBase::Identical(const void* A, const void* B) const { return GetPath(A).Equals(GetPath(B)); }
 void FSoftObjectPropertyBase::CopyValue(void* Dest, const void* Src) const { SetPath(Dest, GetPath(Src)); }
 void FSoftObjectPropertyBase::ClearValue(void* Value) const { SetPath(Value, FString()); }
 

@@ -5,6 +5,8 @@
 
 #include <bit>
 
+class UObject;
+
 static_assert(std::endian::native == std::endian::little, "saved files are little-endian and written as the host lays them out");
 
 // Both directions of binary saving through one interface, as the engine's archives: the same
@@ -31,6 +33,15 @@ public:
 	// Names go through a table of the archive when it has one, else as text.
 	virtual void SerializeName(FName& Name);
 
+	// An object reference. Saving writes Object, or, when it is null, the path it keeps (an object
+	// that could not be loaded); loading reads one back as the object when the archive has it at
+	// hand, else as a path for the caller to resolve (Object null). Here: the path as text.
+	virtual void SerializeObjectReference(UObject*& Object, FString& Path);
+
+	// When saving: what a load starts the object from before it reads the object's saved values,
+	// so that only the values that differ from it need saving. Null: everything is saved.
+	virtual const UObject* GetSavedDefaults(const UObject* Object) { return nullptr; }
+
 	FArchive& operator<<(bool& Value);
 	FArchive& operator<<(uint8& Value) { Serialize(&Value, 1); return *this; }
 	FArchive& operator<<(int32& Value) { Serialize(&Value, 4); return *this; }
@@ -44,17 +55,27 @@ public:
 	// length cannot make the reader allocate or read beyond the data.
 	bool SerializeCount(int32& Count, int64 MinBytesPerItem);
 
-	// Files of the first asset format wrote each tagged property's size in 32 bits; a reader of such
-	// a file is told so, so that projects saved then still load.
-	bool HasNarrowPropertySizes() const { return bNarrowPropertySizes; }
-	void SetNarrowPropertySizes(bool bNarrow) { bNarrowPropertySizes = bNarrow; }
+	// Unsigned LEB128: seven bits a byte, lowest first, so that small numbers take one byte.
+	void SerializePackedInt(uint64& Value);
+
+	// How tagged properties give their sizes: as written now (see UStruct::SerializeTaggedProperties),
+	// or, in files of older asset formats, in 32 bits (the first) or 64 bits (the second); a reader
+	// of such a file is told so, so that projects saved then still load.
+	enum class EPropertySizes : uint8
+	{
+		Current,
+		Narrow,
+		Wide,
+	};
+	EPropertySizes GetPropertySizes() const { return PropertySizes; }
+	void SetPropertySizes(EPropertySizes InSizes) { PropertySizes = InSizes; }
 
 protected:
 	explicit FArchive(bool bInLoading) : bLoading(bInLoading) {}
 
 private:
 	bool bLoading;
-	bool bNarrowPropertySizes = false;
+	EPropertySizes PropertySizes = EPropertySizes::Current;
 	FString ErrorText;
 };
 

@@ -38,8 +38,11 @@ class UStruct : public UObject
 	void SetDeclareFunction(FDeclareFunction Function) { DeclareFunction = Function; }
 
 	// Saves or loads every property that is not transient: name, type tag, size and payload, so
-	// that renamed, removed or retyped properties are skipped on load instead of misread.
-	void SerializeTaggedProperties(FArchive& Ar, void* Data) const;
+	// that renamed, removed or retyped properties are skipped on load instead of misread. With
+	// Defaults (saving), a property equal to its value there is left out, and a struct saved member
+	// by member keeps only its members that differ: loading into data that starts as Defaults gives
+	// back every value.
+	void SerializeTaggedProperties(FArchive& Ar, void* Data, const void* Defaults = nullptr) const;
 	// Every property that is not transient equal.
 	bool AreValuesIdentical(const void* A, const void* B) const;
 	void CopyValues(void* Dest, const void* Src) const;

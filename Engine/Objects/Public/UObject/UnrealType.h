@@ -5,6 +5,7 @@
 #include "UObject/NameTypes.h"
 #include "UObject/ObjectMacros.h"
 
+#include <cstring>
 #include <functional>
 
 class FArchive;
@@ -74,6 +75,7 @@ public:
 	virtual FString GetCPPType() const = 0;
 	FName GetTypeTag() const;
 
+	// Equal as saved: names, texts and paths in the same spelling, numbers bit for bit.
 	virtual bool Identical(const void* A, const void* B) const = 0;
 	virtual void CopyValue(void* Dest, const void* Src) const = 0;
 	// The zero value: 0, false, empty text or container, null reference, every member cleared.
@@ -81,6 +83,9 @@ public:
 
 	// Binary payload of the value, both directions (see FArchive::IsLoading).
 	virtual void SerializeItem(FArchive& Ar, void* Value) const = 0;
+	// Saves a value that differs from Default (null: no default) in a form SerializeItem loads
+	// back onto Default: here the whole value.
+	virtual void SerializeDifferences(FArchive& Ar, void* Value, const void* Default) const { SerializeItem(Ar, Value); }
 	virtual void WriteJson(FJsonWriter& Writer, const void* Value) const = 0;
 	// False with a reason when the JSON does not fit the property's type; the value may then be
 	// partly written, so callers read into a copy when they must not lose the old value.
@@ -92,6 +97,9 @@ public:
 
 	virtual void VisitReferences(void* Value, FReferenceVisitor& Visitor) const {}
 	virtual bool ContainsObjectReference() const { return false; }
+	// A value that may grow without bound (a container, a struct that may hold one), whose saved
+	// size may pass 2 GiB.
+	virtual bool IsUnbounded() const { return false; }
 
 private:
 	FName Name;
@@ -122,7 +130,8 @@ class TNumericProperty : public FProperty
 public:
 	using FProperty::FProperty;
 	FString GetCPPType() const override;
-	bool Identical(const void* A, const void* B) const override { return *static_cast<const T*>(A) == *static_cast<const T*>(B); }
+	// Bit for bit, so that -0 differs from 0 and a NaN equals itself: the value a save keeps.
+	bool Identical(const void* A, const void* B) const override { return std::memcmp(A, B, sizeof(T)) == 0; }
 	void CopyValue(void* Dest, const void* Src) const override { *static_cast<T*>(Dest) = *static_cast<const T*>(Src); }
 	void ClearValue(void* Value) const override { *static_cast<T*>(Value) = T(0); }
 	DECLARE_PROPERTY_SAVE_AND_TEXT_OPERATIONS()
@@ -207,8 +216,10 @@ public:
 
 	FString GetCPPType() const override;
 	DECLARE_PROPERTY_VALUE_OPERATIONS()
+	void SerializeDifferences(FArchive& Ar, void* Value, const void* Default) const override;
 	void VisitReferences(void* Value, FReferenceVisitor& Visitor) const override;
 	bool ContainsObjectReference() const override;
+	bool IsUnbounded() const override { return true; }
 
 private:
 	UScriptStruct* Struct;
@@ -294,6 +305,7 @@ public:
 	DECLARE_PROPERTY_SAVE_AND_TEXT_OPERATIONS()
 	void VisitReferences(void* Value, FReferenceVisitor& Visitor) const override;
 	bool ContainsObjectReference() const override { return Inner->ContainsObjectReference(); }
+	bool IsUnbounded() const override { return true; }
 
 protected:
 	// Contiguous byte arrays are saved as one block.
@@ -320,6 +332,7 @@ public:
 	void CopyValue(void* Dest, const void* Src) const override;
 	void ClearValue(void* Value) const override { Empty(Value); }
 	DECLARE_PROPERTY_SAVE_AND_TEXT_OPERATIONS()
+	bool IsUnbounded() const override { return true; }
 
 private:
 	FProperty* Element;
@@ -344,6 +357,7 @@ public:
 	DECLARE_PROPERTY_SAVE_AND_TEXT_OPERATIONS()
 	void VisitReferences(void* Value, FReferenceVisitor& Visitor) const override;
 	bool ContainsObjectReference() const override { return KeyProp->ContainsObjectReference() || ValueProp->ContainsObjectReference(); }
+	bool IsUnbounded() const override { return true; }
 
 	// Reads the text form ((Key,Value),...) into the map as it is, entry by entry, each entry
 	// replacing the value of its key. An entry that does not read is passed to OnBadEntry with

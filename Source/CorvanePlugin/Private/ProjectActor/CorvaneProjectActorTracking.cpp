@@ -91,12 +91,7 @@ void ACorvaneProjectActor::OnLevelActorDeleted(AActor* Actor)
 
 void ACorvaneProjectActor::OnObjectPreSave(UObject* Object, FObjectPreSaveContext SaveContext)
 {
-	AActor* Actor = Cast<AActor>(Object);
-	if (IsValid(Actor))
-	{
-		// Saving a spawned actor copies nothing into its row: the table stays the user's.
-		SpawnedActors.Contains(Actor);
-	}
+	// Saving a spawned actor copies nothing into its row: the table stays the user's.
 }
 
 void ACorvaneProjectActor::OnConstruction(const FTransform& Transform)
