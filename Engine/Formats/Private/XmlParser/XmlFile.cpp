@@ -57,7 +57,6 @@ bool FXmlFile::LoadFile(const FString& InFileOrBuffer, EConstructMethod::Type Co
 void FXmlFile::Clear()
 {
 	Nodes.Empty();
-	Attributes.Empty();
 	Document.reset();
 	Buffer.Empty();
 }
@@ -86,12 +85,10 @@ void FXmlFile::BuildNodeIndex()
 {
 	// Elements rarely take fewer than this many bytes of text each; reserving from the text size
 	// spares the array its regrowth on large files, and a denser file just grows it as usual.
-	// Attributes take fewer bytes still. Room that is reserved and never used is never touched,
-	// so a generous guess costs address space rather than memory.
+	// Room that is reserved and never used is never touched, so a generous guess costs address
+	// space rather than memory.
 	constexpr SIZE_T MinBytesPerElementGuess = 32;
-	constexpr SIZE_T MinBytesPerAttributeGuess = 12;
 	Nodes.Reserve(static_cast<int32>(Buffer.size() / MinBytesPerElementGuess));
-	Attributes.Reserve(static_cast<int32>(Buffer.size() / MinBytesPerAttributeGuess));
 
 	// A pre-order walk that climbs back through parent links instead of recursing, so that a
 	// deeply nested document cannot exhaust the stack. Ancestors holds the index of every open
@@ -113,12 +110,7 @@ void FXmlFile::BuildNodeIndex()
 		{
 			if (Ancestors.IsEmpty())
 			{
-				// Back at the document element: whatever follows it is not part of the tree. The
-				// attribute array is complete now, so the nodes can point into it.
-				for (FXmlNode& Indexed : Nodes)
-				{
-					Indexed.Attributes = Attributes.GetData() + Indexed.FirstAttribute;
-				}
+				// Back at the document element: whatever follows it is not part of the tree.
 				return;
 			}
 			if (const pugi::xml_node Sibling = NextElement(Node.next_sibling()))
@@ -137,12 +129,6 @@ void FXmlFile::BuildNodeIndex()
 
 int32 FXmlFile::AddNode(const pugi::xml_node& Node)
 {
-	FXmlNode& Added = Nodes.Emplace_GetRef(FXmlNode(Node.internal_object(), Node.name(), Attributes.Num()));
-	for (pugi::xml_attribute Attribute = Node.first_attribute(); Attribute; Attribute = Attribute.next_attribute())
-	{
-		const char* Name = Attribute.name();
-		Attributes.Add({Name, Attribute.value(), FXmlNode::MakeNameKey(Name)});
-	}
-	Added.NumAttributes = Attributes.Num() - Added.FirstAttribute;
+	Nodes.Add(FXmlNode(Node.name(), Node.first_attribute().internal_object()));
 	return Nodes.Num() - 1;
 }

@@ -47,5 +47,4 @@ private:
 	TArray<uint8> Buffer;
 	TUniquePtr<pugi::xml_document> Document;
 	TArray<FXmlNode> Nodes;
-	TArray<FXmlNode::FAttributeEntry> Attributes;
 };
