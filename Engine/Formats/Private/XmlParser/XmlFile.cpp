@@ -48,20 +48,24 @@ bool FXmlFile::LoadFile(const FString& InFileOrBuffer, EConstructMethod::Type Co
 	Clear();
 	if (ConstructMethod == EConstructMethod::ConstructFromBuffer)
 	{
-		Buffer.assign(InFileOrBuffer.begin(), InFileOrBuffer.end());
-		return Parse(false);
+		Text.assign(InFileOrBuffer.begin(), InFileOrBuffer.end());
+		return Parse(Text.GetData(), Text.size(), false);
 	}
-	return FFileHelper::LoadFileToArray(Buffer, *InFileOrBuffer) && Parse(true);
+	// Memory of its own in large pages, and no pass that clears it before the file is read into
+	// it: on a large project, making fresh memory costs as much as parsing what is in it.
+	return FFileHelper::LoadFileToBytes(FileBytes, *InFileOrBuffer)
+		&& Parse(FileBytes.GetWritableData(), static_cast<SIZE_T>(FileBytes.Num()), true);
 }
 
 void FXmlFile::Clear()
 {
 	Nodes.Empty();
 	Document.reset();
-	Buffer.Empty();
+	Text.Empty();
+	FileBytes.Reset();
 }
 
-bool FXmlFile::Parse(bool bDetectEncoding)
+bool FXmlFile::Parse(uint8* Bytes, SIZE_T Size, bool bDetectEncoding)
 {
 	Document = MakeUnique<pugi::xml_document>();
 	// A string handed in is already UTF-8; bytes from a file may carry a UTF-16 byte order mark,
@@ -69,26 +73,25 @@ bool FXmlFile::Parse(bool bDetectEncoding)
 	// rather than as a node of its own, which spares a node per text element. Fragment mode only
 	// so that stray top-level text is kept, to be refused below.
 	const uint32 Options = pugi::parse_default | pugi::parse_embed_pcdata | pugi::parse_fragment;
-	const pugi::xml_parse_result Result = Document->load_buffer_inplace(Buffer.GetData(), Buffer.size(), Options,
+	const pugi::xml_parse_result Result = Document->load_buffer_inplace(Bytes, Size, Options,
 		bDetectEncoding ? pugi::encoding_auto : pugi::encoding_utf8);
 	if (!Result || !HasOneTopLevelElement(*Document))
 	{
-		Document.reset();
-		Buffer.Empty();
+		Clear();
 		return false;
 	}
-	BuildNodeIndex();
+	BuildNodeIndex(Size);
 	return true;
 }
 
-void FXmlFile::BuildNodeIndex()
+void FXmlFile::BuildNodeIndex(SIZE_T TextSize)
 {
 	// Elements rarely take fewer than this many bytes of text each; reserving from the text size
 	// spares the array its regrowth on large files, and a denser file just grows it as usual.
 	// Room that is reserved and never used is never touched, so a generous guess costs address
 	// space rather than memory.
 	constexpr SIZE_T MinBytesPerElementGuess = 32;
-	Nodes.Reserve(static_cast<int32>(Buffer.size() / MinBytesPerElementGuess));
+	Nodes.Reserve(static_cast<int32>(TextSize / MinBytesPerElementGuess));
 
 	// A pre-order walk that climbs back through parent links instead of recursing, so that a
 	// deeply nested document cannot exhaust the stack. Ancestors holds the index of every open
