@@ -31,14 +31,19 @@ bool FXmlNode::HasTag(FStringView Name) const
 
 FString FXmlNode::GetAttribute(FStringView Name) const
 {
+	return FString(GetAttributeView(Name));
+}
+
+FStringView FXmlNode::GetAttributeView(FStringView Name) const
+{
 	for (pugi::xml_attribute Attribute(FirstAttribute); Attribute; Attribute = Attribute.next_attribute())
 	{
 		if (NameMatches(Attribute.name(), Name))
 		{
-			return FString(Attribute.value());
+			return Attribute.value();
 		}
 	}
-	return FString();
+	return FStringView();
 }
 
 const FXmlNode* FXmlNode::FindChildNode(FStringView Name) const

@@ -45,6 +45,9 @@ public:
 	bool HasTag(FStringView Name) const;
 	// The value of the attribute whose name matches ignoring case; empty when there is none.
 	FString GetAttribute(FStringView Name) const;
+	// The same value seen in place, without a copy: valid while the FXmlFile that made the node
+	// lives.
+	FStringView GetAttributeView(FStringView Name) const;
 
 	// The first child element whose tag matches ignoring case, or null.
 	const FXmlNode* FindChildNode(FStringView Name) const;
