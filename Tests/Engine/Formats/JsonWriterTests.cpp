@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
@@ -133,6 +134,33 @@ TEST(JsonWriterTests, PrettyAndCondensedLayouts)
 									"\t\"Empty\": {},\n"
 									"\t\"None\": []\n"
 									"}\n");
+}
+
+TEST(JsonWriterTests, AStreamGetsTheWholeDocumentOfManyBlocks)
+{
+	// Some megabytes, so that the stream is written to many times before the document ends.
+	const auto Write = [](FJsonWriter& Writer) {
+		Writer.BeginObject().Key("Items").BeginArray();
+		for (int32 Index = 0; Index < 100000; ++Index)
+		{
+			Writer.BeginObject().Key("Name").WriteString("Item " + std::to_string(Index)).Key("Value").WriteNumber(Index * 0.25).EndObject();
+		}
+		Writer.EndArray().EndObject();
+	};
+	FString Expected;
+	FJsonWriter StringWriter(Expected);
+	Write(StringWriter);
+
+	std::FILE* Stream = std::tmpfile();
+	ASSERT_NE(Stream, nullptr);
+	FJsonWriter StreamWriter(Stream);
+	Write(StreamWriter);
+	std::string Written(static_cast<SIZE_T>(std::ftell(Stream)), '\0');
+	std::rewind(Stream);
+	Written.resize(std::fread(Written.data(), 1, Written.size(), Stream));
+	std::fclose(Stream);
+	EXPECT_GT(Written.size(), 2000000U);
+	EXPECT_TRUE(Written == Expected.ToStdString()) << "the stream holds " << Written.size() << " bytes of " << Expected.Len();
 }
 
 TEST(JsonWriterDeathTests, CallsOutOfOrderStopTheProcess)

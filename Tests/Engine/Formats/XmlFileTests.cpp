@@ -163,7 +163,8 @@ TEST(XmlFileTests, BrokenOrMissingDocumentsHaveNoRootNode)
 	const FTempDirectory Directory;
 	const FString Missing = Directory / "missing.xml";
 	const FString Truncated = Directory.WriteFile("truncated.xml", Whole.substr(0, Whole.size() / 2));
-	for (const FString& Path : {Missing, Truncated, FString(Directory.Path().string())})
+	const FString Empty = Directory.WriteFile("empty.xml", "");
+	for (const FString& Path : {Missing, Truncated, Empty, FString(Directory.Path().string())})
 	{
 		FXmlFile File(Path);
 		EXPECT_EQ(File.GetRootNode(), nullptr) << *Path;

@@ -92,17 +92,17 @@ bool ParseFloatingPoint(FStringView Source, FloatType& OutValue)
 }
 } // namespace
 
-bool FDefaultValueHelper::ParseInt(const FString& Source, int32& OutVal)
+bool FDefaultValueHelper::ParseInt(FStringView Source, int32& OutVal)
 {
-	return ParseInteger(Source.View(), OutVal);
+	return ParseInteger(Source, OutVal);
 }
 
-bool FDefaultValueHelper::ParseFloat(const FString& Source, float& OutVal)
+bool FDefaultValueHelper::ParseFloat(FStringView Source, float& OutVal)
 {
-	return ParseFloatingPoint(Source.View(), OutVal);
+	return ParseFloatingPoint(Source, OutVal);
 }
 
-bool FDefaultValueHelper::ParseDouble(const FString& Source, double& OutVal)
+bool FDefaultValueHelper::ParseDouble(FStringView Source, double& OutVal)
 {
-	return ParseFloatingPoint(Source.View(), OutVal);
+	return ParseFloatingPoint(Source, OutVal);
 }

@@ -214,6 +214,7 @@ bool FFileHelper::LoadFileToBytes(FFileBytes& Result, const TCHAR* Filename)
 		::madvise(Memory, static_cast<SIZE_T>(Size), MADV_HUGEPAGE);
 		Result.Data = static_cast<uint8*>(Memory);
 		Result.Size = Size;
+		Result.bWritable = true;
 	}
 	const bool bRead = ReadFully(Descriptor, Result.Data, Result.Size);
 	::close(Descriptor);
@@ -232,6 +233,7 @@ void FFileBytes::Reset()
 	}
 	Data = nullptr;
 	Size = 0;
+	bWritable = false;
 }
 
 bool FFileHelper::LoadFileToString(FString& Result, const TCHAR* Filename)

@@ -80,9 +80,9 @@ FString FGuid::ToString(EGuidFormats Format) const
 	return Result;
 }
 
-bool FGuid::Parse(const FString& GuidString, FGuid& OutGuid)
+bool FGuid::Parse(FStringView GuidString, FGuid& OutGuid)
 {
-	switch (GuidString.Len())
+	switch (GuidString.size())
 	{
 	case 32:
 		return ParseExact(GuidString, EGuidFormats::Digits, OutGuid);
@@ -101,10 +101,10 @@ bool FGuid::Parse(const FString& GuidString, FGuid& OutGuid)
 	}
 }
 
-bool FGuid::ParseExact(const FString& GuidString, EGuidFormats Format, FGuid& OutGuid)
+bool FGuid::ParseExact(FStringView GuidString, EGuidFormats Format, FGuid& OutGuid)
 {
 	const FStringView Pattern = GetPattern(Format).Pattern;
-	const FStringView Text = GuidString.View();
+	const FStringView Text = GuidString;
 	if (Text.size() != Pattern.size())
 	{
 		return false;

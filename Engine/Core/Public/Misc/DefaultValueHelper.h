@@ -10,7 +10,7 @@
 // type cannot hold, fails and leaves the output as it was.
 struct FDefaultValueHelper
 {
-	static bool ParseInt(const FString& Source, int32& OutVal);
-	static bool ParseFloat(const FString& Source, float& OutVal);
-	static bool ParseDouble(const FString& Source, double& OutVal);
+	static bool ParseInt(FStringView Source, int32& OutVal);
+	static bool ParseFloat(FStringView Source, float& OutVal);
+	static bool ParseDouble(FStringView Source, double& OutVal);
 };

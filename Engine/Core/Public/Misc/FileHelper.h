@@ -15,14 +15,19 @@ public:
 	FFileBytes& operator=(const FFileBytes&) = delete;
 
 	const uint8* GetData() const { return Data; }
+	// The bytes to change in place (a parser that works inside its input); null for a mapped
+	// file, whose pages are read-only.
+	uint8* GetWritableData() { return bWritable ? Data : nullptr; }
 	int64 Num() const { return Size; }
+	// Releases the bytes now rather than when this goes.
+	void Reset();
 
 private:
 	friend struct FFileHelper;
-	void Reset();
 
 	uint8* Data = nullptr;
 	int64 Size = 0;
+	bool bWritable = false;
 };
 
 // A file written in pieces that appears under its name only when committed: the bytes go to a

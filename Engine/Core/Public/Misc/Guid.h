@@ -47,9 +47,9 @@ struct FGuid
 
 	// Reads any of the text forms, telling them apart by length; hexadecimal digits may be of
 	// either case. False, with OutGuid unchanged, for anything else.
-	static bool Parse(const FString& GuidString, FGuid& OutGuid);
+	static bool Parse(FStringView GuidString, FGuid& OutGuid);
 	// Reads exactly the given form (a Lower variant reads like its upper-case one).
-	static bool ParseExact(const FString& GuidString, EGuidFormats Format, FGuid& OutGuid);
+	static bool ParseExact(FStringView GuidString, EGuidFormats Format, FGuid& OutGuid);
 
 	auto operator<=>(const FGuid&) const = default;
 };

@@ -49,6 +49,13 @@ FJsonWriter::FJsonWriter(FString& InOutput, EJsonPrintPolicy InPolicy)
 {
 }
 
+FJsonWriter::FJsonWriter(std::FILE* InStream, EJsonPrintPolicy InPolicy)
+	: Stream(InStream)
+	, Output(Block)
+	, bPretty(InPolicy == EJsonPrintPolicy::Pretty)
+{
+}
+
 FJsonWriter& FJsonWriter::BeginObject()
 {
 	return BeginScope(true, '{');
@@ -194,6 +201,9 @@ void FJsonWriter::BeginValue()
 
 void FJsonWriter::EndValue()
 {
+	// Blocks large enough that writing them costs little next to making them, small enough to
+	// stay in the cache.
+	constexpr SIZE_T StreamBlockSize = 256 * 1024;
 	if (Scopes.empty())
 	{
 		bComplete = true;
@@ -201,6 +211,20 @@ void FJsonWriter::EndValue()
 		{
 			Output += '\n';
 		}
+		WriteBlock();
+	}
+	else if (Output.size() >= StreamBlockSize)
+	{
+		WriteBlock();
+	}
+}
+
+void FJsonWriter::WriteBlock()
+{
+	if (Stream)
+	{
+		std::fwrite(Block.data(), 1, Block.size(), Stream);
+		Block.clear();
 	}
 }
 

@@ -48,21 +48,24 @@ bool FXmlFile::LoadFile(const FString& InFileOrBuffer, EConstructMethod::Type Co
 	Clear();
 	if (ConstructMethod == EConstructMethod::ConstructFromBuffer)
 	{
-		Buffer.assign(InFileOrBuffer.begin(), InFileOrBuffer.end());
-		return Parse(false);
+		Text.assign(InFileOrBuffer.begin(), InFileOrBuffer.end());
+		return Parse(Text.GetData(), Text.size(), false);
 	}
-	return FFileHelper::LoadFileToArray(Buffer, *InFileOrBuffer) && Parse(true);
+	// Memory of its own in large pages, and no pass that clears it before the file is read into
+	// it: on a large project, making fresh memory costs as much as parsing what is in it.
+	return FFileHelper::LoadFileToBytes(FileBytes, *InFileOrBuffer)
+		&& Parse(FileBytes.GetWritableData(), static_cast<SIZE_T>(FileBytes.Num()), true);
 }
 
 void FXmlFile::Clear()
 {
 	Nodes.Empty();
-	Attributes.Empty();
 	Document.reset();
-	Buffer.Empty();
+	Text.Empty();
+	FileBytes.Reset();
 }
 
-bool FXmlFile::Parse(bool bDetectEncoding)
+bool FXmlFile::Parse(uint8* Bytes, SIZE_T Size, bool bDetectEncoding)
 {
 	Document = MakeUnique<pugi::xml_document>();
 	// A string handed in is already UTF-8; bytes from a file may carry a UTF-16 byte order mark,
@@ -70,28 +73,25 @@ bool FXmlFile::Parse(bool bDetectEncoding)
 	// rather than as a node of its own, which spares a node per text element. Fragment mode only
 	// so that stray top-level text is kept, to be refused below.
 	const uint32 Options = pugi::parse_default | pugi::parse_embed_pcdata | pugi::parse_fragment;
-	const pugi::xml_parse_result Result = Document->load_buffer_inplace(Buffer.GetData(), Buffer.size(), Options,
+	const pugi::xml_parse_result Result = Document->load_buffer_inplace(Bytes, Size, Options,
 		bDetectEncoding ? pugi::encoding_auto : pugi::encoding_utf8);
 	if (!Result || !HasOneTopLevelElement(*Document))
 	{
-		Document.reset();
-		Buffer.Empty();
+		Clear();
 		return false;
 	}
-	BuildNodeIndex();
+	BuildNodeIndex(Size);
 	return true;
 }
 
-void FXmlFile::BuildNodeIndex()
+void FXmlFile::BuildNodeIndex(SIZE_T TextSize)
 {
 	// Elements rarely take fewer than this many bytes of text each; reserving from the text size
 	// spares the array its regrowth on large files, and a denser file just grows it as usual.
-	// Attributes take fewer bytes still. Room that is reserved and never used is never touched,
-	// so a generous guess costs address space rather than memory.
+	// Room that is reserved and never used is never touched, so a generous guess costs address
+	// space rather than memory.
 	constexpr SIZE_T MinBytesPerElementGuess = 32;
-	constexpr SIZE_T MinBytesPerAttributeGuess = 12;
-	Nodes.Reserve(static_cast<int32>(Buffer.size() / MinBytesPerElementGuess));
-	Attributes.Reserve(static_cast<int32>(Buffer.size() / MinBytesPerAttributeGuess));
+	Nodes.Reserve(static_cast<int32>(TextSize / MinBytesPerElementGuess));
 
 	// A pre-order walk that climbs back through parent links instead of recursing, so that a
 	// deeply nested document cannot exhaust the stack. Ancestors holds the index of every open
@@ -113,12 +113,7 @@ void FXmlFile::BuildNodeIndex()
 		{
 			if (Ancestors.IsEmpty())
 			{
-				// Back at the document element: whatever follows it is not part of the tree. The
-				// attribute array is complete now, so the nodes can point into it.
-				for (FXmlNode& Indexed : Nodes)
-				{
-					Indexed.Attributes = Attributes.GetData() + Indexed.FirstAttribute;
-				}
+				// Back at the document element: whatever follows it is not part of the tree.
 				return;
 			}
 			if (const pugi::xml_node Sibling = NextElement(Node.next_sibling()))
@@ -137,12 +132,6 @@ void FXmlFile::BuildNodeIndex()
 
 int32 FXmlFile::AddNode(const pugi::xml_node& Node)
 {
-	FXmlNode& Added = Nodes.Emplace_GetRef(FXmlNode(Node.internal_object(), Node.name(), Attributes.Num()));
-	for (pugi::xml_attribute Attribute = Node.first_attribute(); Attribute; Attribute = Attribute.next_attribute())
-	{
-		const char* Name = Attribute.name();
-		Attributes.Add({Name, Attribute.value(), FXmlNode::MakeNameKey(Name)});
-	}
-	Added.NumAttributes = Attributes.Num() - Added.FirstAttribute;
+	Nodes.Add(FXmlNode(Node.name(), Node.first_attribute().internal_object()));
 	return Nodes.Num() - 1;
 }

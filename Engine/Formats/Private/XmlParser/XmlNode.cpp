@@ -1,10 +1,6 @@
 #include "XmlParser/XmlNode.h"
 
-#include "Containers/ArrayView.h"
-
 #include <pugixml.hpp>
-
-#include <algorithm>
 
 namespace
 {
@@ -23,18 +19,6 @@ bool NameMatches(const pugi::char_t* Name, FStringView Wanted)
 }
 } // namespace
 
-uint32 FXmlNode::MakeNameKey(FStringView Name)
-{
-	if (Name.empty())
-	{
-		return 0;
-	}
-	// The length and three letters: names of one family ("posx", "posy", "rotx") differ in them.
-	const auto Letter = [](char Char) { return static_cast<uint32>(static_cast<uint8>(FCharUtils::ToLower(Char))); };
-	const uint32 Length = static_cast<uint32>(std::min<SIZE_T>(Name.size(), 0xFF));
-	return Length | (Letter(Name.front()) << 8) | (Letter(Name[Name.size() / 2]) << 16) | (Letter(Name.back()) << 24);
-}
-
 FString FXmlNode::GetTag() const
 {
 	return FString(Tag);
@@ -47,15 +31,19 @@ bool FXmlNode::HasTag(FStringView Name) const
 
 FString FXmlNode::GetAttribute(FStringView Name) const
 {
-	const uint32 NameKey = MakeNameKey(Name);
-	for (const FAttributeEntry& Attribute : TConstArrayView<FAttributeEntry>(Attributes, NumAttributes))
+	return FString(GetAttributeView(Name));
+}
+
+FStringView FXmlNode::GetAttributeView(FStringView Name) const
+{
+	for (pugi::xml_attribute Attribute(FirstAttribute); Attribute; Attribute = Attribute.next_attribute())
 	{
-		if (Attribute.NameKey == NameKey && NameMatches(Attribute.Name, Name))
+		if (NameMatches(Attribute.name(), Name))
 		{
-			return FString(Attribute.Value);
+			return Attribute.value();
 		}
 	}
-	return FString();
+	return FStringView();
 }
 
 const FXmlNode* FXmlNode::FindChildNode(FStringView Name) const

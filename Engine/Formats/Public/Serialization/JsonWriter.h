@@ -3,6 +3,7 @@
 #include "Containers/UnrealString.h"
 #include "HAL/Platform.h"
 
+#include <cstdio>
 #include <vector>
 
 enum class EJsonPrintPolicy : uint8
@@ -30,6 +31,11 @@ class FJsonWriter
 {
 public:
 	explicit FJsonWriter(FString& InOutput, EJsonPrintPolicy InPolicy = EJsonPrintPolicy::Pretty);
+	// Writes the document to a stream as it goes, a block at a time, so that a large document is
+	// never held whole in memory; what is left is written when the document is complete.
+	explicit FJsonWriter(std::FILE* InStream, EJsonPrintPolicy InPolicy = EJsonPrintPolicy::Pretty);
+	FJsonWriter(const FJsonWriter&) = delete;
+	FJsonWriter& operator=(const FJsonWriter&) = delete;
 
 	FJsonWriter& BeginObject();
 	FJsonWriter& EndObject();
@@ -61,7 +67,11 @@ private:
 	void EndValue();
 	void BeginLine(SIZE_T Depth);
 	void WriteEscaped(FStringView Text);
+	void WriteBlock();
 
+	std::FILE* Stream = nullptr;
+	// The text not yet written to the stream, when there is one.
+	std::string Block;
 	std::string& Output;
 	std::vector<FScope> Scopes;
 	bool bPretty;

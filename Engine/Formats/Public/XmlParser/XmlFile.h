@@ -3,6 +3,7 @@
 #include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 #include "HAL/Platform.h"
+#include "Misc/FileHelper.h"
 #include "Templates/SharedPointer.h"
 #include "XmlParser/XmlNode.h"
 
@@ -39,13 +40,14 @@ public:
 	void Clear();
 
 private:
-	bool Parse(bool bDetectEncoding);
-	void BuildNodeIndex();
+	bool Parse(uint8* Bytes, SIZE_T Size, bool bDetectEncoding);
+	void BuildNodeIndex(SIZE_T TextSize);
 	int32 AddNode(const pugi::xml_node& Node);
 
-	// Parsing happens in place, so the document points into this buffer.
-	TArray<uint8> Buffer;
+	// Parsing happens in place, so the document points into one of these: the text handed in, or
+	// the file read into memory of its own.
+	TArray<uint8> Text;
+	FFileBytes FileBytes;
 	TUniquePtr<pugi::xml_document> Document;
 	TArray<FXmlNode> Nodes;
-	TArray<FXmlNode::FAttributeEntry> Attributes;
 };

@@ -6,7 +6,7 @@
 
 namespace pugi
 {
-struct xml_node_struct;
+struct xml_attribute_struct;
 }
 
 class FXmlNode;
@@ -45,6 +45,9 @@ public:
 	bool HasTag(FStringView Name) const;
 	// The value of the attribute whose name matches ignoring case; empty when there is none.
 	FString GetAttribute(FStringView Name) const;
+	// The same value seen in place, without a copy: valid while the FXmlFile that made the node
+	// lives.
+	FStringView GetAttributeView(FStringView Name) const;
 
 	// The first child element whose tag matches ignoring case, or null.
 	const FXmlNode* FindChildNode(FStringView Name) const;
@@ -55,39 +58,18 @@ public:
 private:
 	friend class FXmlFile;
 
-	// An attribute as the index keeps it; both strings point into the parsed document. Readers ask
-	// for most attributes of a node one by one, so every lookup passes over the names before the
-	// one it wants; the key turns most of those passes into one comparison of numbers held here
-	// instead of a walk through the document's text.
-	struct FAttributeEntry
-	{
-		const char* Name;
-		const char* Value;
-		uint32 NameKey;
-	};
-
-	// Equal for names that are equal ignoring case; different for most names that are not.
-	static uint32 MakeNameKey(FStringView Name);
-
-	FXmlNode(pugi::xml_node_struct* InElement, const char* InTag, int32 InFirstAttribute)
-		: Element(InElement), Tag(InTag), FirstAttribute(InFirstAttribute)
-	{
-	}
+	FXmlNode(const char* InTag, pugi::xml_attribute_struct* InFirstAttribute) : Tag(InTag), FirstAttribute(InFirstAttribute) {}
 
 	// Nodes sit in one flat array in document order (a pre-order walk), so the first child of a
 	// node, when it has any, is the very next entry and the next sibling follows the node's whole
 	// subtree. Links are offsets from this entry rather than pointers, which keeps them correct
 	// while the array grows and lets the whole index be built in one pass with no allocation per
-	// node. pugixml is reached through calls into its library, so the walks, the tag comparisons
-	// and the attribute lookups that readers make all the time stay inside the index; only text is
-	// read from pugixml's own nodes.
-	pugi::xml_node_struct* Element;
+	// node. The walks and the tag comparisons that readers make all the time stay inside the
+	// index. Attributes are read from pugixml's own list: a node has few of them, and a copy of
+	// every attribute would take more memory than the file itself, which on a large project costs
+	// more to fill than the lookups it would spare.
 	const char* Tag;
-	// The node's attributes in document order, a slice of the file's attribute array: set from
-	// FirstAttribute once that array has stopped growing.
-	const FAttributeEntry* Attributes = nullptr;
-	int32 FirstAttribute;
-	int32 NumAttributes = 0;
+	pugi::xml_attribute_struct* FirstAttribute;
 	int32 NextSiblingOffset = 0;
 	bool bHasChildren = false;
 };

@@ -33,10 +33,8 @@ private:
 template <typename TModel>
 void PrintModel(const TModel& Model)
 {
-	FString Json;
-	FJsonWriter Writer(Json, EJsonPrintPolicy::Pretty);
+	FJsonWriter Writer(stdout, EJsonPrintPolicy::Pretty);
 	TModel::StaticStruct()->WriteJsonObject(Writer, &Model);
-	std::fputs(*Json, stdout);
 }
 
 template <typename TModel>

@@ -137,7 +137,7 @@ bool FCorvaneSceneItemFixtureLight::ParseXML(const FXmlNode* Node)
 	}
 	Transform.ParseXML(Node->FindChildNode(XMLTag_transform));
 	int32 TypeValue = 0;
-	if (FDefaultValueHelper::ParseInt(Node->GetAttribute(XMLTag_type), TypeValue) && TypeValue >= 0
+	if (FDefaultValueHelper::ParseInt(Node->GetAttributeView(XMLTag_type), TypeValue) && TypeValue >= 0
 		&& TypeValue <= static_cast<int32>(ECorvaneSceneItemFixtureLightType::MAX))
 	{
 		Type = static_cast<ECorvaneSceneItemFixtureLightType>(TypeValue);
@@ -198,7 +198,7 @@ bool FCorvaneSceneItem::ParseXML(const FXmlNode* Node)
 	}
 	CorvaneXML::ReadString(*Node, XMLTag_name, Name);
 	int32 TypeValue = 0;
-	if (FDefaultValueHelper::ParseInt(Node->GetAttribute(XMLTag_type), TypeValue))
+	if (FDefaultValueHelper::ParseInt(Node->GetAttributeView(XMLTag_type), TypeValue))
 	{
 		// A designer newer than this plugin may number kinds beyond ours; the item stays unknown.
 		// A negative number is no kind at all and is passed over as quietly as text that is not a

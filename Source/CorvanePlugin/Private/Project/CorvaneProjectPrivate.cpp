@@ -7,32 +7,32 @@ namespace CorvaneXML
 {
 void ReadString(const FXmlNode& Node, FStringView Name, FString& OutValue)
 {
-	OutValue = Node.GetAttribute(Name);
+	OutValue = FString(Node.GetAttributeView(Name));
 }
 
 void ReadBool(const FXmlNode& Node, FStringView Name, bool& OutValue)
 {
-	OutValue = Node.GetAttribute(Name) == "True";
+	OutValue = FCharUtils::EqualsIgnoreCase(Node.GetAttributeView(Name), "True");
 }
 
 void ReadInt(const FXmlNode& Node, FStringView Name, int32& OutValue)
 {
-	FDefaultValueHelper::ParseInt(Node.GetAttribute(Name), OutValue);
+	FDefaultValueHelper::ParseInt(Node.GetAttributeView(Name), OutValue);
 }
 
 void ReadFloat(const FXmlNode& Node, FStringView Name, float& OutValue)
 {
-	FDefaultValueHelper::ParseFloat(Node.GetAttribute(Name), OutValue);
+	FDefaultValueHelper::ParseFloat(Node.GetAttributeView(Name), OutValue);
 }
 
 void ReadDouble(const FXmlNode& Node, FStringView Name, double& OutValue)
 {
-	FDefaultValueHelper::ParseDouble(Node.GetAttribute(Name), OutValue);
+	FDefaultValueHelper::ParseDouble(Node.GetAttributeView(Name), OutValue);
 }
 
 void ReadGuid(const FXmlNode& Node, FStringView Name, FGuid& OutValue)
 {
-	FGuid::Parse(Node.GetAttribute(Name), OutValue);
+	FGuid::Parse(Node.GetAttributeView(Name), OutValue);
 }
 
 bool HasTag(const FXmlNode& Node, FStringView Tag)
