@@ -10,6 +10,7 @@
 #include "Engine/Level.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "HAL/PlatformMisc.h"
 #include "Materials/MaterialInstanceDynamic.h"
 
 #include <algorithm>

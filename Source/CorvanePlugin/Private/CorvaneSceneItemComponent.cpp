@@ -1,7 +1,6 @@
 #include "CorvaneSceneItemComponent.h"
 
 #include "Components/SceneComponent.h"
-#include "HAL/PlatformMisc.h"
 #include "UObject/Reflection.h"
 
 IMPLEMENT_CLASS(UCorvaneSceneItemComponent)
@@ -19,14 +18,4 @@ IMPLEMENT_CLASS(UCorvaneSceneItemComponent)
 	PROPERTY(InitialRelativeRotations).Category(Category);
 	PROPERTY(SpawnedTransform).Flags(CPF_Protected).Category(Category);
 	PROPERTY(AppliedRootTransform).Flags(CPF_Protected).Category(Category);
-}
-
-void UCorvaneSceneItemComponent::PrefetchDMXPatch() const
-{
-	FPlatformMisc::Prefetch(&PathFixture.Addr);
-	FPlatformMisc::Prefetch(&PathFixture.bEnable);
-	FPlatformMisc::Prefetch(&PathFixtureSpline.Spline.Points);
-	FPlatformMisc::Prefetch(&PathFixtureSpline.bEnable);
-	FPlatformMisc::Prefetch(&PathFixtureSpline.CountFixtures);
-	FPlatformMisc::Prefetch(&LibraryFixture.Channels);
 }

@@ -46,10 +46,6 @@ class UCorvaneSceneItemComponent : public UActorComponent
 	bool HasPathFixture() const { return bPathFixture; }
 	bool HasPathFixtureSpline() const { return bPathFixtureSpline; }
 
-	// Asks for the fields that give a fixture's DMX patch, which lie far apart in this component,
-	// for a walk over many fixtures to call a few steps ahead. Reads nothing.
-	void PrefetchDMXPatch() const;
-
 protected:
 	FCorvaneSceneItem SceneItem;
 	FCorvanePathFixture PathFixture;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "HAL/PlatformMisc.h"
 
 #include <atomic>
 #include <memory>
@@ -15,8 +14,6 @@ public:
 	FWeakReferenceHandle() = default;
 
 	bool IsAlive() const { return AliveToken && AliveToken->load(std::memory_order_acquire); }
-	// Asks for what IsAlive reads, for a walk over many handles to call a few steps ahead.
-	void Prefetch() const { FPlatformMisc::Prefetch(AliveToken.get()); }
 
 private:
 	friend class FWeakReferenceTarget;

@@ -32,14 +32,6 @@ public:
 	bool IsValid() const { return Get() != nullptr; }
 	void Reset() { *this = nullptr; }
 
-	// Asks for what Get reads and for the object's first ObjectBytes, for a walk over many weak
-	// pointers to call a few steps ahead. Safe on a stale pointer: nothing is read.
-	void Prefetch(int32 ObjectBytes) const
-	{
-		Handle.Prefetch();
-		FPlatformMisc::Prefetch(Ptr, ObjectBytes);
-	}
-
 	T* GetEvenIfStale() const { return Ptr; }
 	const FWeakReferenceHandle& GetHandle() const { return Handle; }
 
