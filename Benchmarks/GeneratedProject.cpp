@@ -49,6 +49,7 @@ void GeneratedProject::StartEditor(const FString& ProjectDir, const FString& Plu
 	FCorvaneFixturesLibraryDataTableRow LibraryRow;
 	LibraryRow.LibraryFixture.Guid = FixtureGuid;
 	LibraryRow.LibraryFixture.Name = "Generated Spot";
+	LibraryRow.LibraryFixture.Channels.SetNum(ChannelsPerPixel);
 	Library->AddRow(UCorvanePluginSettings::GetFixtureGuidAsName(FixtureGuid), LibraryRow);
 	Meta->SetFixturesLibraryDataTable(Library);
 }
@@ -59,6 +60,15 @@ UCorvaneProjectDataAsset* GeneratedProject::Make(int32 ItemCount)
 	UPackage* Package = CreatePackage(*("/Game/CorvanePlugin/Data/" + Name));
 	auto* Project = NewObject<UCorvaneProjectDataAsset>(Package, FName(Name), RF_Public | RF_Standalone);
 	FCorvaneProject& Model = Project->Project;
+	// Patched one after the other from channel 1 of universe 0, so that live input and CUEs reach
+	// every pixel.
+	int64 NextChannel = 0;
+	const auto Patch = [&NextChannel](FCorvanePathFixtureBase& Fixture, int32 Pixels) {
+		Fixture.Univ = static_cast<int32>(NextChannel / 512);
+		Fixture.Addr = static_cast<int32>(NextChannel % 512) + 1;
+		Fixture.bEnable = true;
+		NextChannel += static_cast<int64>(ChannelsPerPixel) * Pixels;
+	};
 	for (int32 Index = 0; Index < ItemCount; ++Index)
 	{
 		const bool bLine = Index % 10 == 9;
@@ -70,6 +80,7 @@ UCorvaneProjectDataAsset* GeneratedProject::Make(int32 ItemCount)
 			Line.Id = FixtureGuid;
 			Line.BeamSettings.Type = "1";
 			Line.CountFixtures = SamplesPerLine;
+			Patch(Line, SamplesPerLine);
 			Model.Path.Fixtures.FixtureSplines.Add(Line);
 		}
 		else
@@ -80,6 +91,7 @@ UCorvaneProjectDataAsset* GeneratedProject::Make(int32 ItemCount)
 			Fixture.Id = FixtureGuid;
 			Fixture.BeamSettings.Type = "2";
 			Fixture.BeamSettings.Angle = 30.0;
+			Patch(Fixture, 1);
 			Model.Path.Fixtures.Fixtures.Add(Fixture);
 		}
 		Model.Scene.SceneItems.SceneItems.Add(MakeItem(Index, bLine ? ECorvaneSceneItemType::Pixel : ECorvaneSceneItemType::Spotlight));
