@@ -403,7 +403,7 @@ bool CreateExports(UPackage* Package, const FPackageTables& Tables, TArray<UObje
 			return false;
 		}
 		const EObjectFlags Flags = (EObjectFlags(Entry.Flags) & SavedObjectFlags) | RF_WasLoaded;
-		if (UObject* Existing = StaticFindObject(nullptr, Outer, Entry.ObjectName.View()))
+		if (UObject* Existing = StaticFindObjectFast(nullptr, Outer, Entry.ObjectName))
 		{
 			// The package is new, so an object already inside it was made by the constructor of
 			// its outer (an actor's default components): the saved data belongs to it. Anything
