@@ -5,10 +5,23 @@
 #include "EditorSession.h"
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace
 {
+// Ends the process with the command's result, or as failed when its output did not reach standard
+// output. Nothing is torn down: what the command changed is saved by now and every file it wrote
+// is closed, and freeing a large level object by object would take seconds. The project lock is a
+// file lock, which the system releases with the process.
+[[noreturn]] void Leave(EHostExit Result)
+{
+	const bool bOutputComplete = FinishStandardOutput();
+	std::fflush(stderr);
+	std::_Exit(static_cast<int>(bOutputComplete ? Result : EHostExit::Failed));
+}
+
 EHostExit RunCommand(FEditorCommand& Command, FEditorSession::FOptions Options)
 {
 	const EProjectAccess Access = Command.GetAccess();
@@ -34,14 +47,14 @@ EHostExit RunCommand(FEditorCommand& Command, FEditorSession::FOptions Options)
 		PrintError(Error);
 		return EHostExit::Failed;
 	}
-	const EHostExit Result = Command.Run(&Session);
+	EHostExit Result = Command.Run(&Session);
 	// As an editor user saves before closing; a failed save is a failed command.
 	if (!Session.SaveOnExit())
 	{
 		PrintError("some changes could not be saved (see the messages above)");
-		return EHostExit::Failed;
+		Result = EHostExit::Failed;
 	}
-	return Result;
+	Leave(Result);
 }
 } // namespace
 
@@ -97,9 +110,5 @@ int main(int ArgumentCount, char** Arguments)
 			Result = RunCommand(*Command, Options);
 		}
 	}
-	if (!FinishStandardOutput())
-	{
-		return static_cast<int>(EHostExit::Failed);
-	}
-	return static_cast<int>(Result);
+	Leave(Result);
 }

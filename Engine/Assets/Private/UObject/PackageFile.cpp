@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <vector>
 #include <zlib.h>
 
 DEFINE_LOG_CATEGORY_STATIC(LogLinker, Log, All);
@@ -148,13 +150,37 @@ private:
 	TMap<uint32, int32> IndexByDisplay;
 };
 
-// Reads the tables of a file of Version (Exports empty), or an object's data (Exports: the objects
-// of the file).
+// The objects the paths of a file's name table lead to, each looked up once for the whole file: a
+// level names the same few assets (a table, meshes, materials) from every one of its actors.
+class FPathTargets
+{
+public:
+	explicit FPathTargets(const TArray<FName>& InNames) : Names(InNames), Targets(static_cast<SIZE_T>(InNames.Num())) {}
+
+	// The object at the path of name Index (its package loaded if need be), or null if none is there.
+	UObject* Find(int32 Index)
+	{
+		std::optional<UObject*>& Target = Targets[static_cast<SIZE_T>(Index)];
+		if (!Target)
+		{
+			Target = StaticLoadObject(nullptr, nullptr, Names[Index].View());
+		}
+		return *Target;
+	}
+
+private:
+	const TArray<FName>& Names;
+	std::vector<std::optional<UObject*>> Targets;
+};
+
+// Reads the tables of a file of Version (no exports), or an object's data (Exports: the objects
+// of the file, PathTargets: what the paths of its name table lead to).
 class FPackageReader final : public FMemoryReader
 {
 public:
-	FPackageReader(const uint8* InData, int64 InSize, uint32 InVersion, const TArray<FName>& InNames, const TArray<UObject*>* InExports = nullptr)
-		: FMemoryReader(InData, InSize), Version(InVersion), Names(InNames), Exports(InExports ? *InExports : NoExports)
+	FPackageReader(const uint8* InData, int64 InSize, uint32 InVersion, const TArray<FName>& InNames, const TArray<UObject*>* InExports = nullptr,
+		FPathTargets* InPathTargets = nullptr)
+		: FMemoryReader(InData, InSize), Version(InVersion), Names(InNames), Exports(InExports ? *InExports : NoExports), PathTargets(InPathTargets)
 	{
 		SetPropertySizes(Version == NarrowPropertySizesVersion ? EPropertySizes::Narrow
 			: Version == WidePropertySizesVersion              ? EPropertySizes::Wide
@@ -195,7 +221,9 @@ public:
 		}
 		else if (!bExport && Index < static_cast<uint64>(Names.Num()))
 		{
-			Path = Names[static_cast<int32>(Index)].ToString();
+			// A path that leads nowhere is handed on, for the property to report and keep.
+			Object = PathTargets ? PathTargets->Find(static_cast<int32>(Index)) : nullptr;
+			Path = Object ? FString() : Names[static_cast<int32>(Index)].ToString();
 		}
 		else
 		{
@@ -221,6 +249,7 @@ private:
 	uint32 Version;
 	const TArray<FName>& Names;
 	const TArray<UObject*>& Exports;
+	FPathTargets* PathTargets;
 };
 
 struct FExportEntry
@@ -374,7 +403,7 @@ bool CreateExports(UPackage* Package, const FPackageTables& Tables, TArray<UObje
 			return false;
 		}
 		const EObjectFlags Flags = (EObjectFlags(Entry.Flags) & SavedObjectFlags) | RF_WasLoaded;
-		if (UObject* Existing = StaticFindObject(nullptr, Outer, Entry.ObjectName.View()))
+		if (UObject* Existing = StaticFindObjectFast(nullptr, Outer, Entry.ObjectName))
 		{
 			// The package is new, so an object already inside it was made by the constructor of
 			// its outer (an actor's default components): the saved data belongs to it. Anything
@@ -395,11 +424,12 @@ bool CreateExports(UPackage* Package, const FPackageTables& Tables, TArray<UObje
 
 bool SerializeExports(const uint8* Data, const FPackageTables& Tables, const TArray<UObject*>& Objects, FString& OutError)
 {
+	FPathTargets PathTargets(Tables.Names);
 	for (int32 Index = 0; Index < Objects.Num(); ++Index)
 	{
 		const FExportEntry& Entry = Tables.Exports[Index];
 		// Each object reads from its own block only, so that damaged data cannot reach another's.
-		FPackageReader Reader(Data + Entry.DataOffset, Entry.DataSize, Tables.Version, Tables.Names, &Objects);
+		FPackageReader Reader(Data + Entry.DataOffset, Entry.DataSize, Tables.Version, Tables.Names, &Objects, &PathTargets);
 		Objects[Index]->Serialize(Reader);
 		if (!Reader.IsError() && Reader.Remaining() != 0)
 		{

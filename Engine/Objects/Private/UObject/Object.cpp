@@ -285,7 +285,7 @@ UObject* StaticConstructObject(UClass* Class, UObject* Outer, FName Name, EObjec
 	{
 		Name = MakeUniqueObjectName(Outer, Class);
 	}
-	checkf(StaticFindObject(nullptr, Outer, Name.View()) == nullptr, "An object named %s already exists in %s", *Name.ToString(),
+	checkf(StaticFindObjectFast(nullptr, Outer, Name) == nullptr, "An object named %s already exists in %s", *Name.ToString(),
 		Outer ? *Outer->GetPathName() : "the root");
 	FPendingIdentity Identity{Name, Outer, Class, Flags};
 	GPendingIdentity = &Identity;
@@ -328,20 +328,33 @@ UPackage* GetTransientPackage()
 	return Transient;
 }
 
+namespace
+{
+UObject* FilterFound(UObject* Found, UClass* Class)
+{
+	return !IsValid(Found) || (Class && !Found->IsA(Class)) ? nullptr : Found;
+}
+} // namespace
+
+UObject* StaticFindObjectFast(UClass* Class, UObject* Outer, FName Name)
+{
+	const FObjectRegistry& R = Registry();
+	const auto It = R.ByName.find(FObjectKey{Outer, Name.GetComparisonIndex()});
+	return FilterFound(It == R.ByName.end() ? nullptr : It->second, Class);
+}
+
 UObject* StaticFindObject(UClass* Class, UObject* Outer, FStringView Name)
 {
 	if (Name.empty())
 	{
 		return nullptr;
 	}
-	FObjectRegistry& R = Registry();
-	UObject* Found = nullptr;
 	if (Outer)
 	{
-		const auto It = R.ByName.find(FObjectKey{Outer, FName(Name).GetComparisonIndex()});
-		Found = It == R.ByName.end() ? nullptr : It->second;
+		return StaticFindObjectFast(Class, Outer, FName(Name));
 	}
-	else
+	FObjectRegistry& R = Registry();
+	UObject* Found = nullptr;
 	{
 		FString PackageName, ObjectPath;
 		SplitObjectPath(Name, PackageName, ObjectPath);
@@ -369,11 +382,7 @@ UObject* StaticFindObject(UClass* Class, UObject* Outer, FStringView Name)
 		}
 		Found = Current;
 	}
-	if (!IsValid(Found) || (Class && !Found->IsA(Class)))
-	{
-		return nullptr;
-	}
-	return Found;
+	return FilterFound(Found, Class);
 }
 
 void SetPackageLoader(FPackageLoader Loader)

@@ -38,6 +38,9 @@ UPackage* FindPackage(const TCHAR* PackageName);
 // Finds a live object. With an outer, Name is the object's name inside it; without one, Name is a
 // full path ("/Game/Folder/Asset.Asset", "/Script/Module.Class"). Never loads.
 UObject* StaticFindObject(UClass* Class, UObject* Outer, FStringView Name);
+// Finds a live object by its name inside Outer, for a caller that holds the name already: the name
+// is not hashed into the name table once more.
+UObject* StaticFindObjectFast(UClass* Class, UObject* Outer, FName Name);
 
 template <typename T>
 T* FindObject(UObject* Outer, FStringView Name)

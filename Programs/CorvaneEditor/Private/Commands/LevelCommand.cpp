@@ -12,6 +12,8 @@
 
 namespace
 {
+constexpr int32 OutputPieceBytes = 1 << 20;
+
 void WriteTransform(FJsonWriter& Writer, const FTransform& Transform)
 {
 	const FVector Translation = Transform.GetTranslation();
@@ -169,6 +171,13 @@ public:
 			}
 			Writer.EndArray();
 			Writer.EndObject();
+			// A large level's document runs to hundreds of megabytes: it goes out a piece at a
+			// time rather than being held whole.
+			if (Json.Len() >= OutputPieceBytes)
+			{
+				PrintText(Json);
+				Json.Empty();
+			}
 		}
 		Writer.EndArray().EndObject();
 		PrintLine(Json);
