@@ -1187,10 +1187,10 @@ protected:
 		FCorvaneDMXTest::TearDown();
 	}
 
-	AActor* SpawnRigFixture(const FRigFixture& Spec)
+	AActor* SpawnRigFixture(const FRigFixture& Planned)
 	{
-		UClass* Class = Spec.Targets == ERigTargets::Raw ? ACorvaneDMXTestRawFixture::StaticClass() : ACorvaneDMXTestFixture::StaticClass();
-		AActor* Actor = SpawnFixtureOfClass(Class, {Spec.Universe, Spec.Address, Spec.Channels, Spec.CountFixtures, Spec.bEnable});
+		UClass* Class = Planned.Targets == ERigTargets::Raw ? ACorvaneDMXTestRawFixture::StaticClass() : ACorvaneDMXTestFixture::StaticClass();
+		AActor* Actor = SpawnFixtureOfClass(Class, {Planned.Universe, Planned.Address, Planned.Channels, Planned.CountFixtures, Planned.bEnable});
 		const auto AddInstance = [Actor](UActorComponent* Component, bool bTagged) {
 			if (bTagged)
 			{
@@ -1199,40 +1199,40 @@ protected:
 			Component->RegisterComponent();
 			Actor->AddInstanceComponent(Component);
 		};
-		for (int32 Index = 0; Spec.Targets == ERigTargets::InstanceLights && Index < Spec.TargetCount; ++Index)
+		for (int32 Index = 0; Planned.Targets == ERigTargets::InstanceLights && Index < Planned.TargetCount; ++Index)
 		{
 			AddInstance(NewObject<UPointLightComponent>(Actor), true);
 		}
-		for (int32 Index = 0; Spec.Targets == ERigTargets::Meshes && Index < Spec.TargetCount; ++Index)
+		for (int32 Index = 0; Planned.Targets == ERigTargets::Meshes && Index < Planned.TargetCount; ++Index)
 		{
 			UStaticMeshComponent* Mesh = NewObject<UStaticMeshComponent>(Actor);
-			if (Spec.MaterialKind == 0)
+			if (Planned.MaterialKind == 0)
 			{
 				Mesh->SetMaterial(0, NewObject<UMaterial>());
 			}
-			else if (Spec.MaterialKind == 1)
+			else if (Planned.MaterialKind == 1)
 			{
 				Mesh->SetMaterial(0, UMaterialInstanceDynamic::Create(NewObject<UMaterial>(), Mesh));
 			}
 			AddInstance(Mesh, true);
 		}
-		if (Spec.bForeignComponent)
+		if (Planned.bForeignComponent)
 		{
 			AddInstance(NewObject<UPointLightComponent>(Actor), false);
 		}
 		return Actor;
 	}
 
-	static void Repatch(AActor* Actor, const FRigFixture& Spec)
+	static void Repatch(AActor* Actor, const FRigFixture& Planned)
 	{
 		UCorvaneSceneItemComponent* Item = Actor->FindComponentByClass<UCorvaneSceneItemComponent>();
 		FCorvanePathFixture Patch = Item->GetPathFixture();
-		Patch.Univ = Spec.Universe;
-		Patch.Addr = Spec.Address;
-		Patch.bEnable = Spec.bEnable;
+		Patch.Univ = Planned.Universe;
+		Patch.Addr = Planned.Address;
+		Patch.bEnable = Planned.bEnable;
 		Item->SetPathFixture(Patch);
 		FCorvanePathFixtureSpline Spline = Item->GetPathFixtureSpline();
-		Spline.CountFixtures = Spec.CountFixtures;
+		Spline.CountFixtures = Planned.CountFixtures;
 		Item->SetPathFixtureSpline(Spline);
 	}
 
@@ -1296,9 +1296,9 @@ protected:
 		};
 		for (const FRigStep& Step : Rig.Steps)
 		{
-			for (const FRigFixture& Spec : Step.Spawned)
+			for (const FRigFixture& Planned : Step.Spawned)
 			{
-				Actors.Add(SpawnRigFixture(Spec));
+				Actors.Add(SpawnRigFixture(Planned));
 			}
 			for (const int32 Index : Step.Destroyed)
 			{
@@ -1307,11 +1307,11 @@ protected:
 					World()->DestroyActor(Actor);
 				}
 			}
-			for (const auto& [Index, Spec] : Step.Repatched)
+			for (const auto& [Index, Planned] : Step.Repatched)
 			{
 				if (AActor* Actor = Live(Index))
 				{
-					Repatch(Actor, Spec);
+					Repatch(Actor, Planned);
 				}
 			}
 			for (const auto& [Index, Color] : Step.Recoloured)
