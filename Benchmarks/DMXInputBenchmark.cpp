@@ -21,6 +21,7 @@
 //   ExcessSources             of the dropped, those from sources beyond what a universe takes
 //   Lost                      what the system threw away before the receiver read it
 
+#include "BenchmarkMeasures.h"
 #include "DMXProtocolSettings.h"
 #include "IO/DMXPortManager.h"
 #include "Protocols/DMXArtNet.h"
@@ -33,7 +34,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
@@ -43,6 +43,9 @@
 
 namespace
 {
+using BenchmarkMeasures::NowNanoseconds;
+using BenchmarkMeasures::ResidentMegabytes;
+
 constexpr int32 Universes = 1000;
 constexpr int32 FramesPerSecond = 44;
 constexpr int32 Seconds = 10;
@@ -50,25 +53,6 @@ constexpr int32 Frames = FramesPerSecond * Seconds;
 constexpr int64 TickNanoseconds = 1'000'000'000 / FramesPerSecond;
 // Where the sender writes its frame number into each packet's channel values.
 constexpr int32 FrameChannel = 0;
-
-int64 NowNanoseconds()
-{
-	return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double ResidentMegabytes()
-{
-	std::ifstream Status("/proc/self/status");
-	std::string Line;
-	while (std::getline(Status, Line))
-	{
-		if (Line.rfind("VmRSS:", 0) == 0)
-		{
-			return std::stod(Line.substr(6)) / 1024.0;
-		}
-	}
-	return 0.0;
-}
 
 // One prepared datagram per universe; the frame number and the sACN sequence are patched in
 // before each send.

@@ -15,6 +15,7 @@
 //   GameThreadCPU, ReceiverCPU      each thread's CPU time as a share of one core
 //   RSSMB                           resident memory with the rig spawned and the port open
 
+#include "BenchmarkMeasures.h"
 #include "BenchmarkRigs.h"
 #include "Components/LightComponent.h"
 #include "CorvaneSceneItemDMXComponent.h"
@@ -33,17 +34,18 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace
 {
+using BenchmarkMeasures::NowNanoseconds;
+using BenchmarkMeasures::ResidentMegabytes;
+
 constexpr int32 Lines = 1000;
 constexpr int32 PixelsPerLine = 100;
 constexpr int32 Universes = 600;
@@ -55,30 +57,11 @@ constexpr int64 TickNanoseconds = 1'000'000'000 / FramesPerSecond;
 constexpr int32 Steps = 64;
 constexpr int32 StepSize = 4;
 
-int64 NowNanoseconds()
-{
-	return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 double ThreadCPUSeconds()
 {
 	timespec Time{};
 	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Time);
 	return static_cast<double>(Time.tv_sec) + static_cast<double>(Time.tv_nsec) * 1e-9;
-}
-
-double ResidentMegabytes()
-{
-	std::ifstream Status("/proc/self/status");
-	std::string Line;
-	while (std::getline(Status, Line))
-	{
-		if (Line.rfind("VmRSS:", 0) == 0)
-		{
-			return std::stod(Line.substr(6)) / 1024.0;
-		}
-	}
-	return 0.0;
 }
 
 // The value channel Channel (counted from universe 0, channel 1) has in frame Frame: red carries
