@@ -98,6 +98,8 @@ public:
 		}
 
 		const FScopedInterruptHandler Interrupts;
+		// What loading the level left behind is collected now, not in the first timed tick.
+		CollectGarbage();
 		using FClock = std::chrono::steady_clock;
 		const FClock::duration TickPeriod = std::chrono::duration_cast<FClock::duration>(std::chrono::duration<double>(1.0 / FramesPerSecond));
 		const FClock::time_point Start = FClock::now();

@@ -158,6 +158,8 @@ private:
 	{
 		const FClock::duration TickPeriod = std::chrono::duration_cast<FClock::duration>(std::chrono::duration<double>(1.0 / TicksPerSecond));
 		FServeStatistics Statistics;
+		// What loading the level left behind is collected now, not in the first timed tick.
+		CollectGarbage();
 		FClock::time_point NextTick = FClock::now();
 		while (!ShouldClose())
 		{
