@@ -60,7 +60,7 @@ void FCorvaneDMXFixtureArrays::TickBatch(UWorld& World, float, ELevelTick)
 		bRegistryGrew = true;
 	}
 	RunPass([this, &World] {
-		if (const TArray<int32>* Order = WorldOrders.Find(&World))
+		if (const TArray<int32>* Order = Mirror.WorldOrders.Find(&World))
 		{
 			for (const int32 Index : *Order)
 			{
@@ -73,9 +73,9 @@ void FCorvaneDMXFixtureArrays::TickBatch(UWorld& World, float, ELevelTick)
 void FCorvaneDMXFixtureArrays::TickRegistry()
 {
 	RunPass([this] {
-		for (const int32 Index : RegistryOrder)
+		for (const int32 Index : Mirror.RegistryOrder)
 		{
-			if (Fixtures[Index].bPlayerTicks)
+			if (Mirror.Fixtures[Index].bPlayerTicks)
 			{
 				TickFixture(Index);
 			}
@@ -99,7 +99,7 @@ bool FCorvaneDMXFixtureArrays::TickComponent(UCorvaneSceneItemDMXComponent& Comp
 	{
 		Rebuild();
 	}
-	const int32* Index = FixtureIndices.Find(&Component);
+	const int32* Index = Mirror.FixtureIndices.Find(&Component);
 	if (!Index)
 	{
 		return false;
@@ -130,32 +130,20 @@ void FCorvaneDMXFixtureArrays::Rebuild()
 		WriteBack();
 	}
 	Subsystem.PruneTickList();
-	Fixtures.Reset();
-	FixtureComponents.Reset();
-	FixtureIndices.Empty();
-	RegistryOrder.Reset();
-	WorldOrders.Empty();
-	Targets.Reset();
-	Universes.Reset();
-	UniverseIndices.Empty();
-	RunUniverses.Reset();
-	CachedSnapshots.Reset();
-	SnapshotBytes.Reset();
-	SnapshotHolds.Reset();
-	FreeSnapshots.Reset();
+	Mirror = FMirror();
 
 	for (const TWeakObjectPtr<UCorvaneSceneItemDMXComponent>& Entry : Subsystem.TickList)
 	{
 		if (UCorvaneSceneItemDMXComponent* Component = Entry.Get())
 		{
-			RegistryOrder.Add(AddFixture(*Component));
+			Mirror.RegistryOrder.Add(AddFixture(*Component));
 		}
 	}
 	Worlds.RemoveAll([](const TWeakObjectPtr<UWorld>& World) { return !World.IsValid(); });
 	for (const TWeakObjectPtr<UWorld>& WorldEntry : Worlds)
 	{
 		UWorld& World = *WorldEntry.Get();
-		TArray<int32>& Order = WorldOrders.Add(&World);
+		TArray<int32>& Order = Mirror.WorldOrders.Add(&World);
 		if (!IsValid(World.PersistentLevel))
 		{
 			continue;
@@ -183,10 +171,10 @@ void FCorvaneDMXFixtureArrays::Rebuild()
 
 void FCorvaneDMXFixtureArrays::WriteBack()
 {
-	for (int32 Index = 0; Index < Fixtures.Num(); ++Index)
+	for (int32 Index = 0; Index < Mirror.Fixtures.Num(); ++Index)
 	{
-		const FFixture& Fixture = Fixtures[Index];
-		UCorvaneSceneItemDMXComponent* Component = FixtureComponents[Index].Get();
+		const FFixture& Fixture = Mirror.Fixtures[Index];
+		UCorvaneSceneItemDMXComponent* Component = Mirror.FixtureComponents[Index].Get();
 		if (Fixture.Kind == EKind::Itself || !Component)
 		{
 			continue;
@@ -201,7 +189,7 @@ void FCorvaneDMXFixtureArrays::WriteBack()
 		for (int32 Universe = 0; Universe < Fixture.UniverseCount; ++Universe)
 		{
 			const int32 Start = Universe * UniverseSize;
-			std::memcpy(Component->DMXCache.GetData() + Start, SnapshotValues(CachedSnapshots[Fixture.FirstUniverse + Universe]),
+			std::memcpy(Component->DMXCache.GetData() + Start, SnapshotValues(Mirror.CachedSnapshots[Fixture.FirstUniverse + Universe]),
 				static_cast<size_t>(std::min(UniverseSize, Fixture.RunLength - Start)));
 		}
 	}
@@ -210,14 +198,14 @@ void FCorvaneDMXFixtureArrays::WriteBack()
 
 int32 FCorvaneDMXFixtureArrays::AddFixture(UCorvaneSceneItemDMXComponent& Component)
 {
-	if (const int32* Found = FixtureIndices.Find(&Component))
+	if (const int32* Found = Mirror.FixtureIndices.Find(&Component))
 	{
 		return *Found;
 	}
-	const int32 Index = Fixtures.Num();
-	FixtureIndices.Add(&Component, Index);
-	FixtureComponents.Add(&Component);
-	FFixture& Fixture = Fixtures.AddDefaulted_GetRef();
+	const int32 Index = Mirror.Fixtures.Num();
+	Mirror.FixtureIndices.Add(&Component, Index);
+	Mirror.FixtureComponents.Add(&Component);
+	FFixture& Fixture = Mirror.Fixtures.AddDefaulted_GetRef();
 	Fixture.Component = &Component;
 	Fixture.TickCounter = Component.TickCounter;
 	Fixture.bRegistered = Component.bRegistered;
@@ -275,12 +263,12 @@ void FCorvaneDMXFixtureArrays::MirrorPatch(FFixture& Fixture, UCorvaneSceneItemD
 	Fixture.Offset = static_cast<int32>(Offset);
 	Fixture.Channels = Channels;
 	Fixture.RunLength = static_cast<int32>(RunLength);
-	Fixture.FirstUniverse = RunUniverses.Num();
+	Fixture.FirstUniverse = Mirror.RunUniverses.Num();
 	Fixture.UniverseCount = static_cast<int32>((RunLength + UniverseSize - 1) / UniverseSize);
 	for (int32 Index = 0; Index < Fixture.UniverseCount; ++Index)
 	{
-		RunUniverses.Add(DenseUniverse(Patch.Univ + Index));
-		CachedSnapshots.Add(-1);
+		Mirror.RunUniverses.Add(DenseUniverse(Patch.Univ + Index));
+		Mirror.CachedSnapshots.Add(-1);
 	}
 	MirrorCache(Fixture, Component.DMXCache);
 	Fixture.Kind = EKind::Color;
@@ -290,7 +278,7 @@ bool FCorvaneDMXFixtureArrays::MirrorTargets(FFixture& Fixture, const UCorvaneSc
 {
 	const AActor& Owner = *Component.GetOwner();
 	const TArray<UActorComponent*>& List = Component.ColorTargetsOf(Owner);
-	Fixture.FirstTarget = Targets.Num();
+	Fixture.FirstTarget = Mirror.Targets.Num();
 	for (UActorComponent* Candidate : List)
 	{
 		if (!Candidate || Candidate == &Component || Candidate == Item)
@@ -299,7 +287,7 @@ bool FCorvaneDMXFixtureArrays::MirrorTargets(FFixture& Fixture, const UCorvaneSc
 		}
 		if (ULightComponent* Light = Cast<ULightComponent>(Candidate); IsAlive(Light))
 		{
-			Targets.Add({Light, nullptr});
+			Mirror.Targets.Add({Light, nullptr});
 			continue;
 		}
 		const UStaticMeshComponent* Mesh = Cast<UStaticMeshComponent>(Candidate);
@@ -312,16 +300,16 @@ bool FCorvaneDMXFixtureArrays::MirrorTargets(FFixture& Fixture, const UCorvaneSc
 		if (!Instance)
 		{
 			// The component makes the instance on its first colouring.
-			Targets.SetNum(Fixture.FirstTarget);
+			Mirror.Targets.SetNum(Fixture.FirstTarget);
 			return false;
 		}
-		Targets.Add({nullptr, Instance});
+		Mirror.Targets.Add({nullptr, Instance});
 	}
-	Fixture.TargetCount = Targets.Num() - Fixture.FirstTarget;
+	Fixture.TargetCount = Mirror.Targets.Num() - Fixture.FirstTarget;
 	// A target past the last block is the component's to report.
 	if (Fixture.TargetCount > Blocks)
 	{
-		Targets.SetNum(Fixture.FirstTarget);
+		Mirror.Targets.SetNum(Fixture.FirstTarget);
 		return false;
 	}
 	return true;
@@ -339,7 +327,7 @@ void FCorvaneDMXFixtureArrays::MirrorCache(FFixture& Fixture, const TArray<uint8
 	{
 		const int32 Start = Index * UniverseSize;
 		const int32 Length = std::min(UniverseSize, Fixture.RunLength - Start);
-		const int32 Current = Universes[RunUniverses[Fixture.FirstUniverse + Index]].Snapshot;
+		const int32 Current = Mirror.Universes[Mirror.RunUniverses[Fixture.FirstUniverse + Index]].Snapshot;
 		int32 Snapshot = Current;
 		if (std::memcmp(SnapshotValues(Current), Cache.GetData() + Start, static_cast<size_t>(Length)) == 0)
 		{
@@ -349,26 +337,26 @@ void FCorvaneDMXFixtureArrays::MirrorCache(FFixture& Fixture, const TArray<uint8
 		{
 			Snapshot = NewSnapshot(Cache.GetData() + Start, Length);
 		}
-		CachedSnapshots[Fixture.FirstUniverse + Index] = Snapshot;
+		Mirror.CachedSnapshots[Fixture.FirstUniverse + Index] = Snapshot;
 	}
 }
 
 int32 FCorvaneDMXFixtureArrays::DenseUniverse(int32 Number)
 {
-	if (const int32* Found = UniverseIndices.Find(Number))
+	if (const int32* Found = Mirror.UniverseIndices.Find(Number))
 	{
 		return *Found;
 	}
 	const TConstArrayView<uint8> Stored = UCorvaneDMXSubsystem::GetStoredUniverse(Number);
-	const int32 Index = Universes.Num();
-	Universes.Add({Number, 0, NewSnapshot(Stored.data(), static_cast<int32>(Stored.size()))});
-	UniverseIndices.Add(Number, Index);
+	const int32 Index = Mirror.Universes.Num();
+	Mirror.Universes.Add({Number, 0, NewSnapshot(Stored.data(), static_cast<int32>(Stored.size()))});
+	Mirror.UniverseIndices.Add(Number, Index);
 	return Index;
 }
 
 void FCorvaneDMXFixtureArrays::TickFixture(int32 Index)
 {
-	FFixture& Fixture = Fixtures[Index];
+	FFixture& Fixture = Mirror.Fixtures[Index];
 	if (bWrittenBack || Fixture.Kind == EKind::Itself)
 	{
 		Fixture.Component->TickFixture();
@@ -405,7 +393,7 @@ bool FCorvaneDMXFixtureArrays::RefreshRun(FFixture& Fixture)
 {
 	for (int32 Index = 0; Index < Fixture.UniverseCount; ++Index)
 	{
-		FUniverse& Universe = Universes[RunUniverses[Fixture.FirstUniverse + Index]];
+		FUniverse& Universe = Mirror.Universes[Mirror.RunUniverses[Fixture.FirstUniverse + Index]];
 		if (Universe.FetchedInPass != Pass)
 		{
 			FetchUniverse(Universe);
@@ -414,8 +402,8 @@ bool FCorvaneDMXFixtureArrays::RefreshRun(FFixture& Fixture)
 	bool bEqual = Fixture.bCached;
 	for (int32 Index = 0; Index < Fixture.UniverseCount; ++Index)
 	{
-		const int32 Current = Universes[RunUniverses[Fixture.FirstUniverse + Index]].Snapshot;
-		int32& Cached = CachedSnapshots[Fixture.FirstUniverse + Index];
+		const int32 Current = Mirror.Universes[Mirror.RunUniverses[Fixture.FirstUniverse + Index]].Snapshot;
+		int32& Cached = Mirror.CachedSnapshots[Fixture.FirstUniverse + Index];
 		if (Cached == Current)
 		{
 			continue;
@@ -452,7 +440,7 @@ void FCorvaneDMXFixtureArrays::ColorTargets(const FFixture& Fixture) const
 	for (int32 Index = 0; Index < Fixture.TargetCount; ++Index)
 	{
 		PrefetchTarget(Fixture.FirstTarget + Index + TargetPrefetchDistance);
-		const FTarget& Target = Targets[Fixture.FirstTarget + Index];
+		const FTarget& Target = Mirror.Targets[Fixture.FirstTarget + Index];
 		uint8 Scratch[4];
 		const uint8* Block = BlockAt(Fixture, Fixture.Offset + Index * Fixture.Channels, Scratch);
 		if (Target.Light)
@@ -471,11 +459,11 @@ void FCorvaneDMXFixtureArrays::PrefetchTarget(int32 Index) const
 	// The lights and instances lie scattered over the heap, one cache miss each; the targets a
 	// pass will colour next follow in the array (passes walk the fixtures in about the order they
 	// were added), so asking for them a few places ahead overlaps those misses.
-	if (Index >= Targets.Num())
+	if (Index >= Mirror.Targets.Num())
 	{
 		return;
 	}
-	const FTarget& Target = Targets[Index];
+	const FTarget& Target = Mirror.Targets[Index];
 	if (Target.Light)
 	{
 		FPlatformMisc::PrefetchForWrite(&Target.Light->LightColor);
@@ -488,7 +476,7 @@ void FCorvaneDMXFixtureArrays::PrefetchTarget(int32 Index) const
 
 const uint8* FCorvaneDMXFixtureArrays::BlockAt(const FFixture& Fixture, int32 Position, uint8 (&Scratch)[4]) const
 {
-	const auto ValueAt = [this, &Fixture](int32 At) { return SnapshotValues(CachedSnapshots[Fixture.FirstUniverse + At / UniverseSize]) + At % UniverseSize; };
+	const auto ValueAt = [this, &Fixture](int32 At) { return SnapshotValues(Mirror.CachedSnapshots[Fixture.FirstUniverse + At / UniverseSize]) + At % UniverseSize; };
 	if (Position % UniverseSize + Fixture.Channels <= UniverseSize)
 	{
 		return ValueAt(Position);
@@ -504,31 +492,31 @@ const uint8* FCorvaneDMXFixtureArrays::BlockAt(const FFixture& Fixture, int32 Po
 int32 FCorvaneDMXFixtureArrays::NewSnapshot(const uint8* Values, int32 Length)
 {
 	int32 Snapshot = 0;
-	if (FreeSnapshots.IsEmpty())
+	if (Mirror.FreeSnapshots.IsEmpty())
 	{
-		Snapshot = SnapshotHolds.Add(0);
-		SnapshotBytes.SetNum(SnapshotBytes.Num() + UniverseSize);
+		Snapshot = Mirror.SnapshotHolds.Add(0);
+		Mirror.SnapshotBytes.SetNum(Mirror.SnapshotBytes.Num() + UniverseSize);
 	}
 	else
 	{
-		Snapshot = FreeSnapshots.Pop();
+		Snapshot = Mirror.FreeSnapshots.Pop();
 	}
-	uint8* Bytes = SnapshotBytes.GetData() + static_cast<int64>(Snapshot) * UniverseSize;
+	uint8* Bytes = Mirror.SnapshotBytes.GetData() + static_cast<int64>(Snapshot) * UniverseSize;
 	std::memcpy(Bytes, Values, static_cast<size_t>(Length));
 	std::memset(Bytes + Length, 0, static_cast<size_t>(UniverseSize - Length));
-	SnapshotHolds[Snapshot] = 1;
+	Mirror.SnapshotHolds[Snapshot] = 1;
 	return Snapshot;
 }
 
 void FCorvaneDMXFixtureArrays::Release(int32 Snapshot)
 {
-	if (--SnapshotHolds[Snapshot] == 0)
+	if (--Mirror.SnapshotHolds[Snapshot] == 0)
 	{
-		FreeSnapshots.Add(Snapshot);
+		Mirror.FreeSnapshots.Add(Snapshot);
 	}
 }
 
 const uint8* FCorvaneDMXFixtureArrays::SnapshotValues(int32 Snapshot) const
 {
-	return SnapshotBytes.GetData() + static_cast<int64>(Snapshot) * UniverseSize;
+	return Mirror.SnapshotBytes.GetData() + static_cast<int64>(Snapshot) * UniverseSize;
 }

@@ -122,7 +122,7 @@ private:
 
 	// A snapshot of Length values (the rest zero), held once.
 	int32 NewSnapshot(const uint8* Values, int32 Length);
-	void Hold(int32 Snapshot) { ++SnapshotHolds[Snapshot]; }
+	void Hold(int32 Snapshot) { ++Mirror.SnapshotHolds[Snapshot]; }
 	void Release(int32 Snapshot);
 	const uint8* SnapshotValues(int32 Snapshot) const;
 
@@ -138,20 +138,25 @@ private:
 	int32 EveryNthTick = 1;
 	FDMXInputPortReference PassInputPort;
 
-	TArray<FFixture> Fixtures;
-	TArray<TWeakObjectPtr<UCorvaneSceneItemDMXComponent>> FixtureComponents;
-	TMap<const UCorvaneSceneItemDMXComponent*, int32> FixtureIndices;
-	// The fixtures each pass walks, in its order.
-	TArray<int32> RegistryOrder;
-	TMap<const UWorld*, TArray<int32>> WorldOrders;
-	TArray<TWeakObjectPtr<UWorld>> Worlds;
-	TArray<FTarget> Targets;
-	TArray<FUniverse> Universes;
-	TMap<int32, int32> UniverseIndices;
-	TArray<int32> RunUniverses;
-	TArray<int32> CachedSnapshots;
+	// Everything a rebuild makes afresh.
+	struct FMirror
+	{
+		TArray<FFixture> Fixtures;
+		TArray<TWeakObjectPtr<UCorvaneSceneItemDMXComponent>> FixtureComponents;
+		TMap<const UCorvaneSceneItemDMXComponent*, int32> FixtureIndices;
+		// The fixtures each pass walks, in its order.
+		TArray<int32> RegistryOrder;
+		TMap<const UWorld*, TArray<int32>> WorldOrders;
+		TArray<FTarget> Targets;
+		TArray<FUniverse> Universes;
+		TMap<int32, int32> UniverseIndices;
+		TArray<int32> RunUniverses;
+		TArray<int32> CachedSnapshots;
 
-	TArray<uint8> SnapshotBytes;
-	TArray<int32> SnapshotHolds;
-	TArray<int32> FreeSnapshots;
+		TArray<uint8> SnapshotBytes;
+		TArray<int32> SnapshotHolds;
+		TArray<int32> FreeSnapshots;
+	};
+	FMirror Mirror;
+	TArray<TWeakObjectPtr<UWorld>> Worlds;
 };
