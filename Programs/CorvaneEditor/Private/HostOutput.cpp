@@ -27,13 +27,6 @@ void PrintLine(const FString& Text)
 	NoteOutputError();
 }
 
-void PrintText(FStringView Text)
-{
-	errno = 0;
-	std::fwrite(Text.data(), 1, Text.size(), stdout);
-	NoteOutputError();
-}
-
 void PrintError(const FString& Text)
 {
 	std::fflush(stdout);

@@ -12,8 +12,6 @@
 
 namespace
 {
-constexpr int32 OutputPieceBytes = 1 << 20;
-
 void WriteTransform(FJsonWriter& Writer, const FTransform& Transform)
 {
 	const FVector Translation = Transform.GetTranslation();
@@ -139,8 +137,8 @@ public:
 			PrintError("level: the editor has no world");
 			return EHostExit::Failed;
 		}
-		FString Json;
-		FJsonWriter Writer(Json);
+		// A large level's document runs to hundreds of megabytes: it goes out as it is written.
+		FJsonWriter Writer(stdout);
 		Writer.BeginObject().Key("Actors").BeginArray();
 		for (TActorIterator<AActor> It(World); It; ++It)
 		{
@@ -171,16 +169,10 @@ public:
 			}
 			Writer.EndArray();
 			Writer.EndObject();
-			// A large level's document runs to hundreds of megabytes: it goes out a piece at a
-			// time rather than being held whole.
-			if (Json.Len() >= OutputPieceBytes)
-			{
-				PrintText(Json);
-				Json.Empty();
-			}
 		}
 		Writer.EndArray().EndObject();
-		PrintLine(Json);
+		// The document ends with an empty line, as it always has.
+		PrintLine("");
 		return EHostExit::Success;
 	}
 };
